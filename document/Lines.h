@@ -1,0 +1,69 @@
+#pragma once
+
+#include "TEncoding.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The text area's content: its lines, the line break CR LF, and the encoding remembered from
+// the last file read. It is the one bridge between the document text and "demo.json".
+class Lines {
+public:
+    // A place in the text: a line and a column, both counted in UTF-16 code units from 0.
+    struct Position {
+        std::size_t line = 0;
+        std::size_t column = 0;
+        friend bool operator==(const Position&, const Position&) = default;
+        friend auto operator<=>(const Position&, const Position&) = default;
+    };
+
+    static constexpr TEncoding DefaultEncoding = TEncoding::Ansi;
+    static constexpr std::u16string_view LineBreak = u"\r\n";
+
+    // Empties the lines; the remembered encoding stays.
+    void Clear();
+
+    // The lines joined with CR LF, with no line break after the last.
+    std::u16string Text() const;
+    // Replaces the lines: NULs dropped, CR LF, CR and LF each end a line, and a final CR LF
+    // keeps an empty last line.
+    void SetText(std::u16string_view text);
+
+    // Writes the text to the file in the remembered encoding (or the default), with its
+    // byte-order mark. Throws EFCreateError or EWriteError; the file is never left half
+    // written: the new bytes go to a temporary file that then takes the file's place.
+    void SaveToFile(const std::string& fileName) const;
+    // Replaces the lines by the file's text and remembers its encoding, found from its
+    // byte-order mark. Throws EFOpenError or EEncodingError.
+    void LoadFromFile(const std::string& fileName);
+
+    std::optional<TEncoding> Encoding() const noexcept { return FEncoding; }
+
+    std::size_t Count() const noexcept { return FLines.size(); }
+    const std::u16string& operator[](std::size_t index) const { return FLines[index]; }
+
+    // Editing, for the text area: replaces the text between two positions (from <= to) by
+    // `text`, whose line breaks (CR LF, CR, LF) split lines. Answers the position right after
+    // the inserted text. An empty text area edits as a single empty line.
+    Position Replace(Position from, Position to, std::u16string_view text);
+    // The text between two positions, lines joined with CR LF.
+    std::u16string TextBetween(Position from, Position to) const;
+
+    // Called after every change of the lines, whoever made it.
+    void SetOnChange(std::function<void()> onChange) { FOnChange = std::move(onChange); }
+
+private:
+    void Changed() const;
+
+    std::vector<std::u16string> FLines;
+    std::optional<TEncoding> FEncoding;
+    std::function<void()> FOnChange;
+};
+
+// The file-existence test: true for an existing file that is not a folder; a link counts by
+// its target, so a link to a folder and a dangling link are false.
+bool FileExists(const std::string& fileName);

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// Holds the objects that the loader makes for a restored list. Nobody else holds them, so
+// whatever the list's ownership flag says, they must not be lost: the keeper releases at
+// its end every object that the list did not release before. It also serves speed: the
+// objects stand in a few large blocks instead of one heap allocation each.
+template <class T>
+class TItemKeeper {
+public:
+    TItemKeeper() = default;
+    TItemKeeper(const TItemKeeper&) = delete;
+    TItemKeeper& operator=(const TItemKeeper&) = delete;
+    ~TItemKeeper() { ReleaseAll(); }
+
+    // A new object, default-constructed, held by the keeper.
+    T* New() {
+        if (FBlocks.empty() || FBlocks.back().used == FBlocks.back().size)
+            AddBlock();
+        Block& block = FBlocks.back();
+        T* item = std::construct_at(block.data + block.used);
+        block.alive[block.used] = true;
+        ++block.used;
+        ++FAlive;
+        return item;
+    }
+
+    bool Holds(const T* item) const noexcept { return Find(item) != nullptr; }
+
+    // Releases a held object once; a second call for the same object does nothing.
+    void Release(T* item) noexcept {
+        Block* block = Find(item);
+        if (block == nullptr)
+            return;
+        std::size_t index = static_cast<std::size_t>(item - block->data);
+        if (!block->alive[index])
+            return;
+        std::destroy_at(item);
+        block->alive[index] = false;
+        --FAlive;
+    }
+
+    // Gives the blocks back once every object is released. Kept apart from Release so that
+    // a pointer met twice in one round of releases is still recognised as held.
+    void FreeIfEmpty() noexcept {
+        if (FAlive == 0)
+            FreeBlocks();
+    }
+
+    std::size_t AliveCount() const noexcept { return FAlive; }
+
+    void ReleaseAll() noexcept {
+        for (Block& block : FBlocks)
+            for (std::size_t i = 0; i < block.used; ++i)
+                if (block.alive[i])
+                    std::destroy_at(block.data + i);
+        FAlive = 0;
+        FreeBlocks();
+    }
+
+private:
+    struct Block {
+        T* data;
+        std::unique_ptr<bool[]> alive;
+        std::size_t used;
+        std::size_t size;
+    };
+
+    static constexpr std::size_t FirstBlockSize = 16;
+
+    void AddBlock() {
+        std::size_t size = FBlocks.empty() ? FirstBlockSize : FBlocks.back().size * 2;
+        std::allocator<T> allocator;
+        T* data = allocator.allocate(size);
+        try {
+            FBlocks.push_back(Block{data, std::make_unique<bool[]>(size), 0, size});
+        } catch (...) {
+            allocator.deallocate(data, size);
+            throw;
+        }
+    }
+
+    void FreeBlocks() noexcept {
+        std::allocator<T> allocator;
+        for (Block& block : FBlocks)
+            allocator.deallocate(block.data, block.size);
+        FBlocks.clear();
+    }
+
+    // Blocks double in size, so there are few of them and a linear search is enough.
+    Block* Find(const T* item) const noexcept {
+        for (const Block& block : FBlocks)
+            if (std::less_equal<const T*>()(block.data, item) &&
+                std::less<const T*>()(item, block.data + block.used))
+                return const_cast<Block*>(&block);
+        return nullptr;
+    }
+
+    std::vector<Block> FBlocks;
+    std::size_t FAlive = 0;
+};

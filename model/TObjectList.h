@@ -1,0 +1,176 @@
+#pragma once
+
+#include "EOutOfMemory.h"
+#include "TItemKeeper.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <utility>
+#include <vector>
+
+// The ordered, growable list of object references with an ownership flag, a count and a
+// slot array whose length is the capacity. Its inner state is what the document shows, so
+// the growth policy is exact: from 0 to the count needed, then by doubling.
+//
+// A list restored by the loader takes its count and slots as a document states them, which
+// may break the invariant 0 <= count <= capacity with a person in every slot below the count.
+// Enumeration, Clear and destruction therefore only look at slots below both the count and
+// the capacity, and skip empty ones; a list that keeps the invariant sees no difference.
+template <class T>
+class TObjectList {
+public:
+    struct TListHelper {
+        std::int32_t FCount = 0;
+    };
+
+    // Visits the persons of slots 0 to count - 1, reading the count afresh at each step.
+    class TEnumerator {
+    public:
+        explicit TEnumerator(const TObjectList& list) : FList(&list) {}
+
+        bool MoveNext() noexcept {
+            std::int32_t limit = FList->VisibleLimit();
+            while (FIndex < limit) {
+                ++FIndex;
+                if (FIndex < limit && FList->FItems[static_cast<std::size_t>(FIndex)] != nullptr)
+                    return true;
+            }
+            return false;
+        }
+
+        T* Current() const noexcept { return FList->FItems[static_cast<std::size_t>(FIndex)]; }
+
+    private:
+        const TObjectList* FList;
+        std::int32_t FIndex = -1;
+    };
+
+    // Range-for over the persons the enumerator visits.
+    class iterator {
+    public:
+        iterator(const TObjectList& list, bool atEnd) : FEnumerator(list), FAtEnd(atEnd) {
+            if (!FAtEnd)
+                FAtEnd = !FEnumerator.MoveNext();
+        }
+        T* operator*() const noexcept { return FEnumerator.Current(); }
+        iterator& operator++() noexcept {
+            FAtEnd = !FEnumerator.MoveNext();
+            return *this;
+        }
+        bool operator!=(const iterator& other) const noexcept { return FAtEnd != other.FAtEnd; }
+
+    private:
+        TEnumerator FEnumerator;
+        bool FAtEnd;
+    };
+
+    explicit TObjectList(bool AOwnsObjects = false) : FOwnsObjects(AOwnsObjects) {}
+    TObjectList(const TObjectList&) = delete;
+    TObjectList& operator=(const TObjectList&) = delete;
+
+    // Free: the persons below the count are removed as by Clear, then the slot array goes;
+    // what the keeper still holds (persons beyond the count, or removed from a list that did
+    // not own them) is released last.
+    ~TObjectList() {
+        if (FListHelper.FCount > 0)
+            RemoveAll();
+    }
+
+    // Appends a person and answers the index at which it now stands.
+    std::int32_t Add(T* Value) {
+        if (FListHelper.FCount < 0)
+            throw EOutOfMemory(); // only a restored list can get here; its count cannot grow
+        std::int32_t needed = NeededFor(FListHelper.FCount);
+        std::int32_t capacity = GrowCapacity(Capacity(), needed);
+        if (capacity != Capacity())
+            FItems.resize(static_cast<std::size_t>(capacity), nullptr);
+        FItems[static_cast<std::size_t>(FListHelper.FCount)] = Value;
+        return FListHelper.FCount++;
+    }
+
+    // Removes every person (releasing them when the list owns them), then drops the slot array.
+    void Clear() {
+        RemoveAll();
+        std::vector<T*>().swap(FItems);
+    }
+
+    std::int32_t Count() const noexcept { return FListHelper.FCount; }
+    std::int32_t Capacity() const noexcept { return static_cast<std::int32_t>(FItems.size()); }
+    bool OwnsObjects() const noexcept { return FOwnsObjects; }
+
+    // Every slot of the slot array, whatever the count: what the serializer writes.
+    std::span<T* const> Items() const noexcept { return FItems; }
+
+    TEnumerator GetEnumerator() const noexcept { return TEnumerator(*this); }
+    iterator begin() const { return iterator(*this, false); }
+    iterator end() const { return iterator(*this, true); }
+
+    // The capacity after making room for `needed` slots; throws EOutOfMemory when doubling
+    // would pass 2,147,483,647. Public so that the limits can be tested without gigabytes.
+    static std::int32_t GrowCapacity(std::int32_t capacity, std::int32_t needed) {
+        if (needed < 0)
+            throw EOutOfMemory();
+        if (capacity >= needed)
+            return capacity;
+        if (capacity == 0)
+            return needed;
+        std::int64_t grown = capacity;
+        while (grown < needed)
+            grown *= 2;
+        if (grown > std::numeric_limits<std::int32_t>::max())
+            throw EOutOfMemory();
+        return static_cast<std::int32_t>(grown);
+    }
+
+    // The room Add needs for one more person; a count at the maximum needs a negative room.
+    static std::int32_t NeededFor(std::int32_t count) noexcept {
+        return count == std::numeric_limits<std::int32_t>::max() ? -1 : count + 1;
+    }
+
+    // Restore access for the loader, on a list it has just made: the flag, the count and the
+    // whole slot array are set as the document states them, without growth.
+    void RestoreOwnsObjects(bool value) noexcept { FOwnsObjects = value; }
+    void RestoreCount(std::int32_t value) noexcept { FListHelper.FCount = value; }
+    void RestoreItems(std::vector<T*> slots) noexcept { FItems = std::move(slots); }
+    // A new, empty object for a slot of the restored list, held by the list so that it is
+    // never lost, whichever slot array it ends up in (or none).
+    T* NewRestoredItem() { return FKeeper.New(); }
+
+private:
+    std::int32_t VisibleLimit() const noexcept {
+        return std::min(FListHelper.FCount, Capacity());
+    }
+
+    // Sets aside the persons below the count, empties their slots and the count, and only
+    // then releases them in index order: the list is already empty when the first goes.
+    void RemoveAll() {
+        std::int32_t limit = std::max(VisibleLimit(), 0);
+        std::vector<T*> removed;
+        removed.reserve(static_cast<std::size_t>(limit));
+        for (std::int32_t i = 0; i < limit; ++i) {
+            T*& slot = FItems[static_cast<std::size_t>(i)];
+            if (slot != nullptr)
+                removed.push_back(std::exchange(slot, nullptr));
+        }
+        FListHelper.FCount = 0;
+        if (!FOwnsObjects)
+            return;
+        for (T* item : removed)
+            Release(item);
+        FKeeper.FreeIfEmpty();
+    }
+
+    void Release(T* item) noexcept {
+        if (FKeeper.Holds(item))
+            FKeeper.Release(item);
+        else
+            delete item;
+    }
+
+    bool FOwnsObjects;
+    TListHelper FListHelper;
+    std::vector<T*> FItems;
+    TItemKeeper<T> FKeeper;
+};

@@ -1,0 +1,67 @@
+#include "TPrincipaleModel.h"
+
+#include "TJson.h"
+
+#include <cfenv>
+#include <cmath>
+
+namespace {
+
+// The number box holds whole numbers only; rounding half to even is what turns any value
+// it could hold into an age.
+std::int32_t RoundedAge(double value) {
+    std::fesetround(FE_TONEAREST);
+    return static_cast<std::int32_t>(std::nearbyint(value));
+}
+
+} // namespace
+
+TPrincipaleModel::TPrincipaleModel(TPrincipaleControls controls, std::string fileName)
+    : FControls(controls)
+    , FFileName(std::move(fileName)) {}
+
+TPrincipaleModel::~TPrincipaleModel() = default;
+
+void TPrincipaleModel::FormCreate() {
+    FListePersonne = std::make_unique<TObjectList<TPersonne>>(true);
+}
+
+void TPrincipaleModel::FormDestroy() { FListePersonne.reset(); }
+
+void TPrincipaleModel::Button2Click() {
+    std::u16string prenom = FControls.ePrenom.Text();
+    std::int32_t age = RoundedAge(FControls.eAge.Value());
+    std::u16string nom = FControls.eNom.Text();
+    auto person = std::make_unique<TPersonne>(std::move(nom), std::move(prenom), age);
+    FListePersonne->Add(person.get());
+    person.release(); // the list owns it now
+    AfficherPersonnes();
+}
+
+void TPrincipaleModel::btnSerialiserClick() {
+    FControls.memJSON.Clear();
+    std::u16string document = TJson::ObjectToJsonString(*FListePersonne, DateOptions);
+    FControls.memJSON.SetText(document);
+    FControls.memJSON.SaveToFile(FFileName);
+}
+
+void TPrincipaleModel::btnChargerClick() {
+    if (!FileExists(FFileName))
+        return;
+    FControls.memJSON.LoadFromFile(FFileName);
+    auto loaded =
+        TJson::JsonToObject<TObjectList<TPersonne>>(FControls.memJSON.Text(), DateOptions);
+    // The display may read the list lazily, so it moves to the new list before the previous
+    // one is released.
+    FListePersonne.swap(loaded);
+    AfficherPersonnes();
+    loaded.reset();
+}
+
+void TPrincipaleModel::btnEffacerClick() {
+    FListePersonne->Clear();
+    FControls.memJSON.Clear();
+    AfficherPersonnes();
+}
+
+void TPrincipaleModel::AfficherPersonnes() { FControls.ListBox1.ShowPersons(*FListePersonne); }

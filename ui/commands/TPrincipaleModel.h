@@ -1,0 +1,46 @@
+#pragma once
+
+#include "IEdit.h"
+#include "IListBox.h"
+#include "INumberBox.h"
+#include "Lines.h"
+#include "TObjectList.h"
+#include "TPersonne.h"
+
+#include <memory>
+#include <string>
+
+// The five controls that the commands read and write.
+struct TPrincipaleControls {
+    IEdit& eNom;
+    IEdit& ePrenom;
+    INumberBox& eAge;
+    IListBox& ListBox1;
+    Lines& memJSON;
+};
+
+// The main window's state and its four commands, free of any toolkit so that the real
+// window and the command-line tool run the very same code. No command catches an error:
+// a failure ends the command where it happens, and the steps before it stay done.
+class TPrincipaleModel {
+public:
+    explicit TPrincipaleModel(TPrincipaleControls controls, std::string fileName = "demo.json");
+    ~TPrincipaleModel();
+
+    void FormCreate();
+    void FormDestroy();
+    void Button2Click();       // "Créer"
+    void btnSerialiserClick(); // "Sérialiser en JSON"
+    void btnChargerClick();    // "Charger JSON"
+    void btnEffacerClick();    // "Effacer cas"
+
+    // The window's person list; present from FormCreate to FormDestroy.
+    TObjectList<TPersonne>* listePersonne() const noexcept { return FListePersonne.get(); }
+
+private:
+    void AfficherPersonnes();
+
+    TPrincipaleControls FControls;
+    std::string FFileName;
+    std::unique_ptr<TObjectList<TPersonne>> FListePersonne;
+};
