@@ -1,0 +1,227 @@
+#include "Lines.h"
+
+#include "LargeString.h"
+#include "TextCodec.h"
+#include "TextFile.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+bool IsBreakOrNul(char16_t unit) {
+    return unit == u'\r' || unit == u'\n' || unit == u'\0';
+}
+
+// The index of the first CR, LF or NUL from `from` on, or the text's size. A long line is
+// scanned a block at a time with no early exit inside a block, which the compiler turns into
+// vector instructions; a document is one line of tens of megabytes.
+std::size_t FindBreakOrNul(std::u16string_view text, std::size_t from) {
+    constexpr std::size_t Block = 32;
+    std::size_t i = from;
+    for (; i + Block <= text.size(); i += Block) {
+        unsigned found = 0;
+        for (std::size_t k = 0; k < Block; ++k)
+            found |= IsBreakOrNul(text[i + k]);
+        if (found != 0)
+            break;
+    }
+    while (i < text.size() && !IsBreakOrNul(text[i]))
+        ++i;
+    return i;
+}
+
+std::u16string CopyOf(std::u16string_view text) {
+    auto copy = LargeString<std::u16string>(text.size());
+    std::copy(text.begin(), text.end(), copy.begin());
+    return copy;
+}
+
+bool HasBreakOrNul(std::u16string_view text) {
+    return FindBreakOrNul(text, 0) < text.size();
+}
+
+std::u16string WithoutNuls(std::u16string_view text) {
+    std::u16string kept(text);
+    std::erase(kept, u'\0');
+    return kept;
+}
+
+// Where the line break at `i` ends: CR LF is one break, a lone CR or LF another.
+std::size_t SkipBreak(std::u16string_view text, std::size_t i) {
+    if (i < text.size() && text[i] == u'\r')
+        ++i;
+    if (i < text.size() && text[i] == u'\n')
+        ++i;
+    return i;
+}
+
+// The lines of a text without NULs: a break at the very end starts no further line, but a
+// final CR LF keeps an empty last line.
+std::vector<std::u16string> SplitText(std::u16string_view text) {
+    std::vector<std::u16string> lines;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = FindBreakOrNul(text, i);
+        lines.emplace_back(text.substr(i, end - i));
+        i = SkipBreak(text, end);
+    }
+    if (text.ends_with(Lines::LineBreak))
+        lines.emplace_back();
+    return lines;
+}
+
+// The pieces of an inserted text without NULs: every break starts a new piece, also at the end.
+std::vector<std::u16string> SplitInserted(std::u16string_view text) {
+    std::vector<std::u16string> pieces;
+    for (std::size_t i = 0;;) {
+        const std::size_t end = FindBreakOrNul(text, i);
+        pieces.emplace_back(text.substr(i, end - i));
+        if (end == text.size())
+            return pieces;
+        i = end + (text.substr(end, 2) == Lines::LineBreak ? 2 : 1);
+    }
+}
+
+} // namespace
+
+void Lines::Clear() {
+    FLines.clear();
+    Changed();
+}
+
+std::u16string Lines::Text() const {
+    if (FLines.empty())
+        return {};
+    std::size_t size = (FLines.size() - 1) * LineBreak.size();
+    for (const std::u16string& line : FLines)
+        size += line.size();
+    std::u16string text;
+    text.reserve(size);
+    AdviseHugePages(text.data(), size * sizeof(char16_t));
+    text += FLines.front();
+    for (auto line = FLines.begin() + 1; line != FLines.end(); ++line) {
+        text += LineBreak;
+        text += *line;
+    }
+    return text;
+}
+
+void Lines::SetText(std::u16string_view text) {
+    if (HasBreakOrNul(text))
+        SetSplitText(text);
+    else
+        SetSingleLine(CopyOf(text));
+    Changed();
+}
+
+void Lines::TakeText(std::u16string text) {
+    if (HasBreakOrNul(text))
+        SetSplitText(text);
+    else
+        SetSingleLine(std::move(text));
+    Changed();
+}
+
+void Lines::SetSplitText(std::u16string_view text) {
+    FLines = text.find(u'\0') == text.npos ? SplitText(text) : SplitText(WithoutNuls(text));
+}
+
+// The common case of a whole document, which has no line break: the text itself becomes the
+// one line, without a copy.
+void Lines::SetSingleLine(std::u16string text) {
+    FLines.clear();
+    if (!text.empty())
+        FLines.push_back(std::move(text));
+}
+
+void Lines::SaveToFile(const std::string& fileName) const {
+    const TEncoding encoding = FEncoding.value_or(DefaultEncoding);
+    const std::string bytes =
+        FLines.size() == 1 ? EncodeText(FLines.front(), encoding) : EncodeText(Text(), encoding);
+    TextFile::Write(fileName, ByteOrderMark(encoding), bytes);
+}
+
+void Lines::LoadFromFile(const std::string& fileName) {
+    const std::string bytes = TextFile::Read(fileName);
+    const TEncoding encoding = DetectEncoding(bytes);
+    // The encoding is remembered even when the bytes then fail to decode.
+    FEncoding = encoding;
+    const std::string_view content = std::string_view(bytes).substr(ByteOrderMark(encoding).size());
+    TakeText(DecodeText(content, encoding));
+}
+
+Lines::Position Lines::Clamp(Position position) const {
+    if (FLines.empty())
+        return {};
+    position.line = std::min(position.line, FLines.size() - 1);
+    position.column = std::min(position.column, FLines[position.line].size());
+    return position;
+}
+
+Lines::Position Lines::Replace(Position from, Position to, std::u16string_view text) {
+    from = Clamp(from);
+    to = Clamp(to);
+    if (to < from)
+        std::swap(from, to);
+    std::vector<std::u16string> pieces =
+        text.find(u'\0') == text.npos ? SplitInserted(text) : SplitInserted(WithoutNuls(text));
+    if (from == to && pieces.size() == 1 && pieces.front().empty())
+        return from;
+    if (FLines.empty())
+        FLines.emplace_back();
+    const Position end = pieces.size() == 1 && from.line == to.line
+                             ? ReplaceInLine(from, to.column, pieces.front())
+                             : ReplaceLines(from, to, pieces);
+    Changed();
+    return end;
+}
+
+// Typing into a long line touches only that line.
+Lines::Position Lines::ReplaceInLine(Position from, std::size_t toColumn,
+                                     std::u16string_view piece) {
+    FLines[from.line].replace(from.column, toColumn - from.column, piece);
+    return {from.line, from.column + piece.size()};
+}
+
+Lines::Position Lines::ReplaceLines(Position from, Position to,
+                                    std::vector<std::u16string>& pieces) {
+    const std::u16string rest = FLines[to.line].substr(to.column);
+    FLines[from.line].replace(from.column, std::u16string::npos, pieces.front());
+    const auto first = FLines.begin() + static_cast<std::ptrdiff_t>(from.line);
+    FLines.erase(first + 1, first + static_cast<std::ptrdiff_t>(to.line - from.line) + 1);
+    FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(from.line) + 1,
+                  std::make_move_iterator(pieces.begin() + 1),
+                  std::make_move_iterator(pieces.end()));
+    const Position end{from.line + pieces.size() - 1, FLines[from.line + pieces.size() - 1].size()};
+    FLines[end.line] += rest;
+    return end;
+}
+
+std::u16string Lines::TextBetween(Position from, Position to) const {
+    from = Clamp(from);
+    to = Clamp(to);
+    if (to < from)
+        std::swap(from, to);
+    if (FLines.empty())
+        return {};
+    if (from.line == to.line)
+        return FLines[from.line].substr(from.column, to.column - from.column);
+    std::u16string text = FLines[from.line].substr(from.column);
+    for (std::size_t line = from.line + 1; line < to.line; ++line) {
+        text += LineBreak;
+        text += FLines[line];
+    }
+    text += LineBreak;
+    text += std::u16string_view(FLines[to.line]).substr(0, to.column);
+    return text;
+}
+
+void Lines::Changed() const {
+    if (FOnChange)
+        FOnChange();
+}
+
+bool FileExists(const std::string& fileName) {
+    return TextFile::Exists(fileName);
+}

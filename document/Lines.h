@@ -57,6 +57,14 @@ public:
     void SetOnChange(std::function<void()> onChange) { FOnChange = std::move(onChange); }
 
 private:
+    // Takes a decoded text as it is, sparing a long single line a copy.
+    void TakeText(std::u16string text);
+    void SetSplitText(std::u16string_view text);
+    void SetSingleLine(std::u16string text);
+    // The nearest place that exists; the start when there are no lines.
+    Position Clamp(Position position) const;
+    Position ReplaceInLine(Position from, std::size_t toColumn, std::u16string_view piece);
+    Position ReplaceLines(Position from, Position to, std::vector<std::u16string>& pieces);
     void Changed() const;
 
     std::vector<std::u16string> FLines;

@@ -8,8 +8,7 @@
 // whatever the list's ownership flag says, they must not be lost: the keeper releases at
 // its end every object that the list did not release before. It also serves speed: the
 // objects stand in a few large blocks instead of one heap allocation each.
-template <class T>
-class TItemKeeper {
+template <class T> class TItemKeeper {
 public:
     TItemKeeper() = default;
     TItemKeeper(const TItemKeeper&) = delete;

@@ -18,8 +18,7 @@
 // may break the invariant 0 <= count <= capacity with a person in every slot below the count.
 // Enumeration, Clear and destruction therefore only look at slots below both the count and
 // the capacity, and skip empty ones; a list that keeps the invariant sees no difference.
-template <class T>
-class TObjectList {
+template <class T> class TObjectList {
 public:
     struct TListHelper {
         std::int32_t FCount = 0;
@@ -28,7 +27,8 @@ public:
     // Visits the persons of slots 0 to count - 1, reading the count afresh at each step.
     class TEnumerator {
     public:
-        explicit TEnumerator(const TObjectList& list) : FList(&list) {}
+        explicit TEnumerator(const TObjectList& list)
+            : FList(&list) {}
 
         bool MoveNext() noexcept {
             std::int32_t limit = FList->VisibleLimit();
@@ -50,7 +50,9 @@ public:
     // Range-for over the persons the enumerator visits.
     class iterator {
     public:
-        iterator(const TObjectList& list, bool atEnd) : FEnumerator(list), FAtEnd(atEnd) {
+        iterator(const TObjectList& list, bool atEnd)
+            : FEnumerator(list)
+            , FAtEnd(atEnd) {
             if (!FAtEnd)
                 FAtEnd = !FEnumerator.MoveNext();
         }
@@ -66,7 +68,8 @@ public:
         bool FAtEnd;
     };
 
-    explicit TObjectList(bool AOwnsObjects = false) : FOwnsObjects(AOwnsObjects) {}
+    explicit TObjectList(bool AOwnsObjects = false)
+        : FOwnsObjects(AOwnsObjects) {}
     TObjectList(const TObjectList&) = delete;
     TObjectList& operator=(const TObjectList&) = delete;
 
@@ -133,15 +136,18 @@ public:
     // whole slot array are set as the document states them, without growth.
     void RestoreOwnsObjects(bool value) noexcept { FOwnsObjects = value; }
     void RestoreCount(std::int32_t value) noexcept { FListHelper.FCount = value; }
-    void RestoreItems(std::vector<T*> slots) noexcept { FItems = std::move(slots); }
+    void RestoreItems(std::vector<T*> items) noexcept { FItems = std::move(items); }
     // A new, empty object for a slot of the restored list, held by the list so that it is
     // never lost, whichever slot array it ends up in (or none).
     T* NewRestoredItem() { return FKeeper.New(); }
 
+    // A new, default object held by the list itself. Whatever the ownership flag says, the
+    // object is released at the latest when the list is, unless the list released it before;
+    // so a person appended to a list that does not own its persons is never lost.
+    T* NewItem() { return FKeeper.New(); }
+
 private:
-    std::int32_t VisibleLimit() const noexcept {
-        return std::min(FListHelper.FCount, Capacity());
-    }
+    std::int32_t VisibleLimit() const noexcept { return std::min(FListHelper.FCount, Capacity()); }
 
     // Sets aside the persons below the count, empties their slots and the count, and only
     // then releases them in index order: the list is already empty when the first goes.

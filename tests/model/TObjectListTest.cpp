@@ -1,11 +1,10 @@
 #include "TObjectList.h"
-#include "TPersonne.h"
 
-#include <gtest/gtest.h>
+#include "TPersonne.h"
 
 #include <algorithm>
 #include <cctype>
-
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -19,7 +18,8 @@ struct Tracked {
     static inline const TObjectList<Tracked>* watched = nullptr;
     int id = 0;
     Tracked() = default;
-    explicit Tracked(int i) : id(i) {}
+    explicit Tracked(int i)
+        : id(i) {}
     ~Tracked() {
         released.push_back(id);
         countAtRelease.push_back(watched != nullptr ? watched->Count() : -1);
@@ -69,8 +69,8 @@ TEST_F(TObjectListTest, NewListIsEmptyWithoutSlotArray) {
 }
 
 TEST_F(TObjectListTest, GrowthFollowsTheTableAndAddAnswersTheIndex) {
-    const std::vector<int> expectedCapacity = {1, 2, 4, 4, 8, 8, 8, 8, 16, 16, 16, 16, 16, 16, 16,
-                                               16, 32};
+    const std::vector<int> expectedCapacity = {1,  2,  4,  4,  8,  8,  8,  8, 16,
+                                               16, 16, 16, 16, 16, 16, 16, 32};
     TObjectList<Tracked> list(true);
     for (int k = 1; k <= static_cast<int>(expectedCapacity.size()); ++k) {
         EXPECT_EQ(list.Add(new Tracked(k)), k - 1);
@@ -218,21 +218,21 @@ TEST_P(BrokenListTest, EnumerationClearAndFreeStayInsideTheSlotArray) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, BrokenListTest,
-    ::testing::Values(BrokenCase{"negative count", -3, {1, 2}, {}},
-                      BrokenCase{"count above capacity", 5, {1, 2}, {1, 2}},
-                      BrokenCase{"empty slot below count", 3, {1, 0, 3}, {1, 3}},
-                      BrokenCase{"persons beyond count", 1, {1, 2, 3}, {1}},
-                      BrokenCase{"count with no slot array", 4, {}, {}},
-                      BrokenCase{"all empty", 2, {0, 0}, {}}),
-    [](const auto& row) {
-        std::string name = row.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(States, BrokenListTest,
+                         ::testing::Values(BrokenCase{"negative count", -3, {1, 2}, {}},
+                                           BrokenCase{"count above capacity", 5, {1, 2}, {1, 2}},
+                                           BrokenCase{
+                                               "empty slot below count", 3, {1, 0, 3}, {1, 3}},
+                                           BrokenCase{"persons beyond count", 1, {1, 2, 3}, {1}},
+                                           BrokenCase{"count with no slot array", 4, {}, {}},
+                                           BrokenCase{"all empty", 2, {0, 0}, {}}),
+                         [](const auto& row) {
+                             std::string name = row.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
 
 TEST_F(TObjectListTest, DestroyingABrokenListWithoutClearReleasesEachItemOnce) {
     {

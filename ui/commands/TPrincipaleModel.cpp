@@ -26,15 +26,19 @@ void TPrincipaleModel::FormCreate() {
     FListePersonne = std::make_unique<TObjectList<TPersonne>>(true);
 }
 
-void TPrincipaleModel::FormDestroy() { FListePersonne.reset(); }
+void TPrincipaleModel::FormDestroy() {
+    FListePersonne.reset();
+}
 
 void TPrincipaleModel::Button2Click() {
     std::u16string prenom = FControls.ePrenom.Text();
     std::int32_t age = RoundedAge(FControls.eAge.Value());
     std::u16string nom = FControls.eNom.Text();
-    auto person = std::make_unique<TPersonne>(std::move(nom), std::move(prenom), age);
-    FListePersonne->Add(person.get());
-    person.release(); // the list owns it now
+    // Made by the list itself: a loaded list may not own its persons, and the new person
+    // must not be lost when that list is cleared or released.
+    TPersonne* person = FListePersonne->NewItem();
+    *person = TPersonne(std::move(nom), std::move(prenom), age);
+    FListePersonne->Add(person);
     AfficherPersonnes();
 }
 
@@ -64,4 +68,6 @@ void TPrincipaleModel::btnEffacerClick() {
     AfficherPersonnes();
 }
 
-void TPrincipaleModel::AfficherPersonnes() { FControls.ListBox1.ShowPersons(*FListePersonne); }
+void TPrincipaleModel::AfficherPersonnes() {
+    FControls.ListBox1.ShowPersons(*FListePersonne);
+}

@@ -1,0 +1,46 @@
+#include "FileErrors.h"
+
+#include "EFCreateError.h"
+#include "EFOpenError.h"
+#include "EWriteError.h"
+#include "Utf.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+std::u16string FullPath(const std::string& fileName) {
+    if (fileName.starts_with('/'))
+        return FromUtf8(fileName);
+    std::error_code failure;
+    const std::filesystem::path folder = std::filesystem::current_path(failure);
+    return FromUtf8(failure ? fileName : (folder / fileName).string());
+}
+
+std::u16string SystemText(int error) {
+    std::string text = std::strerror(error);
+    while (!text.empty() && std::string_view(" \r\n.").find(text.back()) != std::string_view::npos)
+        text.pop_back();
+    return FromUtf8(text);
+}
+
+std::u16string FileMessage(std::u16string_view start, const std::string& fileName, int error) {
+    return std::u16string(start) + u"\"" + FullPath(fileName) + u"\". " + SystemText(error);
+}
+
+} // namespace
+
+void ThrowCreateError(const std::string& fileName, int error) {
+    throw EFCreateError(FileMessage(u"Impossible de créer le fichier ", fileName, error));
+}
+
+void ThrowOpenError(const std::string& fileName, int error) {
+    throw EFOpenError(FileMessage(u"Impossible d'ouvrir le fichier ", fileName, error));
+}
+
+void ThrowWriteError() {
+    throw EWriteError(u"Erreur d'écriture dans le flux");
+}

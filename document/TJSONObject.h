@@ -1,0 +1,16 @@
+#pragma once
+
+#include "TJSONValue.h"
+
+#include <memory>
+#include <string_view>
+
+// The entry to the JSON value tree: reading a whole text into one.
+class TJSONObject {
+public:
+    // The tree of the text, owned by the caller, or nullptr when the text is refused. No error
+    // is reported for any text. True and false are always kinds of their own, whatever
+    // UseBool says.
+    static std::unique_ptr<TJSONValue> ParseJSONValue(std::u16string_view Data,
+                                                      bool UseBool = false);
+};

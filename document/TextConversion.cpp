@@ -1,0 +1,71 @@
+#include "TextConversion.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+int DigitValue(char16_t unit) noexcept {
+    if (unit >= u'0' && unit <= u'9')
+        return unit - u'0';
+    if (unit >= u'a' && unit <= u'f')
+        return unit - u'a' + 10;
+    if (unit >= u'A' && unit <= u'F')
+        return unit - u'A' + 10;
+    return 99;
+}
+
+// The value of a non-empty run of digits in the base, or nothing when a character is not such
+// a digit or the value passes limit.
+std::optional<std::uint64_t> Digits(std::u16string_view text, int base,
+                                    std::uint64_t limit) noexcept {
+    if (text.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (char16_t unit : text) {
+        int digit = DigitValue(unit);
+        if (digit >= base)
+            return std::nullopt;
+        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+        if (value > limit)
+            return std::nullopt;
+    }
+    return value;
+}
+
+// The digits after a hexadecimal prefix, or nothing when the text has no such prefix.
+std::optional<std::u16string_view> HexDigits(std::u16string_view text) noexcept {
+    if (text.starts_with(u'$') || text.starts_with(u'x') || text.starts_with(u'X'))
+        return text.substr(1);
+    if (text.starts_with(u"0x") || text.starts_with(u"0X"))
+        return text.substr(2);
+    return std::nullopt;
+}
+
+constexpr std::uint64_t HighestBits = 0xFFFFFFFF;
+constexpr std::uint64_t LowestMagnitude = 0x80000000; // of -2147483648
+
+std::int32_t Signed(std::uint64_t bits, bool negative) noexcept {
+    auto value = static_cast<std::uint32_t>(bits);
+    return static_cast<std::int32_t>(negative ? 0u - value : value);
+}
+
+} // namespace
+
+std::int32_t TextToInteger(std::u16string_view text) noexcept {
+    text.remove_prefix(std::min(text.find_first_not_of(u' '), text.size()));
+    bool negative = text.starts_with(u'-');
+    if (negative || text.starts_with(u'+'))
+        text.remove_prefix(1);
+    if (auto hex = HexDigits(text)) {
+        std::optional<std::uint64_t> bits = Digits(*hex, 16, HighestBits);
+        return bits ? Signed(*bits, negative) : 0;
+    }
+    std::optional<std::uint64_t> magnitude =
+        Digits(text, 10, negative ? LowestMagnitude : LowestMagnitude - 1);
+    return magnitude ? Signed(*magnitude, negative) : 0;
+}
+
+bool TextToBoolean(std::u16string_view text) noexcept {
+    return !EqualsIgnoringAsciiCase(text, u"false");
+}

@@ -1,0 +1,108 @@
+#include "Windows1252.h"
+
+#include "LargeString.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+constexpr char Substitute = '?';
+
+// The characters of bytes 80 to 9F; the undefined bytes map to themselves.
+constexpr std::array<char16_t, 32> HighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+constexpr std::array<char16_t, 256> MakeDecodeTable() {
+    std::array<char16_t, 256> table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte)
+        table[byte] = static_cast<char16_t>(byte);
+    for (std::size_t i = 0; i < HighControls.size(); ++i)
+        table[0x80 + i] = HighControls[i];
+    return table;
+}
+
+constexpr std::array<char16_t, 256> DecodeTable = MakeDecodeTable();
+
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+char EncodeOutsideLatin1(char16_t unit) {
+    for (std::size_t i = 0; i < HighControls.size(); ++i)
+        if (HighControls[i] == unit)
+            return static_cast<char>(0x80 + i);
+    return Substitute;
+}
+
+char EncodeUnit(char16_t unit) {
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
+        return static_cast<char>(unit);
+    return EncodeOutsideLatin1(unit);
+}
+
+// A document is mostly ASCII, which both directions copy a run at a time: a fixed-size block
+// with no exit inside is what the compiler turns into vector instructions.
+constexpr std::size_t Run = 16;
+
+bool AsciiRun(const std::uint8_t* bytes) {
+    std::uint8_t seen = 0;
+    for (std::size_t i = 0; i < Run; ++i)
+        seen |= bytes[i];
+    return seen < 0x80;
+}
+
+bool AsciiRun(const char16_t* units) {
+    char16_t seen = 0;
+    for (std::size_t i = 0; i < Run; ++i)
+        seen |= units[i];
+    return seen < 0x80;
+}
+
+} // namespace
+
+namespace Windows1252 {
+
+std::u16string Decode(std::string_view bytes) {
+    auto text = LargeString<std::u16string>(bytes.size());
+    const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (bytes.size() - i >= Run && AsciiRun(in + i)) {
+            for (std::size_t k = 0; k < Run; ++k)
+                text[i + k] = in[i + k];
+            i += Run;
+        } else {
+            text[i] = DecodeTable[in[i]];
+            ++i;
+        }
+    }
+    return text;
+}
+
+std::string Encode(std::u16string_view text) {
+    // One byte per code unit at most: a surrogate pair is one character and one "?".
+    auto bytes = LargeString<std::string>(text.size());
+    char* out = bytes.data();
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.size() - i >= Run && AsciiRun(text.data() + i)) {
+            for (std::size_t k = 0; k < Run; ++k)
+                out[k] = static_cast<char>(text[i + k]);
+            out += Run;
+            i += Run;
+            continue;
+        }
+        *out++ = EncodeUnit(text[i]);
+        const bool pair =
+            IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+        i += pair ? 2 : 1;
+    }
+    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+    return bytes;
+}
+
+} // namespace Windows1252

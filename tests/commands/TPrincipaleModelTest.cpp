@@ -1,0 +1,197 @@
+#include "TPrincipaleModel.h"
+
+#include "EConversionError.h"
+#include "EEncodingError.h"
+#include "EFCreateError.h"
+#include "TMemoryEdit.h"
+#include "TMemoryListBox.h"
+#include "TMemoryNumberBox.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Display = std::vector<std::u16string>;
+
+namespace {
+
+const std::string EmptyDocument = R"({"ownsObjects":true,"listHelper":[0],"items":[]})";
+
+// The window model over controls held in memory, in a fresh current folder.
+class TPrincipaleModelTest : public ::testing::Test {
+protected:
+    void SetUp() override { window.FormCreate(); }
+    void TearDown() override { window.FormDestroy(); }
+
+    void Create(std::u16string nom, std::u16string prenom, double age) {
+        eNom.SetText(std::move(nom));
+        ePrenom.SetText(std::move(prenom));
+        eAge.SetValue(age);
+        window.Button2Click();
+    }
+
+    const Display& Shown() const { return listBox.Items(); }
+
+    TempFolder folder;
+    TMemoryEdit eNom, ePrenom;
+    TMemoryNumberBox eAge;
+    TMemoryListBox listBox;
+    Lines memJSON;
+    TPrincipaleModel window{{eNom, ePrenom, eAge, listBox, memJSON}};
+};
+
+} // namespace
+
+TEST_F(TPrincipaleModelTest, StartsWithAnEmptyOwningList) {
+    ASSERT_NE(window.listePersonne(), nullptr);
+    EXPECT_TRUE(window.listePersonne()->OwnsObjects());
+    EXPECT_EQ(window.listePersonne()->Count(), 0);
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(TPrincipaleModelTest, CreerAppendsAndShowsLinesWithoutTouchingAnythingElse) {
+    memJSON.SetText(u"ancien document");
+    Create(u"Martin", u"Lea", 7);
+    Create(u"", u"", 0);
+    Create(u"Roy", u"Anne Marie", 30);
+    Create(u"Roy", u"Anne Marie", 30);
+    EXPECT_EQ(Shown(), (Display{u"Martin Lea (7)", u"  (0)", u"Roy Anne Marie (30)",
+                                u"Roy Anne Marie (30)"}));
+    EXPECT_EQ(memJSON.Text(), u"ancien document");
+    EXPECT_EQ(eNom.Text(), u"Roy");
+    EXPECT_FALSE(fs::exists("demo.json"));
+}
+
+TEST_F(TPrincipaleModelTest, CreerRoundsTheAgeHalfToEven) {
+    for (double age : {2.5, 3.5, 41.6})
+        Create(u"A", u"B", age);
+    EXPECT_EQ(Shown(), (Display{u"A B (2)", u"A B (4)", u"A B (42)"}));
+}
+
+TEST_F(TPrincipaleModelTest, SerialiserShowsAndWritesTheDocumentAndChangesNoList) {
+    memJSON.SetText(u"tapé par l'utilisateur");
+    window.btnSerialiserClick();
+    EXPECT_EQ(ReadBytes("demo.json"), EmptyDocument);
+    EXPECT_EQ(memJSON.Text(), std::u16string(EmptyDocument.begin(), EmptyDocument.end()));
+
+    Create(u"Durand", u"Zo\u00E9", 7);
+    window.btnSerialiserClick();
+    EXPECT_EQ(
+        ReadBytes("demo.json"),
+        R"({"ownsObjects":true,"listHelper":[1],"items":[{"nom":"Durand","prenom":"Zo\u00E9","age":7}]})");
+    EXPECT_EQ(Shown(), (Display{u"Durand Zo\u00E9 (7)"}));
+    EXPECT_EQ(window.listePersonne()->Capacity(), 1);
+}
+
+TEST_F(TPrincipaleModelTest, ChargerWithoutAFileChangesNothing) {
+    Create(u"Martin", u"Lea", 7);
+    memJSON.SetText(u"gardé");
+    auto* before = window.listePersonne();
+    window.btnChargerClick();
+    fs::create_directory("demo.json");
+    window.btnChargerClick();
+    EXPECT_EQ(window.listePersonne(), before);
+    EXPECT_EQ(memJSON.Text(), u"gardé");
+    EXPECT_EQ(Shown(), (Display{u"Martin Lea (7)"}));
+}
+
+TEST_F(TPrincipaleModelTest, SerialiserThenChargerShowsTheSameLinesFromANewList) {
+    Create(u"Martin", u"Paul", 42);
+    Create(u"Durand", u"Zo\u00E9", 7);
+    Create(u"Petit", u"L\u00E9a", 31);
+    window.btnSerialiserClick();
+    memJSON.SetText(u"modifié à la main");
+    auto* before = window.listePersonne();
+    window.btnChargerClick();
+    EXPECT_NE(window.listePersonne(), before);
+    EXPECT_EQ(Shown(),
+              (Display{u"Martin Paul (42)", u"Durand Zo\u00E9 (7)", u"Petit L\u00E9a (31)"}));
+    EXPECT_EQ(window.listePersonne()->Capacity(), 4);
+    std::u16string shown = memJSON.Text();
+    EXPECT_EQ(ReadBytes("demo.json"), std::string(shown.begin(), shown.end()));
+    window.btnChargerClick(); // the first loaded list is released by the second load
+    EXPECT_EQ(Shown().size(), 3u);
+}
+
+TEST_F(TPrincipaleModelTest, ChargerRefusedByTheLoaderKeepsListAndDisplayButShowsTheFile) {
+    Create(u"Martin", u"Lea", 7);
+    auto* before = window.listePersonne();
+    WriteBytes("demo.json", "[1,2]");
+    try {
+        window.btnChargerClick();
+        FAIL() << "no error";
+    } catch (const EConversionError& error) {
+        EXPECT_EQ(error.Message(), u"La valeur d'entrée n'est pas un objet valide");
+    }
+    EXPECT_EQ(window.listePersonne(), before);
+    EXPECT_EQ(Shown(), (Display{u"Martin Lea (7)"}));
+    EXPECT_EQ(memJSON.Text(), u"[1,2]");
+}
+
+TEST_F(TPrincipaleModelTest, ChargerThatCannotDecodeKeepsTheTextArea) {
+    memJSON.SetText(u"avant");
+    WriteBytes("demo.json", "\xEF\xBB\xBF{\xFF}");
+    EXPECT_THROW(window.btnChargerClick(), EEncodingError);
+    EXPECT_EQ(memJSON.Text(), u"avant");
+    EXPECT_EQ(window.listePersonne()->Count(), 0);
+}
+
+TEST_F(TPrincipaleModelTest, SerialiserOverAFolderFailsAfterShowingTheDocument) {
+    fs::create_directory("demo.json");
+    Create(u"Martin", u"Lea", 7);
+    EXPECT_THROW(window.btnSerialiserClick(), EFCreateError);
+    EXPECT_EQ(memJSON.Text().substr(0, 16), u"{\"ownsObjects\":t");
+    EXPECT_EQ(Shown(), (Display{u"Martin Lea (7)"}));
+    fs::remove("demo.json");
+    window.btnSerialiserClick(); // works once the cause is gone
+    EXPECT_TRUE(fs::is_regular_file("demo.json"));
+}
+
+TEST_F(TPrincipaleModelTest, EffacerEmptiesTheSameListAndTheTextAreaButNotTheFile) {
+    Create(u"Martin", u"Lea", 7);
+    window.btnSerialiserClick();
+    std::string file = ReadBytes("demo.json");
+    auto* before = window.listePersonne();
+    window.btnEffacerClick();
+    EXPECT_EQ(window.listePersonne(), before);
+    EXPECT_EQ(before->Count(), 0);
+    EXPECT_EQ(before->Capacity(), 0);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(memJSON.Count(), 0u);
+    EXPECT_EQ(ReadBytes("demo.json"), file);
+    window.btnSerialiserClick();
+    EXPECT_EQ(ReadBytes("demo.json"), EmptyDocument);
+}
+
+TEST_F(TPrincipaleModelTest, AListThatBreaksItsInvariantShowsOnlyRealPersons) {
+    WriteBytes(
+        "demo.json",
+        R"({"ownsObjects":false,"listHelper":[5],"items":[{"nom":"A"},null,{"nom":"B","age":-4}]})");
+    window.btnChargerClick();
+    EXPECT_EQ(Shown(), (Display{u"A  (0)", u"B  (-4)"}));
+    Create(u"C", u"c", 1); // stored at the count, beyond the restored slots
+    EXPECT_EQ(Shown(), (Display{u"A  (0)", u"B  (-4)", u"C c (1)"}));
+    window.btnEffacerClick();
+    EXPECT_TRUE(Shown().empty());
+
+    WriteBytes("demo.json", R"({"listHelper":[-2],"items":[{"nom":"A"}]})");
+    window.btnChargerClick();
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(TPrincipaleModelTest, UtfEightFileWithMarkIsWrittenBackWithItsMark) {
+    WriteBytes("demo.json", "\xEF\xBB\xBF"
+                            R"({"items":[{"nom":"Zo)"
+                            "\xC3\xA9"
+                            R"("}],"listHelper":[1]})");
+    window.btnChargerClick();
+    EXPECT_EQ(Shown(), (Display{u"Zo\u00E9  (0)"}));
+    window.btnEffacerClick();
+    window.btnSerialiserClick();
+    EXPECT_EQ(ReadBytes("demo.json"), "\xEF\xBB\xBF"
+                                      R"({"ownsObjects":false,"listHelper":[0],"items":[]})");
+}

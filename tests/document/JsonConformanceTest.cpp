@@ -1,0 +1,110 @@
+#include "JsonReader.h"
+#include "Utf.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Counts the events only; the suite is about which texts are accepted.
+struct TNoTree {
+    void StartObject() {}
+    void EndObject() {}
+    void StartArray() {}
+    void EndArray() {}
+    void Key(std::u16string_view) {}
+    void String(std::u16string_view) {}
+    void Number(std::u16string_view) {}
+    void True() {}
+    void False() {}
+    void Null() {}
+};
+
+// The suite's files that RFC 8259 refuses but this reader accepts, each by one of its stated
+// differences: raw control characters in strings, non-hexadecimal characters counting as 0 in
+// a \u escape, one leading byte-order mark skipped; and ill-formed UTF-8 inside a string,
+// which decoding has already made U+FFFD.
+struct TAcceptedDifference {
+    const char* file;
+    const char* reason;
+};
+
+const TAcceptedDifference AcceptedDifferences[] = {
+    {"n_string_unescaped_ctrl_char.json", "raw U+0000 in a string"},
+    {"n_string_unescaped_newline.json", "raw line feed in a string"},
+    {"n_string_unescaped_tab.json", "raw tab in a string"},
+    {"n_string_invalid_unicode_escape.json", "\\uqqqq: non-hexadecimal characters count as 0"},
+    {"n_string_escaped_emoji.json",
+     "backslash then a non-ASCII character: an escaped backslash and the rest of its escape"},
+    {"n_string_invalid_utf8_after_escape.json",
+     "ill-formed UTF-8 after a backslash is U+FFFD: an escaped backslash and uFFFD"},
+    {"n_string_invalid-utf-8-in-escape.json",
+     "ill-formed UTF-8 after \\u is U+FFFD, whose escape lends \\uFF (0x00FF) to the digits"},
+};
+
+std::filesystem::path SuiteFolder() {
+    return std::filesystem::path(DEMO_SHARED_DIR) / "jsontestsuite" / "test_parsing";
+}
+
+std::vector<std::filesystem::path> SuiteFiles() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(SuiteFolder()))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool Accepts(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(stream),
+                            std::istreambuf_iterator<char>()};
+    TNoTree handler;
+    return ReadJson(FromUtf8(bytes), handler);
+}
+
+bool IsAcceptedDifference(const std::string& name) {
+    return std::any_of(std::begin(AcceptedDifferences), std::end(AcceptedDifferences),
+                       [&](const TAcceptedDifference& row) { return name == row.file; });
+}
+
+} // namespace
+
+TEST(JsonConformanceTest, SuiteIsThere) {
+    ASSERT_GT(SuiteFiles().size(), 300u);
+}
+
+TEST(JsonConformanceTest, AcceptsEveryValidText) {
+    for (const auto& file : SuiteFiles())
+        if (file.filename().string().starts_with("y_")) {
+            EXPECT_TRUE(Accepts(file)) << file.filename();
+        }
+}
+
+TEST(JsonConformanceTest, RefusesEveryInvalidTextButItsStatedDifferences) {
+    for (const auto& file : SuiteFiles()) {
+        const std::string name = file.filename().string();
+        if (name.starts_with("n_")) {
+            EXPECT_EQ(Accepts(file), IsAcceptedDifference(name)) << name;
+        }
+    }
+}
+
+TEST(JsonConformanceTest, AcceptsTheListedDifferences) {
+    for (const auto& row : AcceptedDifferences) {
+        const auto file = SuiteFolder() / row.file;
+        ASSERT_TRUE(std::filesystem::exists(file)) << row.file;
+        EXPECT_TRUE(Accepts(file)) << row.file << ": " << row.reason;
+    }
+}
+
+TEST(JsonConformanceTest, ReadsImplementationDefinedTextsEitherWay) {
+    for (const auto& file : SuiteFiles())
+        if (file.filename().string().starts_with("i_"))
+            Accepts(file);
+}

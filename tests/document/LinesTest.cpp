@@ -1,0 +1,141 @@
+#include "Lines.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::string_literals;
+
+namespace {
+
+std::vector<std::u16string> LinesOf(const Lines& lines) {
+    std::vector<std::u16string> result;
+    for (std::size_t i = 0; i < lines.Count(); ++i)
+        result.push_back(lines[i]);
+    return result;
+}
+
+Lines WithText(std::u16string_view text) {
+    Lines lines;
+    lines.SetText(text);
+    return lines;
+}
+
+struct TextCase {
+    const char* description;
+    std::u16string text;
+    std::vector<std::u16string> lines;
+    std::u16string joined;
+};
+
+TEST(LinesTest, SetTextSplitsAtEveryBreakAndTextJoinsWithCrLf) {
+    const TextCase cases[] = {
+        {"empty", u"", {}, u""},
+        {"one line", u"abc", {u"abc"}, u"abc"},
+        {"CR LF", u"a\r\nb", {u"a", u"b"}, u"a\r\nb"},
+        {"LF, final CR", u"a\nb\r", {u"a", u"b"}, u"a\r\nb"},
+        {"CR CR", u"a\r\rb", {u"a", u"", u"b"}, u"a\r\n\r\nb"},
+        {"LF CR is two ends", u"a\n\rb", {u"a", u"", u"b"}, u"a\r\n\r\nb"},
+        {"final CR LF keeps an empty line", u"a\r\n", {u"a", u""}, u"a\r\n"},
+        {"final LF is lost", u"a\n", {u"a"}, u"a"},
+        {"final CR is lost", u"a\r", {u"a"}, u"a"},
+        {"CR LF alone", u"\r\n", {u"", u""}, u"\r\n"},
+        {"LF alone gives one empty line", u"\n", {u""}, u""},
+        {"NULs removed", u"a\0b\0"s, {u"ab"}, u"ab"},
+        {"NULs removed before splitting", u"a\r\0\nb"s, {u"a", u"b"}, u"a\r\nb"},
+        {"NUL before a final CR LF", u"a\r\n\0"s, {u"a", u""}, u"a\r\n"},
+        {"only NULs", u"\0\0"s, {}, u""},
+    };
+    for (const auto& c : cases) {
+        const Lines lines = WithText(c.text);
+        EXPECT_EQ(LinesOf(lines), c.lines) << c.description;
+        EXPECT_EQ(lines.Text(), c.joined) << c.description;
+    }
+}
+
+TEST(LinesTest, LongTextWithABreakFarInIsSplitThere) {
+    // The break lies beyond the first blocks of the scan for breaks.
+    const std::u16string head(1000, u'x');
+    const Lines lines = WithText(head + u"\n" + head + u"\0"s);
+    EXPECT_EQ(LinesOf(lines), (std::vector<std::u16string>{head, head}));
+}
+
+TEST(LinesTest, ClearAndSetTextKeepNoEncodingAtStart) {
+    Lines lines;
+    EXPECT_FALSE(lines.Encoding().has_value());
+    lines.SetText(u"a\r\nb");
+    lines.Clear();
+    EXPECT_EQ(lines.Count(), 0u);
+    EXPECT_FALSE(lines.Encoding().has_value());
+}
+
+TEST(LinesTest, EveryChangeIsReported) {
+    Lines lines;
+    int changes = 0;
+    lines.SetOnChange([&changes] { ++changes; });
+    lines.SetText(u"abc");
+    lines.Replace({0, 1}, {0, 2}, u"X");
+    lines.Clear();
+    EXPECT_EQ(changes, 3);
+    lines.Replace({0, 0}, {0, 0}, u"");
+    EXPECT_EQ(changes, 3) << "replacing nothing by nothing changes nothing";
+}
+
+struct ReplaceCase {
+    const char* description;
+    std::u16string text;
+    Lines::Position from;
+    Lines::Position to;
+    std::u16string inserted;
+    std::u16string result;
+    Lines::Position end;
+};
+
+TEST(LinesTest, ReplaceSplitsTheInsertedTextAndAnswersItsEnd) {
+    const ReplaceCase cases[] = {
+        {"typing into no lines", u"", {0, 0}, {0, 0}, u"x", u"x", {0, 1}},
+        {"typing inside a line", u"abc", {0, 1}, {0, 1}, u"X", u"aXbc", {0, 2}},
+        {"replacing a selection", u"abcd", {0, 1}, {0, 3}, u"X", u"aXd", {0, 2}},
+        {"inserting CR LF", u"abcd", {0, 2}, {0, 2}, u"\r\n", u"ab\r\ncd", {1, 0}},
+        {"LF and CR each break", u"ab", {0, 1}, {0, 1}, u"1\n2\r3", u"a1\r\n2\r\n3b", {2, 1}},
+        {"LF CR breaks twice", u"", {0, 0}, {0, 0}, u"\n\r", u"\r\n\r\n", {2, 0}},
+        {"deleting a break joins lines", u"ab\r\ncd", {0, 2}, {1, 0}, u"", u"abcd", {0, 2}},
+        {"across three lines", u"ab\r\ncd\r\nef", {0, 1}, {2, 1}, u"X\nY", u"aX\r\nYf", {1, 1}},
+        {"positions clamped", u"ab\r\ncd", {0, 99}, {9, 9}, u"!", u"ab!", {0, 3}},
+        {"positions reversed", u"abcd", {0, 3}, {0, 1}, u"", u"ad", {0, 1}},
+        {"NULs dropped", u"ab", {0, 1}, {0, 1}, u"\0x"s, u"axb", {0, 2}},
+    };
+    for (const auto& c : cases) {
+        Lines lines = WithText(c.text);
+        EXPECT_EQ(lines.Replace(c.from, c.to, c.inserted), c.end) << c.description;
+        EXPECT_EQ(lines.Text(), c.result) << c.description;
+    }
+}
+
+TEST(LinesTest, DeletingEverythingLeavesOneEmptyLine) {
+    Lines lines = WithText(u"ab\r\ncd");
+    lines.Replace({0, 0}, {1, 2}, u"");
+    EXPECT_EQ(LinesOf(lines), std::vector<std::u16string>{u""});
+}
+
+struct BetweenCase {
+    const char* description;
+    Lines::Position from;
+    Lines::Position to;
+    std::u16string text;
+};
+
+TEST(LinesTest, TextBetweenJoinsLinesWithCrLf) {
+    const Lines lines = WithText(u"ab\r\ncd\r\nef");
+    const BetweenCase cases[] = {
+        {"inside a line", {0, 1}, {0, 2}, u"b"},
+        {"a whole line", {1, 0}, {1, 2}, u"cd"},
+        {"a line break", {0, 2}, {1, 0}, u"\r\n"},
+        {"across three lines", {0, 1}, {2, 1}, u"b\r\ncd\r\ne"},
+        {"to a clamped end", {1, 1}, {9, 9}, u"d\r\nef"},
+        {"reversed", {0, 2}, {0, 0}, u"ab"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lines.TextBetween(c.from, c.to), c.text) << c.description;
+    EXPECT_EQ(Lines().TextBetween({0, 0}, {3, 3}), u"");
+}
+
+} // namespace

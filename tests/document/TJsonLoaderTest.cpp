@@ -1,0 +1,321 @@
+#include "EConversionError.h"
+#include "EInvalidCast.h"
+#include "TJson.h"
+#include "TextConversion.h"
+#include "Utf.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+
+namespace {
+
+const std::string NotAnObject = "La valeur d'entrée n'est pas un objet valide";
+const std::string Cast = "Transtypage de classe incorrect";
+
+// What a text gives: the list written again, or the error's type and message.
+struct Outcome {
+    std::string error; // empty when a list came back
+    std::string text;  // the list's document, or the error's message
+};
+
+Outcome Load(const std::string& text) {
+    try {
+        auto list = TJson::JsonToObject<TObjectList<TPersonne>>(FromUtf8(text), DateOptions);
+        return {"", ToUtf8(TJson::ObjectToJsonString(*list, DateOptions))};
+    } catch (const EInvalidCast& e) {
+        return {"EInvalidCast", ToUtf8(e.Message())};
+    } catch (const EConversionError& e) {
+        return {"EConversionError", ToUtf8(e.Message())};
+    }
+}
+
+struct Row {
+    const char* description;
+    std::string text;
+    std::string error;    // expected error type, empty for a list
+    std::string expected; // the list written again, or the message
+};
+
+void ExpectOutcomes(std::initializer_list<Row> rows) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.description) + ": " + row.text);
+        Outcome outcome = Load(row.text);
+        EXPECT_EQ(outcome.error, row.error);
+        EXPECT_EQ(outcome.text, row.expected);
+    }
+}
+
+std::string Document(bool owns, const std::string& count, const std::string& items) {
+    return std::string("{\"ownsObjects\":") + (owns ? "true" : "false") + ",\"listHelper\":[" +
+           count + "],\"items\":[" + items + "]}";
+}
+
+std::string Person(const std::string& nom, const std::string& prenom, const std::string& age) {
+    return R"({"nom":")" + nom + R"(","prenom":")" + prenom + R"(","age":)" + age + "}";
+}
+
+std::string ConversionRefused(const std::string& value, const std::string& member) {
+    return "Interne : Impossible de convertir la valeur " + value +
+           " pour l'affectation au champ " + member + " en type TObjectList<uPErsonne.TPersonne>";
+}
+
+std::string ArrayRefused(const std::string& member, const std::string& type) {
+    return "Impossible de définir la valeur du champ " + member +
+           " car elle est supposée être un tableau au lieu de " + type;
+}
+
+std::string ElementRefused(const std::string& value) {
+    return "Impossible de convertir la valeur " + value +
+           " en TPersonne. Vous pouvez utiliser un extrait de code défini par l'utilisateur";
+}
+
+const std::string Martin = Person("Martin", "Paul", "42");
+const std::string Durand = Person("Durand", "Zo\\u00E9", "7");
+const std::string Petit = Person("Petit", "L\\u00E9a", "31");
+const std::string Roux = Person("Roux", "No\\u00EBl", "150");
+const std::string Moreau = Person("Moreau", "", "0");
+
+TEST(TJsonLoaderTest, EveryWrittenDocumentComesBackUnchanged) {
+    const std::string documents[] = {
+        Document(true, "0", ""),
+        Document(true, "1", Martin),
+        Document(true, "3", Martin + "," + Durand + "," + Petit + ",null"),
+        Document(true, "4", Martin + "," + Durand + "," + Petit + "," + Roux),
+        Document(true, "5",
+                 Martin + "," + Durand + "," + Petit + "," + Roux + "," + Moreau +
+                     ",null,null,null"),
+        Document(true, "1", R"({"nom":"Lef\u00E8vre \"Jo\"","prenom":"a\/b\\c","age":7})"),
+        Document(true, "1", R"({"nom":"Jo\uD83D\uDE00","prenom":"\u20AC","age":0})"),
+        Document(true, "1",
+                 "{\"nom\":\"\\b\\t\\n\\f\\r\\u0000\\u001B\x7F\\uDC00\","
+                 "\"prenom\":\"\",\"age\":-2147483648}"),
+        Document(false, "1", Martin + "," + Durand),
+        Document(false, "0", ""),
+        Document(true, "2", "null," + Martin),
+        Document(true, "-3", Martin),
+        Document(true, "7", ""),
+    };
+    for (const std::string& document : documents) {
+        SCOPED_TRACE(document);
+        EXPECT_EQ(Load(document).text, document);
+    }
+}
+
+TEST(TJsonLoaderTest, ListStateIsRestoredAsWritten) {
+    auto list = TJson::JsonToObject<TObjectList<TPersonne>>(
+        FromUtf8(Document(true, "5",
+                          Martin + "," + Durand + "," + Petit + "," + Roux + "," + Moreau +
+                              ",null,null,null")),
+        DateOptions);
+    EXPECT_TRUE(list->OwnsObjects());
+    EXPECT_EQ(list->Count(), 5);
+    EXPECT_EQ(list->Capacity(), 8);
+    for (int slot = 5; slot < 8; ++slot)
+        EXPECT_EQ(list->Items()[static_cast<std::size_t>(slot)], nullptr);
+    EXPECT_EQ(list->Items()[1]->fPrenom, u"Zoé");
+    EXPECT_EQ(list->Items()[3]->fAge, 150);
+}
+
+TEST(TJsonLoaderTest, AcceptedTextsGiveTheirLists) {
+    ExpectOutcomes({
+        {"members in another order, no ownsObjects",
+         R"({"items":[{"nom":"Martin","prenom":"Paul","age":42}],"listHelper":[1]})", "",
+         Document(false, "1", Martin)},
+        {"names in any case, unknown member unexamined, age from a string",
+         R"({"ownsObjects":true,"listHelper":[1],"items":[{"NOM":"Martin","Age":"42","x":[1,2]}]})",
+         "", Document(true, "1", Person("Martin", "", "42"))},
+        {"partial persons and an empty slot",
+         R"({"ownsObjects":false,"listHelper":[2],"items":[{"nom":"Martin"},{"age":7},null]})", "",
+         Document(false, "2", Person("Martin", "", "0") + "," + Person("", "", "7") + ",null")},
+        {"conversions between kinds",
+         R"({"ownsObjects":"oui","listHelper":["2"],"items":[{"nom":12.50,"prenom":null,"age":"0x1F"},{"age":42.0},{"nom":{}}]})",
+         "",
+         Document(true, "2",
+                  Person("12.50", "", "31") + "," + Person("", "", "0") + "," +
+                      Person("", "", "0"))},
+        {"empty object", "{}", "", Document(false, "0", "")},
+        {"items given as an object", R"({"items":{}})", "", Document(false, "0", "")},
+        {"whitespace between tokens", " {\r\n\"items\" : [ null ] ,\t\"listHelper\":[ 1 ] } ", "",
+         Document(false, "1", "null")},
+        {"a name that keeps the field's letter reaches nothing",
+         R"({"FOwnsObjects":true,"items":[{"fNom":"X","FAge":3}]})", "",
+         Document(false, "0", Person("", "", "0"))},
+        {"escaped name", R"({"\u006FwnsObjects":true})", "", Document(true, "0", "")},
+        {"unknown members are not examined, wherever they stand",
+         R"({"x":[true],"items":[{"y":{"age":true},"z":[[1]]}],"ownsobjects ":5})", "",
+         Document(false, "0", Person("", "", "0"))},
+        {"objects for fields are ignored",
+         R"({"ownsObjects":true,"ownsObjects":{"a":[1]},"listHelper":{},"comparer":{},"items":[{"age":{"x":true}}]})",
+         "", Document(true, "0", Person("", "", "0"))},
+        {"a number is kept as written for a name", R"({"items":[{"nom":-2.5e-3,"prenom":0}]})", "",
+         Document(false, "0", Person("-2.5e-3", "0", "0"))},
+        {"nulls",
+         R"({"ownsObjects":true,"ownsObjects":null,"items":[{"nom":"A","nom":null,"age":5,"age":null}],"comparer":null,"onNotify":null})",
+         "", Document(false, "0", Person("", "", "0"))},
+        {"items null drops the slot array", R"({"items":[null,null],"items":null})", "",
+         Document(false, "0", "")},
+        {"Boolean text rule", R"({"ownsObjects":"FaLsE","listHelper":[1]})", "",
+         Document(false, "1", "")},
+        {"any number sets the flag", R"({"ownsObjects":0})", "", Document(true, "0", "")},
+        {"later member replaces earlier", R"({"listHelper":[1],"listHelper":[" -$A"]})", "",
+         Document(false, "-10", "")},
+    });
+}
+
+TEST(TJsonLoaderTest, RefusedTextsGiveTheirErrors) {
+    const std::string conversion = "EConversionError";
+    const std::string cast = "EInvalidCast";
+    ExpectOutcomes({
+        {"root is an array", R"([{"nom":"Martin"}])", conversion, NotAnObject},
+        {"string for items", R"({"items":"Martin"})", conversion,
+         ConversionRefused("Martin", "items")},
+        {"number for listHelper", R"({"listHelper":2})", conversion,
+         ConversionRefused("2", "listHelper")},
+        {"array for ownsObjects", R"({"ownsObjects":[true]})", conversion,
+         ArrayRefused("ownsObjects", "Boolean")},
+        {"array for age", R"({"items":[{"age":[42]}]})", conversion,
+         ArrayRefused("age", "Integer")},
+        {"number in items", R"({"items":[5]})", conversion, ElementRefused("5")},
+        {"array in items", R"({"items":[[1]]})", conversion, ElementRefused("")},
+        {"true for age", R"({"items":[{"nom":"Martin","age":true}]})", cast, Cast},
+        {"true counted", R"({"listHelper":[true]})", cast, Cast},
+        {"a later number beats an earlier true", R"({"items":[true,5]})", conversion,
+         ElementRefused("5")},
+        {"empty text", "", conversion, NotAnObject},
+        {"whitespace only", " \r\n\t", conversion, NotAnObject},
+        {"a string", R"("Martin")", conversion, NotAnObject},
+        {"a number", "42", conversion, NotAnObject},
+        {"a literal", "null", conversion, NotAnObject},
+        {"refused by the reader", R"({"nom":"Martin",})", conversion, NotAnObject},
+        {"name as written in the message", R"({"ITEMS":1.50})", conversion,
+         ConversionRefused("1.50", "ITEMS")},
+        {"string for comparer", R"({"comparer":"c"})", conversion,
+         ConversionRefused("c", "comparer")},
+        {"array for comparer", R"({"Comparer":[]})", conversion,
+         ArrayRefused("Comparer", "IComparer<uPErsonne.TPersonne>")},
+        {"array for onNotify", R"({"onNotify":[null]})", conversion,
+         ArrayRefused("onNotify", "TCollectionNotifyEvent<uPErsonne.TPersonne>")},
+        {"array for a name", R"({"items":[{"Prenom":["a"]}]})", conversion,
+         ArrayRefused("Prenom", "string")},
+        {"true for ownsObjects is fine, false for onNotify is not",
+         R"({"ownsObjects":true,"onNotify":false})", cast, Cast},
+        {"true for items", R"({"items":true})", cast, Cast},
+        {"string element keeps its text", R"({"items":[null,"Jo Durand"]})", conversion,
+         ElementRefused("Jo Durand")},
+        {"number element as written", R"({"items":[{},-1.50E+2]})", conversion,
+         ElementRefused("-1.50E+2")},
+        {"false alone in items", R"({"items":[false,null,{}]})", cast, Cast},
+        {"a later person's refusal beats an earlier true", R"({"items":[true,{"age":[1]}]})",
+         conversion, ArrayRefused("age", "Integer")},
+        {"a person's true is not put off", R"({"items":[{"age":false},5]})", cast, Cast},
+        {"true refused at the end of its items array", R"({"items":[true],"listHelper":2})", cast,
+         Cast},
+        {"the first member refused decides", R"({"listHelper":2,"items":5})", conversion,
+         ConversionRefused("2", "listHelper")},
+        {"syntax error after a conversion refusal", R"({"items":"Martin","x":})", conversion,
+         NotAnObject},
+        {"trailing text after a refusal", R"({"items":[5]} x)", conversion, NotAnObject},
+        {"text cut after a deferred true", R"({"items":[true,null)", conversion, NotAnObject},
+    });
+}
+
+// A listHelper that is not an array of one element gives the count of its first element and
+// leaves the list whole.
+TEST(TJsonLoaderTest, ListHelperOfAnyLengthCountsItsFirstElement) {
+    ExpectOutcomes({
+        {"null", R"({"listHelper":[4],"listHelper":null})", "", Document(false, "0", "")},
+        {"empty array", R"({"listHelper":[4],"listHelper":[]})", "", Document(false, "0", "")},
+        {"two numbers", R"({"listHelper":[3,4]})", "", Document(false, "3", "")},
+        {"rest unexamined", R"({"listHelper":["7",true,{},[1]]})", "", Document(false, "7", "")},
+        {"null first", R"({"listHelper":[null,1]})", "", Document(false, "0", "")},
+        {"array element", R"({"listHelper":[[5,true]]})", "", Document(false, "0", "")},
+        {"text rule", R"({"listHelper":["x"]})", "", Document(false, "0", "")},
+        {"true first", R"({"listHelper":[true,1]})", "EInvalidCast", Cast},
+        {"object element", R"({"listHelper":[{}]})", "EInvalidCast", Cast},
+        {"object first", R"({"listHelper":[{"a":1},2]})", "EInvalidCast", Cast},
+    });
+}
+
+TEST(TJsonLoaderTest, SecondItemsReplacesTheSlotArray) {
+    ExpectOutcomes({
+        {"owned",
+         R"({"ownsObjects":true,"items":[{"nom":"A"},{"nom":"B"}],"items":[null,{"nom":"C"}],"listHelper":[2]})",
+         "", Document(true, "2", "null," + Person("C", "", "0"))},
+        {"not owned, first persons dropped",
+         R"({"items":[{"nom":"A"}],"listHelper":[1],"items":[]})", "", Document(false, "1", "")},
+        {"refused after persons were made", R"({"items":[{"nom":"A"},{"nom":"B"}],"items":[{},7]})",
+         "EConversionError", ElementRefused("7")},
+    });
+}
+
+TEST(TJsonLoaderTest, IntegerTextRule) {
+    struct IntegerRow {
+        std::u16string text;
+        std::int32_t expected;
+    };
+    const std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+    const IntegerRow rows[] = {
+        {u"42", 42},
+        {u"  42", 42},
+        {u"+42", 42},
+        {u"-42", -42},
+        {u"0x2A", 42},
+        {u"0X2a", 42},
+        {u"$2A", 42},
+        {u"x2A", 42},
+        {u"X2A", 42},
+        {u" -x1f", -31},
+        {u"0042", 42},
+        {u"0", 0},
+        {u"2147483647", 2147483647},
+        {u"-2147483648", lowest},
+        {u"2147483648", 0},
+        {u"-2147483649", 0},
+        {u"+2147483648", 0},
+        {u"$FFFFFFFF", -1},
+        {u"-$FFFFFFFF", 1},
+        {u"$7FFFFFFF", 2147483647},
+        {u"$80000000", lowest},
+        {u"-$80000000", lowest},
+        {u"$0000000000FF", 255},
+        {u"$100000000", 0},
+        {u"42 ", 0},
+        {u"42.5", 0},
+        {u"42.0", 0},
+        {u"1e2", 0},
+        {u"", 0},
+        {u" ", 0},
+        {u"-", 0},
+        {u"$", 0},
+        {u"0x", 0},
+        {u"\t42", 0},
+        {u"- 42", 0},
+        {u"+-42", 0},
+        {u"0x-2A", 0},
+        {u"$2G", 0},
+        {u"0b1", 0},
+        {u"٤٢", 0},
+        {u"00x2A", 0},
+        {u"99999999999999999999", 0},
+    };
+    for (const IntegerRow& row : rows)
+        EXPECT_EQ(TextToInteger(row.text), row.expected) << "text: \"" << ToUtf8(row.text) << '"';
+}
+
+TEST(TJsonLoaderTest, BooleanTextRule) {
+    struct BooleanRow {
+        std::u16string text;
+        bool expected;
+    };
+    const BooleanRow rows[] = {
+        {u"True", true},   {u"TRUE", true},   {u"false", false}, {u"False", false},
+        {u"fAlSe", false}, {u"", true},       {u"0", true},      {u"1", true},
+        {u"oui", true},    {u" false", true}, {u"false ", true}, {u"fals", true},
+    };
+    for (const BooleanRow& row : rows)
+        EXPECT_EQ(TextToBoolean(row.text), row.expected) << "text: \"" << ToUtf8(row.text) << '"';
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#include "PersonRows.h"
+
+#include "Utf.h"
+
+#include <charconv>
+
+namespace {
+
+std::string LineError(std::size_t number, std::string_view what) {
+    return "ligne " + std::to_string(number) + " : " + std::string(what);
+}
+
+// Strict: a name that is not valid UTF-8 would otherwise be stored with replacement
+// characters, and the document written from it would silently differ from the input.
+bool IsValidUtf8(std::string_view bytes) {
+    std::u16string text = FromUtf8(bytes);
+    return ToUtf8(text) == bytes;
+}
+
+bool ParseAge(std::string_view field, std::int32_t& age) {
+    if (field.empty() || field.front() == '+')
+        return false;
+    auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), age);
+    return ec == std::errc() && end == field.data() + field.size();
+}
+
+PersonRow ParseLine(std::string_view line, std::size_t number) {
+    std::size_t tab1 = line.find('\t');
+    std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+    if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos)
+        throw MalformedInput(LineError(number, "trois champs séparés par des tabulations sont "
+                                               "attendus (nom, prénom, âge)"));
+    if (!IsValidUtf8(line))
+        throw MalformedInput(LineError(number, "le texte n'est pas de l'UTF-8 valide"));
+    PersonRow row;
+    row.nom = FromUtf8(line.substr(0, tab1));
+    row.prenom = FromUtf8(line.substr(tab1 + 1, tab2 - tab1 - 1));
+    if (!ParseAge(line.substr(tab2 + 1), row.age))
+        throw MalformedInput(
+            LineError(number, "l'âge doit être un entier décimal sur 32 bits signé"));
+    return row;
+}
+
+} // namespace
+
+std::vector<PersonRow> ReadPersonRows(std::string_view input) {
+    if (input.starts_with("\xEF\xBB\xBF"))
+        input.remove_prefix(3);
+    std::vector<PersonRow> rows;
+    std::size_t number = 0;
+    while (!input.empty()) {
+        ++number;
+        std::size_t end = input.find('\n');
+        std::string_view line = input.substr(0, end);
+        input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+        if (end != std::string_view::npos && line.ends_with('\r'))
+            line.remove_suffix(1);
+        rows.push_back(ParseLine(line, number));
+    }
+    return rows;
+}

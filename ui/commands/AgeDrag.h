@@ -1,0 +1,30 @@
+#pragma once
+
+// A drag with the left button over the age box, turned into steps of its value. The drag is
+// undecided until the pointer is more than 5 pixels away from where it was pressed; then it
+// becomes horizontal (steps of 1) or vertical (steps of 5) for the rest of the drag.
+class AgeDrag {
+public:
+    enum class Direction { Undecided, Horizontal, Vertical };
+
+    static constexpr int DeadZone = 5;
+    static constexpr int StepDistance = 1;
+    static constexpr int HorizontalStep = 1;
+    static constexpr int VerticalStep = 5;
+
+    void Press(int x, int y);
+    // The change of value this move of the pointer makes: 0, +-1 or +-5. Screen y grows
+    // downwards, so moving up adds.
+    int Move(int x, int y);
+    Direction Decided() const { return fDirection; }
+
+private:
+    int Decide(int x, int y);
+    int Follow(int x, int y);
+
+    int fPressX = 0;
+    int fPressY = 0;
+    int fStepX = 0;
+    int fStepY = 0;
+    Direction fDirection = Direction::Undecided;
+};
