@@ -1,0 +1,80 @@
+#include "Exception.h"
+#include "WindowTest.h"
+
+#include <QCoreApplication>
+#include <stdexcept>
+
+class TApplicationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initialize_givesQtsOwnControlsFrenchTexts() {
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("Cop&ier"));
+    }
+
+    void guarded_withoutError_runsTheHandlerAndShowsNothing() {
+        ErrorBoxWatch errors;
+        int runs = 0;
+        TApplication::Guarded([&runs] { ++runs; });
+        QCOMPARE(runs, 1);
+        QVERIFY(errors.shown().isEmpty());
+    }
+
+    void guarded_error_showsItsMessageInTheErrorBoxThenGoesOn_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ends in a letter") << QStringLiteral("Erreur d'écriture dans le flux")
+                                          << QStringLiteral("Erreur d'écriture dans le flux.");
+        QTest::newRow("ends in a full stop") << QStringLiteral("Fini.") << QStringLiteral("Fini.");
+        QTest::newRow("ends in a parenthesis") << QStringLiteral("(x)") << QStringLiteral("(x)");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("looks like markup")
+            << QStringLiteral("<b>gras</b>") << QStringLiteral("<b>gras</b>.");
+    }
+    void guarded_error_showsItsMessageInTheErrorBoxThenGoesOn() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QWidget owner;
+        owner.show();
+        QApplication::setActiveWindow(&owner);
+        QVERIFY(QTest::qWaitForWindowActive(&owner));
+        ErrorBoxWatch errors;
+        bool wentOn = false;
+        TApplication::Guarded([&] { throw Exception(message.toStdU16String()); });
+        wentOn = true;
+        QVERIFY(wentOn);
+        QCOMPARE(errors.shown().size(), 1);
+        QCOMPARE(errors.shown().front().caption, QStringLiteral("Erreur"));
+        QCOMPARE(errors.shown().front().text, shown);
+        QCOMPARE(errors.shown().front().icon, QMessageBox::Critical);
+        QCOMPARE(errors.shown().front().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(errors.shown().front().owner, &owner);
+    }
+
+    void guarded_standardError_showsItsText() {
+        ErrorBoxWatch errors;
+        TApplication::Guarded([] { throw std::runtime_error("échec"); });
+        QCOMPARE(errors.shown().size(), 1);
+        QCOMPARE(errors.shown().front().text, QStringLiteral("échec."));
+    }
+
+    // The last test: Run keeps the main window until the application object goes.
+    void run_showsTheMainWindowAndEndsWhenItCloses() {
+        TfPrincipale* form = nullptr;
+        auto& application = TApplication::Instance();
+        application.CreateForm<TfPrincipale>(form);
+        QVERIFY(!form);
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            shown = form && QTest::qWaitForWindowActive(form);
+            form->close();
+        });
+        QCOMPARE(application.Run(), 0);
+        QVERIFY(shown);
+        QVERIFY(form);
+        QVERIFY(!form->isVisible());
+    }
+};
+
+DEMO_WINDOW_TEST_MAIN(TApplicationTest)
+#include "TApplicationTest.moc"

@@ -1,0 +1,710 @@
+#include "TTextArea.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+#include <memory>
+#include <string>
+
+using Position = Lines::Position;
+
+Q_DECLARE_METATYPE(Position)
+
+char* toString(const Position& p) {
+    return QTest::toString(QStringLiteral("(%1, %2)").arg(p.line).arg(p.column));
+}
+
+namespace {
+
+std::u16string U16(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<std::size_t>(text.size()));
+}
+
+QString Q(const std::u16string& text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
+}
+
+// Keys as a short script: "abc" types, "<Left>" presses a key, "^" Ctrl, "+" Shift before a key
+// in brackets, e.g. "<^Left>", "<+Home>", "<^+End>".
+QTestEventList Keys(const QString& script) {
+    QTestEventList events;
+    for (qsizetype i = 0; i < script.size(); ++i) {
+        if (script[i] != u'<') {
+            events.addKeyClick(script[i].toLatin1());
+            continue;
+        }
+        const qsizetype close = script.indexOf(u'>', i);
+        QString name = script.mid(i + 1, close - i - 1);
+        i = close;
+        Qt::KeyboardModifiers modifiers;
+        while (name.startsWith(u'^') || name.startsWith(u'+')) {
+            modifiers |= name[0] == u'^' ? Qt::ControlModifier : Qt::ShiftModifier;
+            name.remove(0, 1);
+        }
+        static const QHash<QString, Qt::Key> keys = {{"Left", Qt::Key_Left},
+                                                     {"Right", Qt::Key_Right},
+                                                     {"Up", Qt::Key_Up},
+                                                     {"Down", Qt::Key_Down},
+                                                     {"Home", Qt::Key_Home},
+                                                     {"End", Qt::Key_End},
+                                                     {"PageUp", Qt::Key_PageUp},
+                                                     {"PageDown", Qt::Key_PageDown},
+                                                     {"Backspace", Qt::Key_Backspace},
+                                                     {"Delete", Qt::Key_Delete},
+                                                     {"Return", Qt::Key_Return},
+                                                     {"A", Qt::Key_A},
+                                                     {"C", Qt::Key_C},
+                                                     {"V", Qt::Key_V},
+                                                     {"X", Qt::Key_X},
+                                                     {"Y", Qt::Key_Y},
+                                                     {"Z", Qt::Key_Z}};
+        Q_ASSERT(keys.contains(name));
+        events.addKeyClick(keys.value(name), modifiers);
+    }
+    return events;
+}
+
+bool HasInk(const QImage& image, QRect area) {
+    const QRgb background = image.pixel(area.topLeft());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) != background)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class TTextAreaTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void keys_editTheText_data();
+    void keys_editTheText();
+    void undoRedo_restoreEachStep_data();
+    void undoRedo_restoreEachStep();
+    void clipboard_copyCutPaste();
+    void click_placesCaret_shiftClickExtends();
+    void drag_selects();
+    void doubleClick_selectsWord_data();
+    void doubleClick_selectsWord();
+    void commandsSetText_keptAsIs_resetsCaretAndHistory();
+    void typedText_isInTheLines();
+    void contextMenu_frenchActions_enabledAsUsual_data();
+    void contextMenu_frenchActions_enabledAsUsual();
+    void contextMenu_actionsAct();
+    void longLine_endScrolledIntoView_isPainted();
+    void longLine_typingAtEnd_staysInView();
+    void scrollBars_onlyWhenNeeded();
+    void wheel_scrollsLinesOrColumns_data();
+    void wheel_scrollsLinesOrColumns();
+    void focus_showsGlow_styleSheetCanReplaceIt();
+    void selectionColour_isTranslucentGreyBlue();
+    void windowShortcuts_leaveEditingKeysToTheArea_data();
+    void windowShortcuts_leaveEditingKeysToTheArea();
+    void accessibility_exposesEditableText();
+
+private:
+    void setText(const QString& text, Position caret = {});
+    QPoint pointOf(Position p) const;
+    QString text() const { return Q(fArea->lines().Text()); }
+
+    std::unique_ptr<TTextArea> fArea;
+};
+
+void TTextAreaTest::init() {
+    fArea = std::make_unique<TTextArea>();
+    fArea->resize(400, 200);
+    fArea->show();
+    fArea->activateWindow();
+    fArea->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(fArea.get()));
+    QGuiApplication::clipboard()->clear();
+}
+
+void TTextAreaTest::cleanup() {
+    fArea.reset();
+}
+
+void TTextAreaTest::setText(const QString& text, Position caret) {
+    fArea->lines().SetText(U16(text));
+    fArea->setSelection(caret, caret);
+}
+
+// The left edge of the character at `p`, where a click puts the caret before it.
+QPoint TTextAreaTest::pointOf(Position p) const {
+    const QRect rect = fArea->characterRect(p);
+    return QPoint(rect.left() + 1, rect.center().y());
+}
+
+void TTextAreaTest::keys_editTheText_data() {
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<Position>("caret");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<Position>("expectedCaret");
+
+    const QString pair = QString::fromUtf16(u"\U0001F600");
+    QTest::newRow("typing into an empty area") << "" << Position{} << "abc"
+                                               << "abc" << Position{0, 3};
+    QTest::newRow("Backspace erases before the caret") << "abc" << Position{0, 3} << "<Backspace>"
+                                                       << "ab" << Position{0, 2};
+    QTest::newRow("Delete erases after the caret") << "abc" << Position{0, 0} << "<Delete>"
+                                                   << "bc" << Position{0, 0};
+    QTest::newRow("Backspace at the start does nothing") << "abc" << Position{0, 0} << "<Backspace>"
+                                                         << "abc" << Position{0, 0};
+    QTest::newRow("Delete at the end does nothing") << "abc" << Position{0, 3} << "<Delete>"
+                                                    << "abc" << Position{0, 3};
+    QTest::newRow("Enter splits the line") << "abcd" << Position{0, 2} << "<Return>"
+                                           << "ab\r\ncd" << Position{1, 0};
+    QTest::newRow("Backspace at a line start joins lines")
+        << "ab\r\ncd" << Position{1, 0} << "<Backspace>"
+        << "abcd" << Position{0, 2};
+    QTest::newRow("Delete at a line end joins lines") << "ab\r\ncd" << Position{0, 2} << "<Delete>"
+                                                      << "abcd" << Position{0, 2};
+    QTest::newRow("Shift+Left selects, typing replaces")
+        << "abcd" << Position{0, 4} << "<+Left><+Left>X"
+        << "abX" << Position{0, 3};
+    QTest::newRow("Shift+Right selects, Delete erases it")
+        << "abcd" << Position{0, 0} << "<+Right><+Right><Delete>"
+        << "cd" << Position{0, 0};
+    QTest::newRow("Ctrl+A then typing replaces everything")
+        << "ab\r\ncd" << Position{0, 1} << "<^A>z"
+        << "z" << Position{0, 1};
+    QTest::newRow("Home goes to the line start") << "ab\r\ncd" << Position{1, 2} << "<Home>X"
+                                                 << "ab\r\nXcd" << Position{1, 1};
+    QTest::newRow("End goes to the line end") << "ab\r\ncd" << Position{0, 0} << "<End>X"
+                                              << "abX\r\ncd" << Position{0, 3};
+    QTest::newRow("Shift+Home selects to the line start")
+        << "ab\r\ncd" << Position{1, 1} << "<+Home><Delete>"
+        << "ab\r\nd" << Position{1, 0};
+    QTest::newRow("Shift+End selects to the line end") << "abcd" << Position{0, 1} << "<+End>X"
+                                                       << "aX" << Position{0, 2};
+    QTest::newRow("Ctrl+Home goes to the start") << "ab\r\ncd" << Position{1, 2} << "<^Home>X"
+                                                 << "Xab\r\ncd" << Position{0, 1};
+    QTest::newRow("Ctrl+End goes to the end") << "ab\r\ncd" << Position{0, 0} << "<^End>X"
+                                              << "ab\r\ncdX" << Position{1, 3};
+    QTest::newRow("Ctrl+Shift+End selects to the end")
+        << "ab\r\ncd" << Position{0, 1} << "<^+End><Delete>"
+        << "a" << Position{0, 1};
+    QTest::newRow("Left collapses a selection to its start")
+        << "abcd" << Position{0, 3} << "<+Left><+Left><Left>X"
+        << "aXbcd" << Position{0, 2};
+    QTest::newRow("Right collapses a selection to its end")
+        << "abcd" << Position{0, 0} << "<+Right><Right>X"
+        << "aXbcd" << Position{0, 2};
+    QTest::newRow("Left at a line start goes to the previous line")
+        << "ab\r\ncd" << Position{1, 0} << "<Left>X"
+        << "abX\r\ncd" << Position{0, 3};
+    QTest::newRow("Right at a line end goes to the next line")
+        << "ab\r\ncd" << Position{0, 2} << "<Right>X"
+        << "ab\r\nXcd" << Position{1, 1};
+    QTest::newRow("Up and Down keep the column")
+        << "abcd\r\nx\r\nabcd" << Position{2, 3} << "<Up><Up>X"
+        << "abcXd\r\nx\r\nabcd" << Position{0, 4};
+    QTest::newRow("Down on the last line stays") << "ab\r\ncd" << Position{1, 1} << "<Down>X"
+                                                 << "ab\r\ncXd" << Position{1, 2};
+    QTest::newRow("Shift+Down selects to the next line")
+        << "ab\r\ncd" << Position{0, 1} << "<+Down><Delete>"
+        << "ad" << Position{0, 1};
+    QTest::newRow("Ctrl+Left steps back a word") << "foo bar" << Position{0, 7} << "<^Left>X"
+                                                 << "foo Xbar" << Position{0, 5};
+    QTest::newRow("Ctrl+Right steps to the next word") << "foo bar" << Position{0, 0} << "<^Right>X"
+                                                       << "foo Xbar" << Position{0, 5};
+    QTest::newRow("Ctrl+Shift+Right selects a word")
+        << "foo bar" << Position{0, 0} << "<^+Right><Delete>"
+        << "bar" << Position{0, 0};
+    QTest::newRow("Ctrl+Backspace erases a word") << "foo bar" << Position{0, 7} << "<^Backspace>"
+                                                  << "foo " << Position{0, 4};
+    QTest::newRow("Ctrl+Delete erases a word") << "foo bar" << Position{0, 0} << "<^Delete>"
+                                               << "bar" << Position{0, 0};
+    QTest::newRow("PageDown moves a page, to the last line at most")
+        << "a\r\nb\r\nc" << Position{0, 0} << "<PageDown>X"
+        << "a\r\nb\r\nXc" << Position{2, 1};
+    QTest::newRow("PageUp moves a page, to the first line at most")
+        << "a\r\nb\r\nc" << Position{2, 1} << "<PageUp>X"
+        << "aX\r\nb\r\nc" << Position{0, 2};
+    QTest::newRow("Backspace erases a surrogate pair whole")
+        << "a" + pair << Position{0, 3} << "<Backspace>"
+        << "a" << Position{0, 1};
+    QTest::newRow("Left steps over a surrogate pair")
+        << "a" + pair + "b" << Position{0, 4} << "<Left><Left><Backspace>" << pair + "b"
+        << Position{0, 0};
+}
+
+void TTextAreaTest::keys_editTheText() {
+    QFETCH(QString, initial);
+    QFETCH(Position, caret);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+    QFETCH(Position, expectedCaret);
+    setText(initial, caret);
+
+    Keys(keys).simulate(fArea.get());
+
+    QCOMPARE(text(), expected);
+    QCOMPARE(fArea->caret(), expectedCaret);
+}
+
+void TTextAreaTest::undoRedo_restoreEachStep_data() {
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<Position>("caret");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("undoKeys");
+    QTest::addColumn<QString>("afterUndo");
+    QTest::addColumn<QString>("redoKeys");
+    QTest::addColumn<QString>("afterRedo");
+
+    QTest::newRow("typing undoes as one step") << "x" << Position{0, 1} << "abc"
+                                               << "<^Z>"
+                                               << "x"
+                                               << "<^Y>"
+                                               << "xabc";
+    QTest::newRow("Ctrl+Shift+Z redoes") << "x" << Position{0, 1} << "abc"
+                                         << "<^Z>"
+                                         << "x"
+                                         << "<^+Z>"
+                                         << "xabc";
+    QTest::newRow("a run of Backspace undoes as one step")
+        << "abcd" << Position{0, 4} << "<Backspace><Backspace><Backspace>"
+        << "<^Z>"
+        << "abcd"
+        << "<^Y>"
+        << "a";
+    QTest::newRow("a run of Delete undoes as one step")
+        << "abcd" << Position{0, 0} << "<Delete><Delete>"
+        << "<^Z>"
+        << "abcd"
+        << "<^Y>"
+        << "cd";
+    QTest::newRow("a caret move ends a step") << "" << Position{} << "ab<Left>c"
+                                              << "<^Z>"
+                                              << "ab"
+                                              << "<^Y>"
+                                              << "acb";
+    QTest::newRow("Enter is a step of its own") << "" << Position{} << "ab<Return>cd"
+                                                << "<^Z><^Z>"
+                                                << "ab"
+                                                << "<^Y><^Y>"
+                                                << "ab\r\ncd";
+    QTest::newRow("replacing a selection restores it") << "hello" << Position{0, 0} << "<^+End>X"
+                                                       << "<^Z>"
+                                                       << "hello"
+                                                       << "<^Y>"
+                                                       << "X";
+    QTest::newRow("undo all then redo all") << "" << Position{} << "ab<Return>c<Backspace>"
+                                            << "<^Z><^Z><^Z><^Z>"
+                                            << ""
+                                            << "<^Y><^Y><^Y><^Y>"
+                                            << "ab\r\n";
+    QTest::newRow("a new edit clears the redo steps") << "" << Position{} << "ab"
+                                                      << "<^Z>x"
+                                                      << "x"
+                                                      << "<^Y>"
+                                                      << "x";
+}
+
+void TTextAreaTest::undoRedo_restoreEachStep() {
+    QFETCH(QString, initial);
+    QFETCH(Position, caret);
+    QFETCH(QString, keys);
+    QFETCH(QString, undoKeys);
+    QFETCH(QString, afterUndo);
+    QFETCH(QString, redoKeys);
+    QFETCH(QString, afterRedo);
+    setText(initial, caret);
+    Keys(keys).simulate(fArea.get());
+
+    Keys(undoKeys).simulate(fArea.get());
+    QCOMPARE(text(), afterUndo);
+    Keys(redoKeys).simulate(fArea.get());
+    QCOMPARE(text(), afterRedo);
+}
+
+void TTextAreaTest::clipboard_copyCutPaste() {
+    setText("one two", {0, 4});
+    Keys("<^+End><^C>").simulate(fArea.get());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("two"));
+    QCOMPARE(text(), QString("one two"));
+
+    Keys("<^Home><^+Right><^X>").simulate(fArea.get());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("one "));
+    QCOMPARE(text(), QString("two"));
+
+    QGuiApplication::clipboard()->setText("a\nb");
+    Keys("<^End><^V>").simulate(fArea.get());
+    QCOMPARE(text(), QString("twoa\r\nb"));
+    QCOMPARE(fArea->lines().Count(), std::size_t{2});
+    QCOMPARE(fArea->caret(), (Position{1, 1}));
+}
+
+void TTextAreaTest::click_placesCaret_shiftClickExtends() {
+    setText("abcdefgh\r\nijkl");
+    fArea->clearFocus();
+    QTest::mouseClick(fArea->viewport(), Qt::LeftButton, {}, pointOf({0, 2}));
+    QCOMPARE(fArea->caret(), (Position{0, 2}));
+    QVERIFY(!fArea->hasSelection());
+    QVERIFY(fArea->hasFocus());
+
+    QTest::mouseClick(fArea->viewport(), Qt::LeftButton, Qt::ShiftModifier, pointOf({1, 3}));
+    QCOMPARE(fArea->caret(), (Position{1, 3}));
+    QCOMPARE(fArea->selectedText(), QString("cdefgh\r\nijk"));
+
+    const QPoint pastTheEnd = pointOf({1, 4}) + QPoint(100, 0);
+    QTest::mouseClick(fArea->viewport(), Qt::LeftButton, {}, pastTheEnd);
+    QCOMPARE(fArea->caret(), (Position{1, 4}));
+}
+
+void TTextAreaTest::drag_selects() {
+    setText("abcdefgh");
+    QTest::mousePress(fArea->viewport(), Qt::LeftButton, {}, pointOf({0, 1}));
+    QMouseEvent move(QEvent::MouseMove, pointOf({0, 5}),
+                     fArea->viewport()->mapToGlobal(pointOf({0, 5})), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(fArea->viewport(), &move);
+    QTest::mouseRelease(fArea->viewport(), Qt::LeftButton, {}, pointOf({0, 5}));
+    QCOMPARE(fArea->selectedText(), QString("bcde"));
+}
+
+void TTextAreaTest::doubleClick_selectsWord_data() {
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<Position>("at");
+    QTest::addColumn<QString>("expected");
+
+    const QString document = R"({"nom":"Durand","age":7})";
+    QTest::newRow("a word inside quotes") << document << Position{0, 10} << "Durand";
+    QTest::newRow("the first letter of a word") << document << Position{0, 8} << "Durand";
+    QTest::newRow("a run of punctuation") << document << Position{0, 6} << R"(":")";
+    QTest::newRow("a number") << document << Position{0, 22} << "7";
+    QTest::newRow("accented letters belong to the word")
+        << QString("un Zoé là") << Position{0, 4} << "Zoé";
+    QTest::newRow("spaces select as a run") << QString("a   b") << Position{0, 2} << "   ";
+}
+
+void TTextAreaTest::doubleClick_selectsWord() {
+    QFETCH(QString, initial);
+    QFETCH(Position, at);
+    QFETCH(QString, expected);
+    setText(initial);
+
+    QTest::mouseDClick(fArea->viewport(), Qt::LeftButton, {}, pointOf(at));
+
+    QCOMPARE(fArea->selectedText(), expected);
+}
+
+void TTextAreaTest::commandsSetText_keptAsIs_resetsCaretAndHistory() {
+    setText("old", {0, 3});
+    Keys("abc").simulate(fArea.get());
+    QVERIFY(fArea->isUndoAvailable());
+
+    const std::u16string document = u"{\"ownsObjects\":true,\"listHelper\":[0],\"items\":[]}";
+    fArea->lines().SetText(document);
+
+    QVERIFY(fArea->lines().Text() == document);
+    QCOMPARE(fArea->caret(), Position{});
+    QVERIFY(!fArea->hasSelection());
+    QVERIFY(!fArea->isUndoAvailable());
+    Keys("<^Z>").simulate(fArea.get());
+    QVERIFY(fArea->lines().Text() == document);
+
+    fArea->lines().Clear();
+    QCOMPARE(fArea->lines().Count(), std::size_t{0});
+    QCOMPARE(text(), QString());
+}
+
+void TTextAreaTest::typedText_isInTheLines() {
+    setText("");
+    Keys("ab<Return>cd").simulate(fArea.get());
+    QCOMPARE(fArea->lines().Count(), std::size_t{2});
+    QVERIFY(fArea->lines()[0] == u"ab");
+    QVERIFY(fArea->lines()[1] == u"cd");
+}
+
+void TTextAreaTest::contextMenu_frenchActions_enabledAsUsual_data() {
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("enabled");
+
+    QTest::newRow("empty area, empty clipboard") << ""
+                                                 << ""
+                                                 << ""
+                                                 << "";
+    QTest::newRow("clipboard holds text") << ""
+                                          << ""
+                                          << "x"
+                                          << "Coller";
+    QTest::newRow("text without selection") << "abc"
+                                            << ""
+                                            << ""
+                                            << "Tout sélectionner";
+    QTest::newRow("selection") << "abc"
+                               << "<+Right>"
+                               << ""
+                               << "Couper,Copier,Supprimer,Tout sélectionner";
+    QTest::newRow("after an edit") << ""
+                                   << "a"
+                                   << ""
+                                   << "Annuler,Tout sélectionner";
+    QTest::newRow("after an undo") << ""
+                                   << "a<^Z>"
+                                   << ""
+                                   << "Rétablir";
+}
+
+void TTextAreaTest::contextMenu_frenchActions_enabledAsUsual() {
+    QFETCH(QString, initial);
+    QFETCH(QString, keys);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, enabled);
+    setText(initial);
+    Keys(keys).simulate(fArea.get());
+    if (!clipboard.isEmpty())
+        QGuiApplication::clipboard()->setText(clipboard);
+
+    std::unique_ptr<QMenu> menu(fArea->createContextMenu());
+
+    QStringList texts;
+    QStringList enabledTexts;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        texts << action->text();
+        if (action->isEnabled())
+            enabledTexts << action->text();
+    }
+    QCOMPARE(texts, QStringList({"Annuler", "Rétablir", "Couper", "Copier", "Coller", "Supprimer",
+                                 "Tout sélectionner"}));
+    QCOMPARE(enabledTexts.join(','), enabled);
+}
+
+void TTextAreaTest::contextMenu_actionsAct() {
+    setText("abc def");
+    const auto trigger = [this](const QString& text) {
+        std::unique_ptr<QMenu> menu(fArea->createContextMenu());
+        for (QAction* action : menu->actions())
+            if (action->text() == text)
+                action->trigger();
+    };
+    trigger("Tout sélectionner");
+    QCOMPARE(fArea->selectedText(), QString("abc def"));
+    trigger("Copier");
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("abc def"));
+    trigger("Supprimer");
+    QCOMPARE(text(), QString());
+    trigger("Annuler");
+    QCOMPARE(text(), QString("abc def"));
+    trigger("Rétablir");
+    QCOMPARE(text(), QString());
+    trigger("Coller");
+    trigger("Coller");
+    QCOMPARE(text(), QString("abc defabc def"));
+    Keys("<^Left><+End>").simulate(fArea.get());
+    trigger("Couper");
+    QCOMPARE(text(), QString("abc defabc "));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("def"));
+}
+
+void TTextAreaTest::longLine_endScrolledIntoView_isPainted() {
+    const std::size_t length = 10'000'000;
+    std::u16string line(length - 4, u'x');
+    line += u"FIN>";
+    fArea->lines().SetText(line);
+    QCOMPARE(fArea->firstVisible(), Position{});
+
+    QScrollBar* bar = fArea->horizontalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    bar->setValue(bar->maximum());
+
+    QCOMPARE(std::size_t(bar->maximum() + bar->pageStep()), length + 1);
+    QVERIFY(fArea->visibleText(0).endsWith("FIN>"));
+    QCOMPARE(fArea->firstVisible().column, std::size_t(bar->maximum()));
+    const QImage image = fArea->viewport()->grab().toImage();
+    QVERIFY(HasInk(
+        image,
+        fArea->characterRect({0, length - 4}).united(fArea->characterRect({0, length - 1}))));
+    QVERIFY(!HasInk(image, fArea->characterRect({0, length}).adjusted(1, 0, 0, 0)));
+}
+
+void TTextAreaTest::longLine_typingAtEnd_staysInView() {
+    fArea->lines().SetText(std::u16string(10'000'000, u'x'));
+    Keys("<^End>END").simulate(fArea.get());
+
+    QCOMPARE(fArea->caret(), (Position{0, 10'000'003}));
+    QVERIFY(fArea->visibleText(0).endsWith("xEND"));
+    QCOMPARE(fArea->lines()[0].size(), std::size_t{10'000'003});
+    const QImage image = fArea->viewport()->grab().toImage();
+    QVERIFY(HasInk(image, fArea->characterRect({0, 10'000'000})));
+}
+
+void TTextAreaTest::scrollBars_onlyWhenNeeded() {
+    setText("short");
+    QCOMPARE(fArea->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(fArea->verticalScrollBar()->maximum(), 0);
+
+    setText(QString(1000, u'a'));
+    QVERIFY(fArea->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(fArea->verticalScrollBar()->maximum(), 0);
+    Keys("<^A><Delete>").simulate(fArea.get());
+    QCOMPARE(fArea->horizontalScrollBar()->maximum(), 0);
+    QTest::keyClicks(fArea.get(), QString(200, u'b'));
+    QVERIFY(fArea->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(fArea->firstVisible().column, std::size_t(fArea->horizontalScrollBar()->maximum()));
+
+    QStringList many;
+    for (int i = 0; i < 100; ++i)
+        many << QString::number(i);
+    setText(many.join("\r\n"));
+    QCOMPARE(fArea->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(fArea->verticalScrollBar()->maximum() > 0);
+    Keys("<^End>").simulate(fArea.get());
+    QCOMPARE(fArea->firstVisible().line, std::size_t(fArea->verticalScrollBar()->maximum()));
+    QCOMPARE(fArea->visibleText(99), QString("99"));
+}
+
+void TTextAreaTest::wheel_scrollsLinesOrColumns_data() {
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QPoint>("angle");
+    QTest::addColumn<bool>("sideways");
+
+    QTest::newRow("the wheel scrolls lines") << Qt::KeyboardModifiers() << QPoint(0, -120) << false;
+    QTest::newRow("Shift turns it sideways")
+        << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(0, -120) << true;
+    QTest::newRow("a sideways wheel scrolls columns")
+        << Qt::KeyboardModifiers() << QPoint(-120, 0) << true;
+}
+
+void TTextAreaTest::wheel_scrollsLinesOrColumns() {
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QPoint, angle);
+    QFETCH(bool, sideways);
+    QStringList lines;
+    for (int i = 0; i < 100; ++i)
+        lines << QString(500, u'a');
+    setText(lines.join("\r\n"));
+
+    const QPoint inside = fArea->viewport()->rect().center();
+    QWheelEvent wheel(inside, fArea->viewport()->mapToGlobal(inside), QPoint(), angle, Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(fArea->viewport(), &wheel);
+
+    const Position first = fArea->firstVisible();
+    QCOMPARE(first.column > 0, sideways);
+    QCOMPARE(first.line > 0, !sideways);
+}
+
+void TTextAreaTest::focus_showsGlow_styleSheetCanReplaceIt() {
+    const QColor glow(0xF0, 0xAB, 0xA6);
+    QVERIFY(fArea->hasFocus());
+    QCOMPARE(fArea->grab().toImage().pixelColor(0, 0), glow);
+
+    fArea->setStyleSheet("TTextArea { border: 2px solid #0000FF; } "
+                         "TTextArea:focus { border: 2px solid #00FF00; }");
+    QCOMPARE(fArea->grab().toImage().pixelColor(0, 0), QColor(0x00, 0xFF, 0x00));
+    fArea->clearFocus();
+    QCOMPARE(fArea->grab().toImage().pixelColor(0, 0), QColor(0x00, 0x00, 0xFF));
+}
+
+void TTextAreaTest::windowShortcuts_leaveEditingKeysToTheArea_data() {
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("windowGetsIt");
+
+    QTest::newRow("Ctrl+Z undoes") << QKeySequence("Ctrl+Z") << "b<^Z>"
+                                   << "a" << false;
+    QTest::newRow("Ctrl+A selects") << QKeySequence("Ctrl+A") << "<^A>x"
+                                    << "x" << false;
+    QTest::newRow("a letter is typed") << QKeySequence("B") << "b"
+                                       << "ab" << false;
+    QTest::newRow("Home moves") << QKeySequence("Home") << "<Home>b"
+                                << "ba" << false;
+    QTest::newRow("Alt+letter stays a mnemonic") << QKeySequence("Alt+B") << ""
+                                                 << "a" << true;
+}
+
+void TTextAreaTest::windowShortcuts_leaveEditingKeysToTheArea() {
+    QFETCH(QKeySequence, shortcut);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+    QFETCH(bool, windowGetsIt);
+    QWidget window;
+    auto* area = new TTextArea(&window);
+    auto* action = new QAction(&window);
+    action->setShortcut(shortcut);
+    window.addAction(action);
+    QSignalSpy triggered(action, &QAction::triggered);
+    window.show();
+    window.activateWindow();
+    area->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    area->lines().SetText(u"a");
+    area->setSelection({0, 1}, {0, 1});
+
+    Keys(keys).simulate(area);
+    if (windowGetsIt)
+        QTest::keyClick(area, Qt::Key_B, Qt::AltModifier);
+
+    QCOMPARE(Q(area->lines().Text()), expected);
+    QCOMPARE(triggered.count(), windowGetsIt ? 1 : 0);
+}
+
+void TTextAreaTest::selectionColour_isTranslucentGreyBlue() {
+    QCOMPARE(fArea->palette().color(QPalette::Highlight), QColor(196, 204, 208, 127));
+}
+
+void TTextAreaTest::accessibility_exposesEditableText() {
+    setText("ab\r\ncde", {1, 1});
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(fArea.get());
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QVERIFY(accessible->state().editable);
+    QVERIFY(accessible->state().multiLine);
+    QAccessibleTextInterface* textInterface = accessible->textInterface();
+    QVERIFY(textInterface);
+
+    QCOMPARE(textInterface->characterCount(), 7);
+    QCOMPARE(textInterface->text(0, 7), QString("ab\r\ncde"));
+    QCOMPARE(textInterface->cursorPosition(), 5);
+    int start = -1;
+    int end = -1;
+    QCOMPARE(textInterface->textAtOffset(5, QAccessible::LineBoundary, &start, &end),
+             QString("cde"));
+    QCOMPARE(start, 4);
+    QCOMPARE(end, 7);
+    QCOMPARE(textInterface->textBeforeOffset(5, QAccessible::LineBoundary, &start, &end),
+             QString("ab\r\n"));
+    QCOMPARE(textInterface->textAfterOffset(1, QAccessible::LineBoundary, &start, &end),
+             QString("cde"));
+    QCOMPARE(textInterface->textAtOffset(5, QAccessible::CharBoundary, &start, &end), QString("d"));
+    QCOMPARE(textInterface->textAtOffset(5, QAccessible::WordBoundary, &start, &end),
+             QString("cde"));
+    QCOMPARE(textInterface->textAtOffset(7, QAccessible::CharBoundary, &start, &end), QString());
+
+    textInterface->setSelection(0, 1, 5);
+    QCOMPARE(fArea->selectedText(), QString("b\r\nc"));
+    QCOMPARE(textInterface->selectionCount(), 1);
+    textInterface->selection(0, &start, &end);
+    QCOMPARE(start, 1);
+    QCOMPARE(end, 5);
+
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    QVERIFY(editable);
+    editable->insertText(2, "X");
+    QCOMPARE(text(), QString("abX\r\ncde"));
+}
+
+QTEST_MAIN(TTextAreaTest)
+#include "TTextAreaTest.moc"

@@ -1,0 +1,359 @@
+#include "TAgeBox.h"
+#include "TEdit.h"
+#include "TListBox.h"
+#include "TObjectList.h"
+#include "TPersonne.h"
+#include "TTextArea.h"
+#include "WindowTest.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace {
+
+// Documents as "Sérialiser en JSON" writes them. (Raw string literals would confuse moc.)
+const QByteArray OnePerson = "{\"ownsObjects\":true,\"listHelper\":[1],\"items\":["
+                             "{\"nom\":\"Roy\",\"prenom\":\"Anne\",\"age\":30}]}";
+const QByteArray TwoPersons = "{\"ownsObjects\":true,\"listHelper\":[2],\"items\":["
+                              "{\"nom\":\"Martin\",\"prenom\":\"Paul\",\"age\":42},"
+                              "{\"nom\":\"Durand\",\"prenom\":\"Zo\\u00E9\",\"age\":7}]}";
+const QByteArray ThreePersons = "{\"ownsObjects\":true,\"listHelper\":[3],\"items\":["
+                                "{\"nom\":\"Martin\",\"prenom\":\"Paul\",\"age\":42},"
+                                "{\"nom\":\"Durand\",\"prenom\":\"Zo\\u00E9\",\"age\":7},"
+                                "{\"nom\":\"Petit\",\"prenom\":\"L\\u00E9a\",\"age\":31},null]}";
+const QString EmptyList = QStringLiteral("{\"ownsObjects\":true,\"listHelper\":[0],\"items\":[]}");
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList Rows(const QWidget& window) {
+    QStringList rows;
+    const QAbstractItemModel* model = Control<TListBox>(window, "ListBox1")->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows << model->index(row, 0).data().toString();
+    return rows;
+}
+
+QString Document(const QWidget& window) {
+    return QString::fromStdU16String(Control<TTextArea>(window, "memJSON")->lines().Text());
+}
+
+bool DrawerOpen(const QWidget& window) {
+    QWidget* drawer = Control(window, "MultiView1");
+    Click(Control(window, "btnMultiView"));
+    return QTest::qWaitFor([drawer] { return drawer->width() == 250; });
+}
+
+// A press on the shade, far from the drawer.
+bool DrawerClosed(QWidget& window) {
+    QWidget* drawer = Control(window, "MultiView1");
+    Click(&window, QPoint(window.width() - 20, window.height() - 20));
+    return QTest::qWaitFor([drawer] { return !drawer->isVisible(); });
+}
+
+// Replaces the whole text of an edit as the user does: click, select all, type.
+void Retype(QWidget* edit, const QString& text) {
+    Click(edit);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    Type(edit, text);
+}
+
+// "Créer" from typed inputs, the age typed last and not confirmed with Enter.
+void Create(QWidget& window, const QString& nom, const QString& prenom, const QString& age) {
+    Retype(Control(window, "eNom"), nom);
+    Retype(Control(window, "ePrenom"), prenom);
+    Retype(Control(window, "eAge"), age);
+    Click(Control(window, "Button2"));
+}
+
+} // namespace
+
+class TfPrincipaleTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowFixture> fixture;
+    QWidget& window() { return fixture->window(); }
+
+private slots:
+    void init() { fixture = std::make_unique<WindowFixture>(); }
+    void cleanup() { fixture.reset(); }
+
+    void start_showsCaptionSizeAndEmptyState() {
+        QCOMPARE(window().windowTitle(), QStringLiteral("Démo Sérialisation d'objet en JSON"));
+        QCOMPARE(window().size(), QSize(651, 417));
+        QCOMPARE(fixture->window().listePersonne()->Count(), 0);
+        QVERIFY(fixture->window().listePersonne()->OwnsObjects());
+        QVERIFY(Rows(window()).isEmpty());
+        QVERIFY(Document(window()).isEmpty());
+        QVERIFY(!window().styleSheet().isEmpty());
+    }
+
+    void controls_haveTheirNamesParentsAndTexts_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QString>("value");
+        auto row = [](const char* name, const char* parent, const char* property = "",
+                      const QString& value = {}) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent)
+                                << QByteArray(property) << value;
+        };
+        row("Layout1", "fPrincipale");
+        row("btnSerialiser", "Layout1", "text", QStringLiteral("Sérialiser en JSON"));
+        row("btnEffacer", "Layout1", "text", QStringLiteral("Effacer cas"));
+        row("btnCharger", "Layout1", "text", QStringLiteral("Charger JSON"));
+        row("btnMultiView", "Layout1", "text", QStringLiteral("+"));
+        row("Layout2", "fPrincipale");
+        row("Layout3", "Layout2");
+        row("ListBox1", "Layout3");
+        row("Splitter1", "Layout2");
+        row("Layout4", "Layout2");
+        row("memJSON", "Layout4");
+        row("StyleBook1", "fPrincipale");
+        row("MultiView1", "fPrincipale");
+        row("gbPersonne", "MultiView1", "title", QStringLiteral("Création d'une personne"));
+        row("eNom", "gbPersonne", "placeholderText", QStringLiteral("Nom"));
+        row("ePrenom", "gbPersonne", "placeholderText", QStringLiteral("Prénom"));
+        row("lblAge", "gbPersonne", "text", QStringLiteral("Age"));
+        row("eAge", "gbPersonne", "text", QStringLiteral("0"));
+        row("Button2", "gbPersonne", "text", QStringLiteral("Créer"));
+    }
+    void controls_haveTheirNamesParentsAndTexts() {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QByteArray, property);
+        QFETCH(QString, value);
+        auto* control = window().findChild<QObject*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->parent()->objectName(), parent);
+        if (!property.isEmpty())
+            QCOMPARE(control->property(property.constData()).toString(), value);
+    }
+
+    void controls_haveTheirKinds() {
+        QVERIFY(Control<TEdit>(window(), "eNom"));
+        QVERIFY(Control<TEdit>(window(), "ePrenom"));
+        QVERIFY(Control<TAgeBox>(window(), "eAge"));
+        QVERIFY(Control<TListBox>(window(), "ListBox1"));
+        QVERIFY(Control<TTextArea>(window(), "memJSON"));
+        QVERIFY(Control<QSplitter>(window(), "Layout2"));
+        QVERIFY(Control<QGroupBox>(window(), "gbPersonne"));
+        QCOMPARE(Control(window(), "lblAge")->focusPolicy(), Qt::NoFocus);
+        for (const char* button :
+             {"btnSerialiser", "btnEffacer", "btnCharger", "btnMultiView", "Button2"})
+            QCOMPARE(Control<QPushButton>(window(), button)->focusPolicy(), Qt::StrongFocus);
+    }
+
+    void topBar_labelsAreNeverCut() {
+        for (const char* name : {"btnSerialiser", "btnEffacer", "btnCharger"}) {
+            auto* button = Control<QPushButton>(window(), name);
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const QRect room =
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= room.width(), name);
+        }
+    }
+
+    // Places relative to a container: the table's positions and sizes.
+    void controls_standInTheirPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QRect>("place");
+        auto row = [](const char* name, const char* container, QRect place) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(container)
+                                << place;
+        };
+        row("Layout1", "fPrincipale", {0, 0, 651, 57});
+        row("btnMultiView", "Layout1", {5, 5, 49, 47});
+        row("btnSerialiser", "Layout1", {64, 5, 113, 47});
+        row("btnEffacer", "Layout1", {187, 5, 113, 47});
+        row("btnCharger", "Layout1", {310, 5, 113, 47});
+        row("Layout2", "fPrincipale", {0, 57, 651, 360});
+        row("ListBox1", "Layout2", {0, 0, 265, 360});
+        row("Splitter1", "Layout2", {265, 0, 8, 360});
+        row("memJSON", "Layout2", {273, 0, 378, 360});
+        row("eNom", "gbPersonne", {16, 24, 209, 22});
+        row("ePrenom", "gbPersonne", {16, 56, 209, 22});
+        row("lblAge", "gbPersonne", {16, 90, 33, 17});
+        row("eAge", "gbPersonne", {48, 88, 49, 22});
+        row("Button2", "gbPersonne", {16, 120, 209, 41});
+    }
+    void controls_standInTheirPlaces() {
+        QFETCH(QString, name);
+        QFETCH(QString, container);
+        QFETCH(QRect, place);
+        QWidget* control = window().findChild<QWidget*>(name);
+        QWidget* within = container == window().objectName()
+                              ? &window()
+                              : window().findChild<QWidget*>(container);
+        QVERIFY(control && within);
+        QCOMPARE(QRect(control->mapTo(within, QPoint(0, 0)), control->size()), place);
+    }
+
+    void resize_keepsTopBarHeightAndListWidth_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("larger") << QSize(900, 600);
+        QTest::newRow("smaller") << QSize(560, 300);
+    }
+    void resize_keepsTopBarHeightAndListWidth() {
+        QFETCH(QSize, size);
+        window().resize(size);
+        QTRY_COMPARE(window().size(), size);
+        QCOMPARE(Control(window(), "Layout1")->geometry(), QRect(0, 0, size.width(), 57));
+        QCOMPARE(Control(window(), "ListBox1")->size(), QSize(265, size.height() - 57));
+        QCOMPARE(Control(window(), "memJSON")->size(),
+                 QSize(size.width() - 265 - 8, size.height() - 57));
+    }
+
+    void splitter_dragResizesListColumnWithinLimits_data() {
+        QTest::addColumn<int>("distance");
+        QTest::addColumn<int>("listWidth");
+        QTest::newRow("right by 40") << 40 << 305;
+        QTest::newRow("left by 100") << -100 << 165;
+        QTest::newRow("fully left") << -600 << 20;
+        QTest::newRow("fully right") << 600 << 651 - 8 - 20;
+    }
+    void splitter_dragResizesListColumnWithinLimits() {
+        QFETCH(int, distance);
+        QFETCH(int, listWidth);
+        QWidget* handle = Control(window(), "Splitter1");
+        QCOMPARE(handle->cursor().shape(), Qt::SplitHCursor);
+        // In the window's coordinates: the handle moves under the pointer while dragged.
+        const QPoint from = handle->mapTo(&window(), handle->rect().center());
+        const QPoint to = from + QPoint(distance, 0);
+        QTest::mousePress(&window(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(&window(), to);
+        QTest::mouseRelease(&window(), Qt::LeftButton, {}, to);
+        QCOMPARE(Control(window(), "Layout3")->width(), listWidth);
+        QCOMPARE(Control(window(), "Layout4")->width(), 651 - 8 - listWidth);
+    }
+
+    void tab_followsEachContainersOrder_data() {
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("top bar") << QStringList{"btnCharger", "btnEffacer", "btnSerialiser",
+                                                "btnMultiView"};
+        QTest::newRow("drawer") << QStringList{"ePrenom", "eNom", "eAge", "Button2"};
+    }
+    void tab_followsEachContainersOrder() {
+        QFETCH(QStringList, order);
+        QVERIFY(DrawerOpen(window()));
+        QWidget* first = Control(window(), order.front().toLatin1().constData());
+        first->setFocus(Qt::OtherFocusReason);
+        for (const QString& name : order) {
+            QCOMPARE(QApplication::focusWidget()->objectName(), name);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+    }
+
+    void creer_appendsThePersonTypedAndShowsIt() {
+        QVERIFY(DrawerOpen(window()));
+        Create(window(), QStringLiteral("Martin"), QStringLiteral("Léa"), QStringLiteral("42"));
+        QCOMPARE(Rows(window()), QStringList{QStringLiteral("Martin Léa (42)")});
+        const TPersonne* person = *fixture->window().listePersonne()->begin();
+        QCOMPARE(person->Age(), 42);
+        // The inputs and the drawer stay as they were.
+        QCOMPARE(Control<QLineEdit>(window(), "eNom")->text(), QStringLiteral("Martin"));
+        QCOMPARE(Control<QLineEdit>(window(), "ePrenom")->text(), QStringLiteral("Léa"));
+        QCOMPARE(Control<QLineEdit>(window(), "eAge")->text(), QStringLiteral("42"));
+        QVERIFY(Control(window(), "MultiView1")->isVisible());
+    }
+
+    void creer_twiceWithEmptyInputs_showsTwoEqualLines() {
+        QVERIFY(DrawerOpen(window()));
+        Click(Control(window(), "Button2"));
+        Click(Control(window(), "Button2"));
+        QCOMPARE(Rows(window()), (QStringList{QStringLiteral("  (0)"), QStringLiteral("  (0)")}));
+    }
+
+    void serialiser_writesTheListsDocumentAndShowsIt() {
+        QVERIFY(DrawerOpen(window()));
+        Create(window(), QStringLiteral("Martin"), QStringLiteral("Paul"), QStringLiteral("42"));
+        Create(window(), QStringLiteral("Durand"), QStringLiteral("Zoé"), QStringLiteral("7"));
+        QVERIFY(DrawerClosed(window()));
+        Click(Control(window(), "btnSerialiser"));
+        QCOMPARE(ReadFile(fixture->path("demo.json")), TwoPersons);
+        QCOMPARE(Document(window()), QString::fromLatin1(TwoPersons));
+    }
+
+    void charger_readsTheFileIntoANewList() {
+        WriteFile(fixture->path("demo.json"), ThreePersons);
+        Click(Control(window(), "btnCharger"));
+        QCOMPARE(Rows(window()),
+                 (QStringList{QStringLiteral("Martin Paul (42)"), QStringLiteral("Durand Zoé (7)"),
+                              QStringLiteral("Petit Léa (31)")}));
+        QCOMPARE(fixture->window().listePersonne()->Capacity(), 4);
+        QCOMPARE(Document(window()), QString::fromLatin1(ThreePersons));
+    }
+
+    void charger_withoutFile_changesNothing() {
+        QVERIFY(DrawerOpen(window()));
+        Create(window(), QStringLiteral("Roy"), QStringLiteral("Anne"), QStringLiteral("30"));
+        QVERIFY(DrawerClosed(window()));
+        ErrorBoxWatch errors;
+        Click(Control(window(), "btnCharger"));
+        QCOMPARE(Rows(window()), QStringList{QStringLiteral("Roy Anne (30)")});
+        QVERIFY(errors.shown().isEmpty());
+    }
+
+    void effacer_emptiesListAndTextAndKeepsTheFile() {
+        WriteFile(fixture->path("demo.json"), TwoPersons);
+        Click(Control(window(), "btnCharger"));
+        TObjectList<TPersonne>* loaded = fixture->window().listePersonne();
+        Click(Control(window(), "btnEffacer"));
+        QCOMPARE(fixture->window().listePersonne(), loaded);
+        QCOMPARE(loaded->Count(), 0);
+        QVERIFY(Rows(window()).isEmpty());
+        QVERIFY(Document(window()).isEmpty());
+        QCOMPARE(ReadFile(fixture->path("demo.json")), TwoPersons);
+    }
+
+    void error_malformedFile_showsTheMessageAndTheWindowGoesOn() {
+        QVERIFY(DrawerOpen(window()));
+        Create(window(), QStringLiteral("Roy"), QStringLiteral("Anne"), QStringLiteral("30"));
+        QVERIFY(DrawerClosed(window()));
+        WriteFile(fixture->path("demo.json"), "[1,2]");
+        ErrorBoxWatch errors;
+        Click(Control(window(), "btnCharger"));
+        QCOMPARE(errors.shown().size(), 1);
+        const ErrorBoxWatch::Shown box = errors.shown().front();
+        QCOMPARE(box.caption, QStringLiteral("Erreur"));
+        QCOMPARE(box.text, QStringLiteral("La valeur d'entrée n'est pas un objet valide."));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(box.owner, &window());
+        // The list stays; the text area shows what the file held; the next command works.
+        QCOMPARE(Rows(window()), QStringList{QStringLiteral("Roy Anne (30)")});
+        QCOMPARE(Document(window()), QStringLiteral("[1,2]"));
+        Click(Control(window(), "btnSerialiser"));
+        QCOMPARE(ReadFile(fixture->path("demo.json")), OnePerson);
+    }
+
+    void error_fileCannotBeCreated_showsTheDocumentAndTheMessage() {
+        QVERIFY(QDir(fixture->path(QString())).mkdir(QStringLiteral("demo.json")));
+        ErrorBoxWatch errors;
+        Click(Control(window(), "btnSerialiser"));
+        QCOMPARE(errors.shown().size(), 1);
+        QVERIFY2(errors.shown().front().text.startsWith(
+                     QStringLiteral("Impossible de créer le fichier \"")),
+                 qPrintable(errors.shown().front().text));
+        QCOMPARE(Document(window()), EmptyList);
+    }
+};
+
+DEMO_WINDOW_TEST_MAIN(TfPrincipaleTest)
+#include "TfPrincipaleTest.moc"

@@ -1,0 +1,101 @@
+#pragma once
+
+// What the main window's tests share: the application object they run under, a fresh
+// window in a fresh current folder, real clicks and typing, and a watch on the error box.
+
+#include "TApplication.h"
+#include "TfPrincipale.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+// The tests run under the program's own application object, initialised as at start-up.
+#define DEMO_WINDOW_TEST_MAIN(TestClass)                                                           \
+    int main(int argc, char* argv[]) {                                                             \
+        TApplication application(argc, argv);                                                      \
+        application.Initialize();                                                                  \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
+
+template <class TControl = QWidget> TControl* Control(const QWidget& window, const char* name) {
+    return window.findChild<TControl*>(QLatin1String(name));
+}
+
+inline void Click(QWidget* widget, QPoint at = {}) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
+
+// QTest::keyClicks takes ASCII only: other characters go in as single key events.
+inline void Type(QWidget* widget, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), {});
+    }
+}
+
+// A main window shown and active, whose current folder is a new empty folder for its life.
+class WindowFixture {
+public:
+    WindowFixture()
+        : FPrevious(QDir::currentPath()) {
+        QDir::setCurrent(FFolder.path());
+        FWindow->show();
+        QApplication::setActiveWindow(FWindow.get());
+        QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    }
+    ~WindowFixture() {
+        FWindow.reset();
+        QDir::setCurrent(FPrevious);
+    }
+    WindowFixture(const WindowFixture&) = delete;
+    WindowFixture& operator=(const WindowFixture&) = delete;
+
+    TfPrincipale& window() { return *FWindow; }
+    QString path(const QString& name) const { return FFolder.filePath(name); }
+
+private:
+    QString FPrevious;
+    QTemporaryDir FFolder;
+    std::unique_ptr<TfPrincipale> FWindow = std::make_unique<TfPrincipale>();
+};
+
+// Every error box shown while it lives: its caption, text, icon, buttons and owner; each box
+// is closed with its OK button as soon as it shows.
+class ErrorBoxWatch {
+public:
+    struct Shown {
+        QString caption;
+        QString text;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+        QWidget* owner;
+    };
+
+    ErrorBoxWatch() {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { CloseBox(); });
+        FTimer.start(10);
+    }
+
+    const QList<Shown>& shown() const { return FShown; }
+
+private:
+    void CloseBox() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        FShown.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                       box->parentWidget()});
+        box->button(QMessageBox::Ok)->click();
+    }
+
+    QTimer FTimer;
+    QList<Shown> FShown;
+};

@@ -1,0 +1,177 @@
+#include "TAgeBox.h"
+
+#include "AgeText.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QValidator>
+#include <QWheelEvent>
+
+namespace {
+
+QString ToQString(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
+// Whatever reaches the text by another road than a typed key (the context menu's paste, a
+// middle-click paste, a drop, an input method) loses every character the box does not take.
+class AgeFilter : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& position) const override {
+        const std::u16string text = input.toStdU16String();
+        const auto before = std::u16string_view(text).substr(0, static_cast<std::size_t>(position));
+        position = static_cast<int>(AgeText::Filter(before).size());
+        input = ToQString(AgeText::Filter(text));
+        return Acceptable;
+    }
+};
+
+// A key that types text rather than a shortcut: Ctrl shortcuts carry control characters or
+// nothing, but AltGr (Ctrl+Alt on some systems) does type characters.
+bool TypesText(const QKeyEvent& event) {
+    const QString text = event.text();
+    if (text.isEmpty() || !text.front().isPrint())
+        return false;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return modifiers != Qt::ControlModifier &&
+           modifiers != (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+constexpr int WheelNotch = 120;
+
+} // namespace
+
+TAgeBox::TAgeBox(QWidget* parent)
+    : QLineEdit(ToQString(AgeText::Show(0)), parent) {
+    setCursor(Qt::IBeamCursor);
+    setValidator(new AgeFilter(this));
+}
+
+double TAgeBox::Value() const {
+    return fValue;
+}
+
+int TAgeBox::value() const {
+    return fValue;
+}
+
+void TAgeBox::setValue(int value) {
+    Show(AgeText::Limit(value));
+}
+
+void TAgeBox::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Commit();
+        return;
+    case Qt::Key_Escape:
+        Abandon();
+        return;
+    case Qt::Key_Up:
+        StepBy(1);
+        return;
+    case Qt::Key_Down:
+        StepBy(-1);
+        return;
+    default:
+        break;
+    }
+    if (TypesText(*event))
+        Type(event->text());
+    else
+        QLineEdit::keyPressEvent(event);
+}
+
+// Opening the context menu takes the focus for a moment; the typing goes on after it.
+void TAgeBox::focusOutEvent(QFocusEvent* event) {
+    if (event->reason() != Qt::PopupFocusReason)
+        Commit();
+    QLineEdit::focusOutEvent(event);
+}
+
+// Small wheel movements, as touchpads send, add up to whole notches.
+void TAgeBox::wheelEvent(QWheelEvent* event) {
+    const int angle = event->angleDelta().y();
+    if (angle == 0) {
+        event->ignore();
+        return;
+    }
+    fWheelAngle += angle;
+    for (; fWheelAngle >= WheelNotch; fWheelAngle -= WheelNotch)
+        StepBy(1);
+    for (; fWheelAngle <= -WheelNotch; fWheelAngle += WheelNotch)
+        StepBy(-1);
+    event->accept();
+}
+
+void TAgeBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        fDragging = true;
+        const QPoint point = event->position().toPoint();
+        fDrag.Press(point.x(), point.y());
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+// Until the drag has chosen its direction the edit selects text as usual; afterwards the drag
+// belongs to the value.
+void TAgeBox::mouseMoveEvent(QMouseEvent* event) {
+    if (!fDragging || !(event->buttons() & Qt::LeftButton)) {
+        QLineEdit::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    const int delta = fDrag.Move(point.x(), point.y());
+    if (delta != 0)
+        StepBy(delta);
+    if (fDrag.Decided() == AgeDrag::Direction::Undecided)
+        QLineEdit::mouseMoveEvent(event);
+}
+
+void TAgeBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        fDragging = false;
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TAgeBox::Commit() {
+    Show(AgeText::Commit(text().toStdU16String(), fValue));
+}
+
+void TAgeBox::Abandon() {
+    Show(fValue);
+    selectAll();
+}
+
+void TAgeBox::StepBy(int delta) {
+    Show(AgeText::Step(text().toStdU16String(), fValue, delta));
+}
+
+// Each character goes in as one edit of the line, so that undo and the selection behave as in
+// any other edit.
+void TAgeBox::Type(const QString& typed) {
+    for (const QChar c : typed) {
+        const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+        const AgeText::Edit edit =
+            AgeText::Type(text().toStdU16String(), static_cast<std::size_t>(cursorPosition()),
+                          static_cast<std::size_t>(start),
+                          static_cast<std::size_t>(selectedText().size()), c.unicode());
+        if (edit.Length == 0 && edit.Inserted.empty())
+            continue;
+        if (edit.Length > 0)
+            setSelection(static_cast<int>(edit.Start), static_cast<int>(edit.Length));
+        insert(ToQString(edit.Inserted));
+    }
+}
+
+void TAgeBox::Show(int value) {
+    const bool changed = value != fValue;
+    fValue = value;
+    setText(ToQString(AgeText::Show(value)));
+    if (changed)
+        emit valueChanged(value);
+}

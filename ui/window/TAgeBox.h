@@ -1,0 +1,48 @@
+#pragma once
+
+#include "AgeDrag.h"
+#include "INumberBox.h"
+
+#include <QLineEdit>
+
+class QFocusEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+
+// The age box: a single-line edit that only ever holds a whole number from 0 to 150. Typing
+// is filtered and committed on Enter or focus loss; the arrow keys, the wheel and drags step
+// the value.
+class TAgeBox : public QLineEdit, public INumberBox {
+    Q_OBJECT
+
+public:
+    explicit TAgeBox(QWidget* parent = nullptr);
+
+    double Value() const override;
+    int value() const;
+    void setValue(int value);
+
+signals:
+    void valueChanged(int value);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void Commit();
+    void Abandon();
+    void StepBy(int delta);
+    void Type(const QString& typed);
+    void Show(int value);
+
+    int fValue = 0;
+    int fWheelAngle = 0;
+    bool fDragging = false;
+    AgeDrag fDrag;
+};

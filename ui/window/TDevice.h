@@ -1,0 +1,16 @@
+#pragma once
+
+// What the drawer's presentation depends on: the kind of device, how its screen is turned
+// and the system it runs.
+struct TDevice {
+    enum class TKind { Desktop, Tablet, Phone, Other };
+    enum class TOrientation { Landscape, Portrait };
+
+    TKind kind = TKind::Desktop;
+    TOrientation orientation = TOrientation::Landscape;
+    // A desktop system with the flat navigation pane look: Windows 10 or later, and every
+    // desktop system that is not Windows.
+    bool paneSystem = true;
+    // A phone whose smallest logical screen size has a side longer than 735.
+    bool largeScreen = false;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "IEdit.h"
+
+#include <QLineEdit>
+
+// A single-line edit whose text the commands read as typed.
+class TEdit : public QLineEdit, public IEdit {
+public:
+    explicit TEdit(QWidget* parent = nullptr)
+        : QLineEdit(parent) {}
+
+    std::u16string Text() const override { return text().toStdU16String(); }
+};
