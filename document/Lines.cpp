@@ -15,16 +15,19 @@ bool IsBreakOrNul(char16_t unit) {
 }
 
 // The index of the first CR, LF or NUL from `from` on, or the text's size. A long line is
-// scanned a block at a time with no early exit inside a block, which the compiler turns into
-// vector instructions; a document is one line of tens of megabytes.
+// scanned a block at a time with no early exit inside a block; a document is one line of tens
+// of megabytes. The block test only asks whether some code unit is U+000D or below, a plain
+// comparison that the compiler makes eight code units at a time (the exact test turns into a
+// branch per code unit); a block that passes it is then looked at closely, so that a tab does
+// not end the fast scan.
 std::size_t FindBreakOrNul(std::u16string_view text, std::size_t from) {
     constexpr std::size_t Block = 32;
     std::size_t i = from;
     for (; i + Block <= text.size(); i += Block) {
-        unsigned found = 0;
+        char16_t low = 0;
         for (std::size_t k = 0; k < Block; ++k)
-            found |= IsBreakOrNul(text[i + k]);
-        if (found != 0)
+            low |= static_cast<char16_t>(text[i + k] <= u'\r');
+        if (low != 0 && std::any_of(&text[i], &text[i] + Block, IsBreakOrNul))
             break;
     }
     while (i < text.size() && !IsBreakOrNul(text[i]))
@@ -36,6 +39,19 @@ std::u16string CopyOf(std::u16string_view text) {
     auto copy = LargeString<std::u16string>(text.size());
     std::copy(text.begin(), text.end(), copy.begin());
     return copy;
+}
+
+// Makes room in a line for `needed` code units as the string itself would, by doubling, but
+// into a buffer advised for huge pages (see LargeString.h): the first key typed at the end of
+// a line of tens of megabytes would otherwise wait for as many fresh small pages.
+void Reserve(std::u16string& line, std::size_t needed) {
+    if (needed <= line.capacity())
+        return;
+    std::u16string grown;
+    grown.reserve(std::max(needed, 2 * line.capacity()));
+    AdviseHugePages(grown.data(), grown.capacity() * sizeof(char16_t));
+    grown.assign(line);
+    line.swap(grown);
 }
 
 bool HasBreakOrNul(std::u16string_view text) {
@@ -180,7 +196,9 @@ Lines::Position Lines::Replace(Position from, Position to, std::u16string_view t
 // Typing into a long line touches only that line.
 Lines::Position Lines::ReplaceInLine(Position from, std::size_t toColumn,
                                      std::u16string_view piece) {
-    FLines[from.line].replace(from.column, toColumn - from.column, piece);
+    std::u16string& line = FLines[from.line];
+    Reserve(line, line.size() - (toColumn - from.column) + piece.size());
+    line.replace(from.column, toColumn - from.column, piece);
     return {from.line, from.column + piece.size()};
 }
 

@@ -1,4 +1,5 @@
 #include "EOutOfMemory.h"
+#include "LargeString.h"
 #include "TJson.h"
 
 #include <algorithm>
@@ -57,17 +58,20 @@ constexpr bool IsPlain(char16_t unit) noexcept {
     return unit >= 0x20 && unit <= 0x7F && ShortEscape(unit) == 0;
 }
 
-// How many characters each ASCII code unit adds to the text when it is escaped.
-constexpr std::array<std::uint8_t, 0x80> AsciiExtra = [] {
-    std::array<std::uint8_t, 0x80> extra{};
+// How many characters each ASCII code unit adds to the text when it is escaped; the last
+// entry stands for every code unit above U+007F.
+constexpr std::array<std::uint8_t, 0x81> UnitExtra = [] {
+    std::array<std::uint8_t, 0x81> extra{};
     for (char16_t unit = 0; unit < 0x80; ++unit)
         extra[unit] = IsPlain(unit) ? 0 : ShortEscape(unit) != 0 ? 1 : 5;
+    extra[0x80] = 5;
     return extra;
 }();
 
-// How many characters the code unit adds to the text: 0 when it is written as itself.
+// How many characters the code unit adds to the text: 0 when it is written as itself. Without
+// a branch: accented letters come and go in names too irregularly to be predicted.
 std::size_t Extra(char16_t unit) noexcept {
-    return unit < 0x80 ? AsciiExtra[unit] : 5;
+    return UnitExtra[std::min<unsigned>(unit, 0x80)];
 }
 
 std::size_t EscapedLength(std::u16string_view text) noexcept {
@@ -174,10 +178,11 @@ char16_t* PutDocument(const TObjectList<TPersonne>& list, char16_t* out) noexcep
 }
 
 // A text of the measured length, to be overwritten; running out of memory is the one
-// failure of the writer.
+// failure of the writer. A large one is backed by huge pages: fresh small pages cost more to
+// touch than the writing itself (see LargeString.h).
 std::u16string BlankText(std::size_t length) {
     try {
-        return std::u16string(length, u'\0');
+        return LargeString<std::u16string>(length);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     } catch (const std::length_error&) {

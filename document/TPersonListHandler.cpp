@@ -2,6 +2,7 @@
 
 #include "EConversionError.h"
 #include "EInvalidCast.h"
+#include "HugePages.h"
 
 #include <initializer_list>
 
@@ -85,6 +86,17 @@ void TPersonListHandler::RefuseElement(std::u16string_view value) {
 
 void TPersonListHandler::RefuseCast() {
     Refuse(TRefusal::Cast, std::u16string(CastRefused));
+}
+
+// Doubles the room for slots as push_back would, but a large array goes to a buffer advised
+// for huge pages before it is touched: a million slots would otherwise take thousands of
+// page faults, each dearer than the copy (see HugePages.h).
+void TPersonListHandler::GrowSlots() {
+    std::vector<TPersonne*> grown;
+    grown.reserve(std::max<std::size_t>(16, fSlots.capacity() * 2));
+    AdviseHugePages(grown.data(), grown.capacity() * sizeof(TPersonne*));
+    grown.assign(fSlots.begin(), fSlots.end());
+    fSlots.swap(grown);
 }
 
 // The first refusal decides; the rest of the text is only read, for the reader's verdict.

@@ -289,11 +289,11 @@ private:
         switch (kind) {
         case TKind::Object:
             fPerson = fList->NewRestoredItem();
-            fSlots.push_back(fPerson);
+            PushSlot(fPerson);
             fPlace = TPlace::PersonMember;
             return;
         case TKind::Null:
-            fSlots.push_back(nullptr);
+            PushSlot(nullptr);
             return;
         case TKind::Text:
             return RefuseElement(text);
@@ -304,6 +304,13 @@ private:
             return;
         }
     }
+
+    void PushSlot(TPersonne* slot) {
+        if (fSlots.size() == fSlots.capacity())
+            GrowSlots();
+        fSlots.push_back(slot);
+    }
+    void GrowSlots();
 
     void EndSlots() {
         if (fCastPending)

@@ -90,11 +90,46 @@ void WriteWhole(FileHandle& file, std::string_view mark, std::string_view bytes)
 // Writing over the target itself, for what the rename cannot replace without harm.
 void WriteInPlace(const std::string& fileName, const std::string& target, std::string_view mark,
                   std::string_view bytes) {
-    FileHandle file(
-        ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
+    // Non-blocking, so that a pipe nobody reads fails at once instead of waiting for ever.
+    FileHandle file(::open(target.c_str(),
+                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
     if (!file.IsOpen())
         ThrowCreateError(fileName, errno);
     WriteWhole(file, mark, bytes);
+}
+
+// Takes the room for `size` bytes on the disk, or fails with the file as it was.
+void Reserve(int file, off_t size) {
+    struct stat status {};
+    if (size == 0 || ::fstat(file, &status) != 0)
+        return;
+    const int error = ::posix_fallocate(file, 0, size);
+    if (error == 0 || error == EOPNOTSUPP)
+        return;
+    // A reservation cut short may have grown the file.
+    if (::ftruncate(file, status.st_size) != 0) {
+        // The old content is whole all the same.
+    }
+    ThrowWriteError();
+}
+
+// A file that no new file can replace is overwritten where it stands. The room for the new
+// content is taken first, so that a full disk fails before a byte of the old content is lost;
+// the new content then goes over the old, and what remains of the old beyond it is cut off.
+void OverwriteInPlace(const std::string& fileName, const std::string& target, std::string_view mark,
+                      std::string_view bytes) {
+    FileHandle file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    if (!file.IsOpen())
+        ThrowCreateError(fileName, errno);
+    const auto size = static_cast<off_t>(mark.size() + bytes.size());
+    Reserve(file.Get(), size);
+    WriteAll(file.Get(), mark);
+    WriteAll(file.Get(), bytes);
+    if (::ftruncate(file.Get(), size) != 0)
+        ThrowWriteError();
+    Sync(file.Get());
+    if (file.Close() != 0)
+        ThrowWriteError();
 }
 
 // The path a chain of symbolic links ends at, so that a link keeps being a link and its
@@ -236,7 +271,7 @@ bool IsMissing(int error) {
 
 bool IsReadableFile(const std::string& fileName) {
     struct stat status {};
-    if (::stat(fileName.c_str(), &status) != 0 || S_ISDIR(status.st_mode))
+    if (::stat(fileName.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     return FileHandle(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY))
         .IsOpen();
@@ -262,7 +297,8 @@ bool ListedAsFile(const std::string& fileName) {
 namespace TextFile {
 
 std::string Read(const std::string& fileName) {
-    FileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    // Non-blocking, so that opening a pipe with no writer does not wait for ever.
+    FileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.IsOpen())
         ThrowOpenError(fileName, errno);
     struct stat status {};
@@ -270,6 +306,9 @@ std::string Read(const std::string& fileName) {
         ThrowOpenError(fileName, errno);
     if (S_ISDIR(status.st_mode))
         ThrowOpenError(fileName, EISDIR);
+    // A pipe or a device may never end: only a regular file holds a document.
+    if (!S_ISREG(status.st_mode))
+        ThrowOpenError(fileName, EINVAL);
     auto bytes = LargeString<std::string>(
         S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0);
     const std::size_t got = ReadUpTo(file.Get(), bytes.data(), bytes.size(), fileName);
@@ -293,7 +332,7 @@ void Write(const std::string& fileName, std::string_view mark, std::string_view 
     // A folder that refuses new files, or a sticky one that refuses the rename, may still
     // let its existing file be written.
     if (exists && (error == EACCES || error == EPERM))
-        return WriteInPlace(fileName, target, mark, bytes);
+        return OverwriteInPlace(fileName, target, mark, bytes);
     if (error != 0)
         ThrowCreateError(fileName, error);
 }
@@ -304,7 +343,8 @@ bool Exists(const std::string& fileName) {
         return !IsMissing(errno) && ListedAsFile(fileName);
     if (S_ISLNK(status.st_mode))
         return IsReadableFile(fileName);
-    return !S_ISDIR(status.st_mode);
+    // Pipes, devices and sockets have no document to read, and some never end.
+    return S_ISREG(status.st_mode);
 }
 
 } // namespace TextFile

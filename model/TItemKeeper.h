@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HugePages.h"
+
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -74,6 +76,8 @@ private:
         std::size_t size = FBlocks.empty() ? FirstBlockSize : FBlocks.back().size * 2;
         std::allocator<T> allocator;
         T* data = allocator.allocate(size);
+        // A million persons fill tens of megabytes, which small pages make slow to touch.
+        AdviseHugePages(data, size * sizeof(T));
         try {
             FBlocks.push_back(Block{data, std::make_unique<bool[]>(size), 0, size});
         } catch (...) {

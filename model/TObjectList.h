@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EOutOfMemory.h"
+#include "HugePages.h"
 #include "TItemKeeper.h"
 
 #include <algorithm>
@@ -87,6 +88,8 @@ public:
             throw EOutOfMemory(); // only a restored list can get here; its count cannot grow
         std::int32_t needed = NeededFor(FListHelper.FCount);
         std::int32_t capacity = GrowCapacity(Capacity(), needed);
+        if (capacity > MaxSlots)
+            throw EOutOfMemory();
         if (capacity != Capacity())
             FItems.resize(static_cast<std::size_t>(capacity), nullptr);
         FItems[static_cast<std::size_t>(FListHelper.FCount)] = Value;
@@ -127,6 +130,11 @@ public:
         return static_cast<std::int32_t>(grown);
     }
 
+    // The longest slot array Add makes. The document's format comes from a 32-bit program,
+    // whose 2 GiB of address space can never hold more slots than this; a loaded count far
+    // beyond its slots must fail at once rather than allocate gigabytes first.
+    static constexpr std::int32_t MaxSlots = 1 << 29;
+
     // The room Add needs for one more person; a count at the maximum needs a negative room.
     static std::int32_t NeededFor(std::int32_t count) noexcept {
         return count == std::numeric_limits<std::int32_t>::max() ? -1 : count + 1;
@@ -155,6 +163,7 @@ private:
         std::int32_t limit = std::max(VisibleLimit(), 0);
         std::vector<T*> removed;
         removed.reserve(static_cast<std::size_t>(limit));
+        AdviseHugePages(removed.data(), removed.capacity() * sizeof(T*));
         for (std::int32_t i = 0; i < limit; ++i) {
             T*& slot = FItems[static_cast<std::size_t>(i)];
             if (slot != nullptr)

@@ -4,17 +4,16 @@
 #include "EWriteError.h"
 #include "Lines.h"
 #include "Utf.h"
+#include "support/WithoutRootPowers.h"
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,25 +24,6 @@ namespace {
 
 const std::u16string NoMapping =
     u"Aucun mappage pour le caractère Unicode n'existe dans la page de code multi-octet cible";
-
-// Takes away, while it lives, root's power to pass over permission bits, so that permission
-// faults show as they do for any user. Without root it changes nothing.
-class WithoutRootPowers {
-public:
-    WithoutRootPowers() {
-        EXPECT_EQ(syscall(SYS_capget, &FHeader, FSaved), 0);
-        __user_cap_data_struct reduced[2] = {FSaved[0], FSaved[1]};
-        reduced[0].effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH));
-        EXPECT_EQ(syscall(SYS_capset, &FHeader, reduced), 0);
-    }
-    WithoutRootPowers(const WithoutRootPowers&) = delete;
-    WithoutRootPowers& operator=(const WithoutRootPowers&) = delete;
-    ~WithoutRootPowers() { syscall(SYS_capset, &FHeader, FSaved); }
-
-private:
-    __user_cap_header_struct FHeader{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct FSaved[2]{};
-};
 
 // The message of the error of type E that `action` raises.
 template <class E, class Action> std::string MessageOf(Action action) {
@@ -287,6 +267,8 @@ TEST_F(DocumentFileTest, FileExistsCountsFilesAndFollowsLinks) {
     fs::create_symlink("folder", "to-folder");
     fs::create_symlink("missing.json", "dangling");
     fs::create_symlink("locked.json", "to-locked");
+    ASSERT_EQ(mkfifo("pipe", 0644), 0);
+    fs::create_symlink("/dev/zero", "to-device");
     const struct {
         const char* name;
         bool exists;
@@ -296,11 +278,28 @@ TEST_F(DocumentFileTest, FileExistsCountsFilesAndFollowsLinks) {
         {"to-folder", false},   {"dangling", false},
         {"locked.json", true},  {"to-locked", false},
         {"file.json/x", false}, {"unsearchable/demo.json", true},
+        {"pipe", false},        {"to-device", false},
+        {"/dev/null", false},
     };
     const WithoutRootPowers user;
     for (const auto& c : cases)
         EXPECT_EQ(FileExists(c.name), c.exists) << c.name;
     EXPECT_TRUE(FileExists(FFolder + "/file.json"));
+}
+
+// A pipe with no writer or reader, or a device that never ends, must not hang a command.
+TEST_F(DocumentFileTest, PipesAndDevicesFailAtOnce) {
+    ASSERT_EQ(mkfifo("demo.json", 0644), 0);
+    Lines lines;
+    lines.SetText(u"avant");
+    EXPECT_EQ(MessageOf<EFOpenError>([&] { lines.LoadFromFile("demo.json"); }),
+              OpenMessage("demo.json", "Invalid argument"));
+    EXPECT_EQ(MessageOf<EFCreateError>([&] { lines.SaveToFile("demo.json"); }),
+              CreateMessage("demo.json", "No such device or address"));
+    fs::create_symlink("/dev/zero", "zero.json");
+    EXPECT_EQ(MessageOf<EFOpenError>([&] { lines.LoadFromFile("zero.json"); }),
+              OpenMessage("zero.json", "Invalid argument"));
+    EXPECT_EQ(lines.Text(), u"avant");
 }
 
 TEST_F(DocumentFileTest, AFolderNamedLikeTheFileIsNeitherReadNorReplaced) {

@@ -155,6 +155,16 @@ TEST_F(TObjectListTest, AddAtTheCountLimitFailsAndLeavesTheListAsItWas) {
     list.RestoreCount(0); // the item is ours, not the list's
 }
 
+TEST_F(TObjectListTest, AddBeyondTheLongestSlotArrayFailsBeforeAllocating) {
+    TObjectList<Tracked> list(true);
+    Restore(list, true, TObjectList<Tracked>::MaxSlots, {1});
+    Tracked item(2);
+    EXPECT_THROW(list.Add(&item), EOutOfMemory);
+    EXPECT_EQ(list.Capacity(), 1);
+    EXPECT_EQ(list.Count(), TObjectList<Tracked>::MaxSlots);
+    list.RestoreCount(1);
+}
+
 TEST_F(TObjectListTest, RestoredListGrowsFromItsRestoredCapacity) {
     TObjectList<Tracked> list(true);
     Restore(list, true, 3, {1, 2, 3});

@@ -37,6 +37,12 @@ int TPersonListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : FRows;
 }
 
+QModelIndex TPersonListModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || column != 0 || row < 0 || row >= FRows)
+        return {};
+    return createIndex(row, column);
+}
+
 QVariant TPersonListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};

@@ -22,6 +22,10 @@ public:
     void Forget();
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The list view lays out every row again whenever a row is added, asking for each row's
+    // index: answered here without the base class's checks through virtual calls, since a
+    // million persons make that walk the bulk of "Créer".
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:

@@ -1,4 +1,4 @@
-#include "LargeString.h"
+#include "HugePages.h"
 
 #include <cstdint>
 #include <sys/mman.h>

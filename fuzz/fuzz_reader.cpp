@@ -1,0 +1,123 @@
+// Any text through the JSON reader: an accepted text gives a tree, a refused one nothing, the
+// event reader agrees on which is which, and a tree written out again reads back the same.
+#include "FuzzInput.h"
+#include "JsonReader.h"
+#include "TJSONObject.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Takes every event and keeps nothing: only the reader's answer counts.
+struct NullHandler {
+    void StartObject() {}
+    void Key(std::u16string_view) {}
+    void EndObject() {}
+    void StartArray() {}
+    void EndArray() {}
+    void String(std::u16string_view) {}
+    void Number(std::u16string_view) {}
+    void True() {}
+    void False() {}
+    void Null() {}
+};
+
+void AppendEscape(std::u16string& out, char16_t unit) {
+    constexpr char16_t Hex[] = u"0123456789ABCDEF";
+    out += u"\\u";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += Hex[(unit >> shift) & 0xF];
+}
+
+// Every code unit outside printable ASCII escaped, so that any string, lone surrogates
+// included, survives the trip.
+void AppendString(std::u16string& out, std::u16string_view text) {
+    out += u'"';
+    for (char16_t unit : text) {
+        if (unit >= 0x20 && unit < 0x7F && unit != u'"' && unit != u'\\')
+            out += unit;
+        else
+            AppendEscape(out, unit);
+    }
+    out += u'"';
+}
+
+// Writes a scalar whole, or the opening of a container; answers whether one was opened.
+bool Open(std::u16string& out, const TJSONValue& value) {
+    switch (value.Kind()) {
+    case TJSONValue::TKind::Object:
+        out += u'{';
+        return true;
+    case TJSONValue::TKind::Array:
+        out += u'[';
+        return true;
+    case TJSONValue::TKind::String:
+        AppendString(out, value.Value());
+        return false;
+    case TJSONValue::TKind::Number:
+        out += value.Value();
+        return false;
+    case TJSONValue::TKind::True:
+        out += u"true";
+        return false;
+    case TJSONValue::TKind::False:
+        out += u"false";
+        return false;
+    case TJSONValue::TKind::Null:
+        out += u"null";
+        return false;
+    }
+    Finding("a value of no known kind");
+}
+
+// The tree as compact JSON, written without recursion since a tree can nest as deep as its
+// text does.
+std::u16string Canonical(const TJSONValue& root) {
+    std::u16string out;
+    std::vector<std::pair<const TJSONValue*, std::size_t>> open;
+    if (Open(out, root))
+        open.emplace_back(&root, 0);
+    while (!open.empty()) {
+        const TJSONValue* container = open.back().first;
+        const std::size_t next = open.back().second++;
+        const bool isObject = container->Kind() == TJSONValue::TKind::Object;
+        if (next == container->Count()) {
+            out += isObject ? u'}' : u']';
+            open.pop_back();
+            continue;
+        }
+        if (next > 0)
+            out += u',';
+        if (isObject) {
+            AppendString(out, container->Name(next));
+            out += u':';
+        }
+        const TJSONValue& item = container->Item(next);
+        if (Open(out, item))
+            open.emplace_back(&item, 0);
+    }
+    return out;
+}
+
+void Check(const std::u16string& text) {
+    NullHandler handler;
+    const bool accepted = ReadJson(text, handler);
+    std::unique_ptr<TJSONValue> tree = TJSONObject::ParseJSONValue(text);
+    Expect(accepted == (tree != nullptr), "the tree reader and the event reader disagree");
+    if (!tree)
+        return;
+    const std::u16string written = Canonical(*tree);
+    std::unique_ptr<TJSONValue> again = TJSONObject::ParseJSONValue(written);
+    Expect(again != nullptr, "a tree written out is refused");
+    Expect(Canonical(*again) == written, "a tree written out reads back different");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Check(Utf8Text(data, size));
+    if (size % 2 == 0)
+        Check(CodeUnits(data, size));
+    return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstddef>
+
+// Asks the system to back a large buffer that nothing has touched yet with huge pages. A
+// document can be tens of megabytes, and a million persons take as much again; on some hosts
+// (virtual machines above all) the first touch of each small page costs more than the work
+// done in it, some 15 µs, while a huge page costs a few hundred times less per byte.
+// A hint only: nothing changes where the system does not offer it, and small buffers are
+// left alone.
+void AdviseHugePages(void* data, std::size_t bytes) noexcept;

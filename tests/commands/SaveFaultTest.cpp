@@ -1,0 +1,249 @@
+#include "ShownMessage.h"
+#include "TJson.h"
+#include "TMemoryEdit.h"
+#include "TMemoryListBox.h"
+#include "TMemoryNumberBox.h"
+#include "TPrincipaleModel.h"
+#include "Utf.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
+#include "support/WithoutRootPowers.h"
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+// "Sérialiser en JSON" when the save fails half-way or cannot start: the error box tells why,
+// the text area already shows the new document, and the previous "demo.json" is exactly as it
+// was, to the byte. Once the cause is gone, the same command writes the document.
+
+namespace fs = std::filesystem;
+using Listing = std::vector<std::string>;
+
+namespace {
+
+// The window model over controls held in memory, working in the current folder.
+struct TWindow {
+    TWindow() { model.FormCreate(); }
+    ~TWindow() { model.FormDestroy(); }
+    TWindow(const TWindow&) = delete;
+    TWindow& operator=(const TWindow&) = delete;
+
+    void Create(int count) {
+        for (int i = 0; i < count; ++i) {
+            eNom.SetText(u"Lef\u00E8vre " + FromUtf8(std::to_string(i)));
+            ePrenom.SetText(u"Zo\u00E9");
+            eAge.SetValue(i % 151);
+            model.Button2Click();
+        }
+    }
+    // What the error box shows when "Sérialiser en JSON" fails; empty when it works.
+    std::string Serialiser() {
+        try {
+            model.btnSerialiserClick();
+        } catch (const std::exception& error) {
+            return ToUtf8(ShownMessage(error));
+        }
+        return {};
+    }
+    // The document of the window's list, as the text area must show it.
+    std::string Document() const {
+        return ToUtf8(TJson::ObjectToJsonString(*model.listePersonne(), DateOptions));
+    }
+    bool ShowsTheDocument() const { return ToUtf8(memJSON.Text()) == Document(); }
+
+    TMemoryEdit eNom, ePrenom;
+    TMemoryNumberBox eAge;
+    TMemoryListBox ListBox1;
+    Lines memJSON;
+    TPrincipaleModel model{{eNom, ePrenom, eAge, ListBox1, memJSON}};
+};
+
+// What the current folder holds, so that no temporary file is seen to stay behind.
+Listing Names() {
+    Listing names;
+    for (const auto& entry : fs::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string CreateMessage() {
+    return "Impossible de créer le fichier \"" + (fs::current_path() / "demo.json").string() +
+           "\". Permission denied.";
+}
+
+// Runs `action` in a child process and answers the text it answered, so that what it does to
+// the process (a file size limit) ends with the child.
+std::string InChild(const std::function<std::string()>& action) {
+    int channel[2];
+    if (pipe(channel) != 0)
+        return "(no pipe)";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const std::string text = action();
+        const ssize_t written = write(channel[1], text.data(), text.size());
+        _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+    close(channel[1]);
+    std::string text;
+    char chunk[256];
+    for (ssize_t got; (got = read(channel[0], chunk, sizeof chunk)) > 0;)
+        text.append(chunk, static_cast<std::size_t>(got));
+    close(channel[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return "(the child failed)";
+    return text;
+}
+
+const std::string OnePerson =
+    "{\"ownsObjects\":true,\"listHelper\":[1],\"items\":[{\"nom\":\"Ancien\",\"prenom\":"
+    "\"Document\",\"age\":1}]}";
+
+std::string Utf16Le(const std::string& ascii) {
+    std::string bytes;
+    for (const char c : ascii)
+        bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+// The bytes of a file that holds `document` in each encoding.
+std::string InAnsi(const std::string& document) {
+    return document;
+}
+std::string InUtf8(const std::string& document) {
+    return "\xEF\xBB\xBF" + document;
+}
+std::string InUtf16(const std::string& document) {
+    return "\xFF\xFE" + Utf16Le(document);
+}
+
+struct DiskFull {
+    const char* description;
+    std::string (*encoded)(const std::string& document); // loaded first, so saved so
+    rlim_t room;                                         // the most bytes any file may hold
+    bool folderWritable;                                 // the current folder lets new files in
+};
+
+TEST(SaveFaultTest, ADiskThatFillsDuringTheSaveLeavesThePreviousFileWhole) {
+    const DiskFull cases[] = {
+        {"ANSI, full after 4 KiB", InAnsi, 4096, true},
+        {"UTF-8 with mark, full within the mark", InUtf8, 2, true},
+        {"UTF-16 LE with mark, no room at all", InUtf16, 0, true},
+        {"a folder without write permission, full after 4 KiB", InAnsi, 4096, false},
+        {"a folder without write permission, full within the mark", InUtf8, 2, false},
+    };
+    for (const DiskFull& c : cases) {
+        SCOPED_TRACE(c.description);
+        const TempFolder folder;
+        const std::string previous = c.encoded(OnePerson);
+        WriteBytes("demo.json", previous);
+        TWindow window;
+        window.model.btnChargerClick();
+        window.Create(200);
+        ASSERT_GT(window.Document().size(), c.room);
+        if (!c.folderWritable)
+            fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+        const std::string outcome = InChild([&window, &c] {
+            // The file size limit makes the system accept fewer bytes than asked, as a full
+            // disk does; the signal it would send is ignored, as the write's answer tells.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{c.room, c.room};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::optional<WithoutRootPowers> user;
+            if (!c.folderWritable && !user.emplace().Dropped())
+                return std::string("(root's powers stay)");
+            const std::string message = window.Serialiser();
+            return message + (window.ShowsTheDocument() ? " (shown)" : " (not shown)");
+        });
+        EXPECT_EQ(outcome, "Erreur d'écriture dans le flux. (shown)");
+        EXPECT_EQ(ReadBytes("demo.json"), previous);
+        EXPECT_EQ(Names(), Listing{"demo.json"});
+
+        fs::permissions(".", fs::perms::owner_all);
+        EXPECT_EQ(window.Serialiser(), "");
+        EXPECT_EQ(ReadBytes("demo.json"), c.encoded(window.Document()));
+    }
+}
+
+// Without the folder's leave to put a new file in its place, a writable file is written over
+// where it stands: what it held beyond the new document must go.
+TEST(SaveFaultTest, AFileOverwrittenWhereItStandsKeepsNothingOfItsPast) {
+    const TempFolder folder;
+    const std::string previous = std::string(100000, ' ') + OnePerson;
+    WriteBytes("demo.json", previous);
+    fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+    TWindow window;
+    window.Create(1);
+    const WithoutRootPowers user;
+    ASSERT_TRUE(user.Dropped());
+    EXPECT_EQ(window.Serialiser(), "");
+    EXPECT_EQ(ReadBytes("demo.json"), window.Document());
+    EXPECT_EQ(Names(), Listing{"demo.json"});
+}
+
+struct PermissionFault {
+    const char* description;
+    bool previousFile;   // a "demo.json" stands there before the save
+    fs::perms fileMode;  // its permission bits
+    bool folderWritable; // the current folder lets new files in
+    bool asUser;         // root's power to pass over permission bits taken away
+};
+
+TEST(SaveFaultTest, APermissionFaultLeavesThePreviousFileWhole) {
+    using fs::perms;
+    const perms readOnly = perms::owner_read | perms::group_read | perms::others_read;
+    const PermissionFault cases[] = {
+        {"read-only file", true, readOnly, true, false},
+        {"read-only file, as a user", true, readOnly, true, true},
+        {"file only its owner may read, as a user", true, perms::owner_read, true, true},
+        {"folder without write permission, no file", false, perms::none, false, true},
+        {"folder without write permission, read-only file", true, readOnly, false, true},
+    };
+    for (const PermissionFault& c : cases) {
+        SCOPED_TRACE(c.description);
+        const TempFolder folder;
+        TWindow window;
+        window.Create(3);
+        if (c.previousFile) {
+            WriteBytes("demo.json", OnePerson);
+            fs::permissions("demo.json", c.fileMode);
+        }
+        if (!c.folderWritable)
+            fs::permissions(".", perms::owner_read | perms::owner_exec);
+        const Listing before = Names();
+
+        std::optional<WithoutRootPowers> user;
+        if (c.asUser) {
+            ASSERT_TRUE(user.emplace().Dropped());
+        }
+        EXPECT_EQ(window.Serialiser(), CreateMessage());
+        EXPECT_TRUE(window.ShowsTheDocument());
+        if (c.previousFile) {
+            EXPECT_EQ(ReadBytes("demo.json"), OnePerson);
+            EXPECT_EQ(fs::status("demo.json").permissions(), c.fileMode);
+        }
+        EXPECT_EQ(Names(), before);
+        EXPECT_EQ(window.ListBox1.Items().size(), 3u);
+
+        user.reset();
+        fs::permissions(".", perms::owner_all);
+        if (c.previousFile)
+            fs::permissions("demo.json", perms::owner_write, fs::perm_options::add);
+        EXPECT_EQ(window.Serialiser(), "");
+        EXPECT_EQ(ReadBytes("demo.json"), window.Document());
+    }
+}
+
+} // namespace

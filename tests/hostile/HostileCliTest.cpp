@@ -1,0 +1,307 @@
+// Huge and hostile files through the real demo-json-cli: each ends with the document, a
+// message or nothing, well before its deadline, and within ten times the file's size in
+// memory beyond what the tool needs for an empty list.
+#include "ChildProcess.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DEMO_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DEMO_SANITIZED 1
+#endif
+#endif
+
+namespace {
+
+#ifdef DEMO_SANITIZED
+// The sanitizers make the tool several times slower and its memory meaningless: the same
+// shapes, a tenth of the size, and no memory bound.
+constexpr std::size_t Scale = 10;
+constexpr bool MeasuresMemory = false;
+#else
+constexpr std::size_t Scale = 1;
+constexpr bool MeasuresMemory = true;
+#endif
+
+// Hangs and runaway allocations are stopped here; a sane run ends far sooner.
+constexpr std::chrono::seconds BigFileDeadline{120};
+constexpr std::chrono::seconds SmallFileDeadline{10};
+constexpr long MemoryCeilingKilobytes = 4L << 20;
+// The tool's own needs vary by a few pages from run to run.
+constexpr long SlackKilobytes = 1024;
+// What a file that is not a regular file may cost, having no size to measure against.
+constexpr long SpecialFileKilobytes = 256L << 10;
+
+const std::string NotAnObject = "La valeur d'entrée n'est pas un objet valide.\n";
+const std::string NoMapping =
+    "Aucun mappage pour le caractère Unicode n'existe dans la page de code multi-octet cible.\n";
+
+struct Charged {
+    ChildProcess::Outcome outcome;
+    long peakKilobytes = 0;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAndRemove(const std::string& file) {
+    std::string bytes = ReadBytes(file);
+    fs::remove(file);
+    return bytes;
+}
+
+// "demo-json-cli charger FILE", with its peak memory measured.
+Charged Charger(const std::string& file, std::chrono::seconds deadline,
+                long memoryKilobytes = MemoryCeilingKilobytes) {
+    ChildProcess child(DEMO_PEAK_MEMORY_PATH, {"peak.txt", DEMO_CLI_PATH, "charger", file},
+                       "out.txt", "err.txt");
+    EXPECT_TRUE(child.Started());
+    Charged result{child.Wait(deadline, memoryKilobytes), 0, {}, {}};
+    std::istringstream(ReadAndRemove("peak.txt")) >> result.peakKilobytes;
+    result.out = ReadAndRemove("out.txt");
+    result.err = ReadAndRemove("err.txt");
+    return result;
+}
+
+std::string Describe(const Charged& result) {
+    std::string text = result.outcome.ended
+                           ? "ended with status " + std::to_string(result.outcome.status)
+                       : result.outcome.tooMuchMemory ? "was killed for its memory"
+                                                      : "was killed at its deadline";
+    return text + ", peak " + std::to_string(result.peakKilobytes) +
+           " KB, error output: " + result.err.substr(0, 200);
+}
+
+class HostileCliTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        TempFolder folder;
+        WriteBytes("demo.json", R"({"ownsObjects":true,"listHelper":[0],"items":[]})");
+        BaselineKilobytes = Charger("demo.json", SmallFileDeadline).peakKilobytes;
+    }
+
+    // The run ended by itself with `status`, and its memory stayed within ten times the
+    // file's size beyond the tool's own.
+    static void ExpectSane(const Charged& result, int status, std::uintmax_t fileSize) {
+        EXPECT_TRUE(result.outcome.ended) << Describe(result);
+        EXPECT_EQ(result.outcome.status, status) << Describe(result);
+        if (MeasuresMemory) {
+            EXPECT_LE(result.peakKilobytes,
+                      BaselineKilobytes + SlackKilobytes + static_cast<long>(10 * fileSize / 1024))
+                << "file of " << fileSize << " bytes; " << Describe(result);
+        }
+    }
+
+    static void ExpectMessage(const Charged& result, const std::string& message,
+                              std::uintmax_t fileSize) {
+        ExpectSane(result, 1, fileSize);
+        EXPECT_EQ(result.err, message);
+        EXPECT_EQ(result.out, "");
+    }
+
+    static inline long BaselineKilobytes = 0;
+    TempFolder folder;
+};
+
+// The document of `count` (at least one) persons, exactly as the tool writes it: every slot of a
+// list grown by appending, the empty ones included.
+std::string PersonsDocument(std::size_t count) {
+    std::size_t capacity = 1;
+    while (capacity < count)
+        capacity *= 2;
+    std::string document =
+        R"({"ownsObjects":true,"listHelper":[)" + std::to_string(count) + R"(],"items":[)";
+    document.reserve(count * 72 + capacity * 5);
+    for (std::size_t i = 0; i < count; ++i) {
+        document += i == 0 ? "" : ",";
+        document += R"({"nom":"Martin-Durand )" + std::to_string(i) +
+                    R"(","prenom":"Zo\u00E9 L\u00E9a","age":)" + std::to_string(i % 151) + "}";
+    }
+    for (std::size_t i = count; i < capacity; ++i)
+        document += ",null";
+    return document + "]}";
+}
+
+std::string Repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+std::string RandomBytes(std::size_t count, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(generator());
+    return bytes;
+}
+
+std::string Utf16(const std::string& ascii, bool bigEndian) {
+    std::string bytes;
+    for (char c : ascii) {
+        bytes += bigEndian ? '\0' : c;
+        bytes += bigEndian ? c : '\0';
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(HostileCliTest, MillionPersonsLoadAndComeBackUnchanged) {
+    const std::string document = PersonsDocument(1'000'000 / Scale);
+    WriteBytes("demo.json", document);
+    Charged result = Charger("demo.json", BigFileDeadline);
+    ExpectSane(result, 0, document.size());
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.size(), document.size());
+    EXPECT_TRUE(result.out == document) << "the document written back differs";
+}
+
+TEST_F(HostileCliTest, HundredMegabyteStringLoadsAndComesBack) {
+    const std::string name(100'000'000 / Scale, 'a');
+    const std::string text = R"({"items":[{"nom":")" + name + R"("}],"listHelper":[1]})";
+    WriteBytes("demo.json", text);
+    Charged result = Charger("demo.json", BigFileDeadline);
+    ExpectSane(result, 0, text.size());
+    EXPECT_TRUE(result.out == R"({"ownsObjects":false,"listHelper":[1],"items":[{"nom":")" + name +
+                                  R"(","prenom":"","age":0}]})")
+        << "the document written back differs";
+}
+
+TEST_F(HostileCliTest, DeepNestingEndsWithADocumentOrAMessage) {
+    const std::size_t depth = 1'000'000 / Scale;
+    struct Case {
+        const char* description;
+        std::string text;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"a million opening brackets", std::string(depth, '['), 1, "", NotAnObject},
+        {"a million opening objects", Repeated(R"({"a":)", depth), 1, "", NotAnObject},
+        {"a million closed arrays", std::string(depth, '[') + std::string(depth, ']'), 1, "",
+         NotAnObject},
+        {"deep arrays in an ignored member",
+         R"({"x":)" + std::string(depth, '[') + std::string(depth, ']') + "}", 0,
+         R"({"ownsObjects":false,"listHelper":[0],"items":[]})", ""},
+        {"deep objects in an ignored member",
+         R"({"x":)" + Repeated(R"({"a":)", depth) + "0" + std::string(depth, '}') + "}", 0,
+         R"({"ownsObjects":false,"listHelper":[0],"items":[]})", ""},
+        {"deep arrays as an element of items",
+         R"({"items":[)" + std::string(depth, '[') + std::string(depth, ']') + "]}", 1, "",
+         "Impossible de convertir la valeur  en TPersonne. Vous pouvez utiliser un extrait de "
+         "code défini par l'utilisateur.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        WriteBytes("demo.json", c.text);
+        Charged result = Charger("demo.json", BigFileDeadline);
+        ExpectSane(result, c.status, c.text.size());
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
+TEST_F(HostileCliTest, RandomBytesGiveAMessage) {
+    struct Case {
+        const char* description;
+        std::string bytes;
+        std::string err;
+    };
+    const std::string noise = RandomBytes(1'000'000 / Scale, 20240611);
+    const Case cases[] = {
+        {"random bytes", "x" + noise, NotAnObject},
+        {"random bytes after a UTF-8 mark", "\xEF\xBB\xBF\xFF" + noise, NoMapping},
+        {"random bytes after a UTF-16 LE mark", "\xFF\xFE" + noise, NotAnObject},
+        {"random bytes after a UTF-16 BE mark", "\xFE\xFF" + noise, NotAnObject},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        WriteBytes("demo.json", c.bytes);
+        ExpectMessage(Charger("demo.json", BigFileDeadline), c.err, c.bytes.size());
+    }
+}
+
+TEST_F(HostileCliTest, Utf16FileOfOddLengthDropsItsLastByte) {
+    const std::string document = PersonsDocument(3);
+    struct Case {
+        const char* description;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"UTF-16 LE with mark", "\xFF\xFE" + Utf16(document, false) + "\x7D"},
+        {"UTF-16 BE with mark", "\xFE\xFF" + Utf16(document, true) + "\x7D"},
+        {"UTF-16 LE without mark, read byte by byte", Utf16(document, false) + " "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        WriteBytes("demo.json", c.bytes);
+        Charged result = Charger("demo.json", SmallFileDeadline);
+        ExpectSane(result, 0, c.bytes.size());
+        EXPECT_EQ(result.out, document);
+        EXPECT_EQ(result.err, "");
+    }
+    WriteBytes("demo.json", "\xFF\xFE\x7B");
+    ExpectMessage(Charger("demo.json", SmallFileDeadline), NoMapping, 3);
+}
+
+TEST_F(HostileCliTest, LinksThatLeadNowhereFindNoFile) {
+    struct Case {
+        const char* description;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"a link to itself", "demo.json"},
+        {"a loop of two links", "autre.json"},
+        {"a dangling link", "absent.json"},
+        {"a link to a folder", "."},
+    };
+    fs::create_symlink("demo.json", "autre.json");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        fs::create_symlink(c.target, "demo.json");
+        Charged result = Charger("demo.json", SmallFileDeadline);
+        EXPECT_TRUE(result.outcome.ended && result.outcome.status == 3) << Describe(result);
+        EXPECT_EQ(result.out + result.err, "");
+        fs::remove("demo.json");
+    }
+}
+
+// Only a regular file holds a document: a device is no file, so nothing is loaded.
+TEST_F(HostileCliTest, LinkToTheNullDeviceFindsNoFile) {
+    fs::create_symlink("/dev/null", "demo.json");
+    Charged result = Charger("demo.json", SmallFileDeadline);
+    ExpectSane(result, 3, 0);
+    EXPECT_EQ(result.out + result.err, "");
+}
+
+// Something that is not a regular file has no end, or no writer yet: the load must neither
+// wait for ever nor read for ever. It ends with a message, or as if there were no file.
+TEST_F(HostileCliTest, FilesWithoutAnEndDoNotHang) {
+    auto expectEnds = [](const char* description) {
+        SCOPED_TRACE(description);
+        Charged result = Charger("demo.json", SmallFileDeadline, SpecialFileKilobytes);
+        const bool ends =
+            result.outcome.ended && (result.outcome.status == 1 || result.outcome.status == 3);
+        EXPECT_TRUE(ends) << Describe(result);
+        EXPECT_EQ(result.out, "");
+        fs::remove("demo.json");
+    };
+    fs::create_symlink("/dev/zero", "demo.json");
+    expectEnds("a link to /dev/zero");
+    ASSERT_EQ(mkfifo("demo.json", 0644), 0);
+    expectEnds("a named pipe with no writer");
+}

@@ -1,0 +1,85 @@
+// Hostile inputs that once went wrong, each kept as the smallest case that shows it.
+#include "ChildProcess.h"
+#include "EOutOfMemory.h"
+#include "TMemoryEdit.h"
+#include "TMemoryListBox.h"
+#include "TMemoryNumberBox.h"
+#include "TPrincipaleModel.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Controls {
+    TMemoryEdit eNom;
+    TMemoryEdit ePrenom;
+    TMemoryNumberBox eAge;
+    TMemoryListBox ListBox1;
+    Lines memJSON;
+
+    TPrincipaleControls View() { return {eNom, ePrenom, eAge, ListBox1, memJSON}; }
+};
+
+enum ChildStatus { OutOfMemory = 0, Added = 2, OtherError = 3 };
+
+// "Charger JSON" of `text`, then "Créer"; answers how "Créer" ended.
+[[noreturn]] void LoadThenCreate(const std::string& text) {
+    WriteBytes("demo.json", text);
+    Controls controls;
+    TPrincipaleModel window(controls.View());
+    window.FormCreate();
+    window.btnChargerClick();
+    try {
+        window.Button2Click();
+    } catch (const EOutOfMemory& error) {
+        _exit(error.Message() == u"Mémoire insuffisante" ? OutOfMemory : OtherError);
+    } catch (...) {
+        _exit(OtherError);
+    }
+    _exit(Added);
+}
+
+std::string Describe(const ChildProcess::Outcome& outcome) {
+    if (outcome.tooMuchMemory)
+        return "\"Créer\" took more than 512 MB";
+    if (!outcome.ended)
+        return "\"Créer\" did not end";
+    switch (outcome.status) {
+    case Added:
+        return "\"Créer\" added the person";
+    case OtherError:
+        return "\"Créer\" failed with another error";
+    default:
+        return "the load ended with status " + std::to_string(outcome.status);
+    }
+}
+
+} // namespace
+
+// A loaded count far beyond the slot array: the next "Créer" needs a slot array as long as
+// the count, gigabytes of it, for a file of thirty bytes. It must fail with "Mémoire
+// insuffisante" at once, not take the memory first (it is run in a child, killed past 512 MB).
+TEST(RegressionTest, CreerAfterLoadingAHugeCountRunsOutOfMemoryAtOnce) {
+    struct Case {
+        const char* description;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"count 2^30", R"({"listHelper":[1073741824]})"},
+        {"count 2^31 - 2", R"({"listHelper":[2147483646]})"},
+        {"count 2^31 - 1", R"({"listHelper":[2147483647]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        TempFolder folder;
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+            LoadThenCreate(c.text);
+        const ChildProcess::Outcome outcome =
+            ChildProcess(pid).Wait(std::chrono::seconds(60), 512L << 10);
+        EXPECT_TRUE(outcome.ended && outcome.status == OutOfMemory) << Describe(outcome);
+    }
+}

@@ -1,0 +1,104 @@
+#include "TTextArea.h"
+#include "WindowTest.h"
+
+#include <QFile>
+#include <csignal>
+#include <sys/resource.h>
+
+// "Sérialiser en JSON" on a disk that fills during the save, through the real window: the
+// error box tells the user, the text area shows the new document, and the previous
+// "demo.json" is left whole.
+
+namespace {
+
+// While it lives, no file may grow beyond `room` bytes, as on a full disk: the system accepts
+// fewer bytes than asked, and the signal it would send as well is ignored.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t room) {
+        getrlimit(RLIMIT_FSIZE, &FPrevious);
+        FSignal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{room, FPrevious.rlim_max};
+        FActive = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &FPrevious);
+        std::signal(SIGXFSZ, FSignal);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool Active() const noexcept { return FActive; }
+
+private:
+    rlimit FPrevious{};
+    void (*FSignal)(int) = SIG_DFL;
+    bool FActive = false;
+};
+
+// A document as "Sérialiser en JSON" writes it, 92 bytes.
+const QByteArray OnePerson = "{\"ownsObjects\":true,\"listHelper\":[1],\"items\":[{\"nom\":"
+                             "\"Durand\",\"prenom\":\"Zo\\u00E9\",\"age\":7}]}";
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString Document(const QWidget& window) {
+    return QString::fromStdU16String(Control<TTextArea>(window, "memJSON")->lines().Text());
+}
+
+// Whether the drawer has come to rest open, or closed.
+bool Settled(const QWidget& window, bool open) {
+    QWidget* drawer = Control(window, "MultiView1");
+    return QTest::qWaitFor(
+        [drawer, open] { return open ? drawer->width() == 250 : !drawer->isVisible(); });
+}
+
+} // namespace
+
+class SaveFaultWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void serialiser_onAFullDisk_showsTheWriteErrorAndKeepsThePreviousFile() {
+        WindowFixture fixture;
+        QWidget& window = fixture.window();
+        QFile previous(fixture.path(QStringLiteral("demo.json")));
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write(OnePerson);
+        previous.close();
+        Click(Control(window, "btnCharger"));
+        Click(Control(window, "btnMultiView"));
+        QVERIFY(Settled(window, true));
+        for (int i = 0; i < 5; ++i)
+            Click(Control(window, "Button2"));
+        Click(&window, QPoint(window.width() - 20, window.height() - 20));
+        QVERIFY(Settled(window, false));
+
+        ErrorBoxWatch errors;
+        {
+            const FullDisk disk(100); // room for the previous document, not for the new one
+            QVERIFY(disk.Active());
+            Click(Control(window, "btnSerialiser"));
+        }
+        QCOMPARE(errors.shown().size(), 1);
+        QCOMPARE(errors.shown().front().caption, QStringLiteral("Erreur"));
+        QCOMPARE(errors.shown().front().text, QStringLiteral("Erreur d'écriture dans le flux."));
+        QCOMPARE(ReadFile(fixture.path(QStringLiteral("demo.json"))), OnePerson);
+        QCOMPARE(QDir(fixture.path(QString()))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("demo.json")});
+        const QString shown = Document(window);
+        QVERIFY(shown.startsWith(QStringLiteral("{\"ownsObjects\":true,\"listHelper\":[6],")));
+
+        // Once there is room again, the same command writes what the text area shows.
+        Click(Control(window, "btnSerialiser"));
+        QCOMPARE(errors.shown().size(), 1);
+        QCOMPARE(QString::fromLatin1(ReadFile(fixture.path(QStringLiteral("demo.json")))), shown);
+    }
+};
+
+DEMO_WINDOW_TEST_MAIN(SaveFaultWindowTest)
+#include "SaveFaultWindowTest.moc"
