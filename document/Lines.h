@@ -32,6 +32,9 @@ public:
     // Replaces the lines: NULs dropped, CR LF, CR and LF each end a line, and a final CR LF
     // keeps an empty last line.
     void SetText(std::u16string_view text);
+    // The same, taking the string itself: a document without line breaks becomes the one
+    // line as it is, with its spare capacity, and is never copied.
+    void TakeText(std::u16string text);
 
     // Writes the text to the file in the remembered encoding (or the default), with its
     // byte-order mark. Throws EFCreateError or EWriteError; the file is never left half
@@ -57,8 +60,6 @@ public:
     void SetOnChange(std::function<void()> onChange) { FOnChange = std::move(onChange); }
 
 private:
-    // Takes a decoded text as it is, sparing a long single line a copy.
-    void TakeText(std::u16string text);
     void SetSplitText(std::u16string_view text);
     void SetSingleLine(std::u16string text);
     // The nearest place that exists; the start when there are no lines.

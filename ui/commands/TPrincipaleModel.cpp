@@ -44,8 +44,8 @@ void TPrincipaleModel::Button2Click() {
 
 void TPrincipaleModel::btnSerialiserClick() {
     FControls.memJSON.Clear();
-    std::u16string document = TJson::ObjectToJsonString(*FListePersonne, DateOptions);
-    FControls.memJSON.SetText(document);
+    // A document of tens of megabytes becomes the text area's line without a copy.
+    FControls.memJSON.TakeText(TJson::ObjectToJsonString(*FListePersonne, DateOptions));
     FControls.memJSON.SaveToFile(FFileName);
 }
 

@@ -1,0 +1,30 @@
+#include "BenchInputs.h"
+
+#include "PersonGenerator.h"
+#include "TJson.h"
+
+#include <map>
+
+namespace {
+
+std::unique_ptr<BenchInputs> MakeInputs(std::size_t count) {
+    auto inputs = std::make_unique<BenchInputs>();
+    inputs->plain = GeneratePersons(count);
+    inputs->list = std::make_unique<TObjectList<TPersonne>>(true);
+    for (const PlainPerson& person : inputs->plain.persons)
+        inputs->list->Add(new TPersonne(person.nom, person.prenom, person.age));
+    inputs->document = TJson::ObjectToJsonString(*inputs->list, DateOptions);
+    // The document is ASCII: one byte per character in the file.
+    inputs->bytes.assign(inputs->document.begin(), inputs->document.end());
+    return inputs;
+}
+
+} // namespace
+
+const BenchInputs& InputsFor(std::size_t count) {
+    static std::map<std::size_t, std::unique_ptr<BenchInputs>> made;
+    std::unique_ptr<BenchInputs>& inputs = made[count];
+    if (!inputs)
+        inputs = MakeInputs(count);
+    return *inputs;
+}

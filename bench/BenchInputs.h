@@ -1,0 +1,23 @@
+#pragma once
+
+#include "PlainPerson.h"
+#include "TObjectList.h"
+#include "TPersonne.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+// The inputs of one size, made once per process and shared by every benchmark of that size,
+// so that ours and the peers read the very same persons and the very same document.
+struct BenchInputs {
+    PlainList plain;                              // the persons, as the peers hold them
+    std::unique_ptr<TObjectList<TPersonne>> list; // the same persons, grown by Add alone
+    std::u16string document;                      // the writer's document of the list
+    std::string bytes;                            // the document as the file holds it
+};
+
+const BenchInputs& InputsFor(std::size_t count);
+
+// The sizes every benchmark runs at.
+inline constexpr std::size_t BenchSizes[] = {1'000, 100'000, 1'000'000};

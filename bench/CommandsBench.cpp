@@ -1,0 +1,128 @@
+// The four commands at each size, through the window model with controls held in memory:
+// what each click costs the core, without any toolkit. The in-memory list display builds
+// every line at each rebuild, so "Créer" there grows with the list; the window's display
+// builds only the lines it shows (bench_window measures that).
+
+#include "BenchFolder.h"
+#include "BenchInputs.h"
+#include "Lines.h"
+#include "TMemoryEdit.h"
+#include "TMemoryListBox.h"
+#include "TMemoryNumberBox.h"
+#include "TPrincipaleModel.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A window model whose file lies in the benchmarks' folder, its list loaded with the
+// persons of one size through "Charger JSON".
+class TBenchWindow {
+public:
+    explicit TBenchWindow(std::size_t persons)
+        : FFileName(BenchFolder() + "/commands-" + std::to_string(persons) + ".json")
+        , FModel({FNom, FPrenom, FAge, FListBox, FLines}, FFileName)
+        , FPersons(persons) {
+        FNom.SetText(u"Lefèvre-Dubois");
+        FPrenom.SetText(u"Jean-Éric");
+        FAge.SetValue(42);
+        FModel.FormCreate();
+        Refill();
+    }
+    ~TBenchWindow() { FModel.FormDestroy(); }
+
+    TPrincipaleModel& Model() { return FModel; }
+    std::size_t Count() const { return static_cast<std::size_t>(FModel.listePersonne()->Count()); }
+    std::size_t Shown() const { return FListBox.Items().size(); }
+
+    // Back to the persons of the size, from the file written at the start.
+    void Refill() {
+        if (!FWritten) {
+            Lines lines;
+            lines.SetText(InputsFor(FPersons).document);
+            lines.SaveToFile(FFileName);
+            FWritten = true;
+        }
+        FModel.btnChargerClick();
+    }
+
+private:
+    TMemoryEdit FNom;
+    TMemoryEdit FPrenom;
+    TMemoryNumberBox FAge;
+    TMemoryListBox FListBox;
+    Lines FLines;
+    std::string FFileName;
+    TPrincipaleModel FModel;
+    std::size_t FPersons;
+    bool FWritten = false;
+};
+
+// Each click appends a person; the list is brought back to its size, untimed, before it has
+// grown by more than a hundredth.
+void Creer(benchmark::State& state, std::size_t persons) {
+    TBenchWindow window(persons);
+    const std::size_t limit = persons + persons / 100 + 10;
+    for (auto _ : state) {
+        window.Model().Button2Click();
+        if (window.Count() > limit) {
+            state.PauseTiming();
+            window.Refill();
+            state.ResumeTiming();
+        }
+    }
+    if (window.Shown() != window.Count())
+        state.SkipWithError("the display does not show every person");
+}
+
+void Serialiser(benchmark::State& state, std::size_t persons) {
+    TBenchWindow window(persons);
+    for (auto _ : state)
+        window.Model().btnSerialiserClick();
+}
+
+void Charger(benchmark::State& state, std::size_t persons) {
+    TBenchWindow window(persons);
+    for (auto _ : state)
+        window.Model().btnChargerClick();
+    if (window.Count() != persons)
+        state.SkipWithError("the load did not give the persons back");
+}
+
+void Effacer(benchmark::State& state, std::size_t persons) {
+    TBenchWindow window(persons);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.Refill();
+        state.ResumeTiming();
+        window.Model().btnEffacerClick();
+    }
+}
+
+// Timed on the wall clock, which sees the disk and the cost of fresh memory (see
+// DocumentBench.cpp).
+void Register(const char* command, void (*run)(benchmark::State&, std::size_t)) {
+    for (std::size_t persons : BenchSizes) {
+        const std::string name = std::string("command/") + command + "/" + std::to_string(persons);
+        benchmark::RegisterBenchmark(name.c_str(), run, persons)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Register("Créer", Creer);
+    Register("Sérialiser", Serialiser);
+    Register("Charger", Charger);
+    Register("Effacer", Effacer);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

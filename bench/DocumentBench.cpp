@@ -1,0 +1,325 @@
+// The document code against the peer libraries, at each size: the loader, the writer, the
+// reader alone, a memcpy of the same bytes, and the text area's lines to and from the file.
+// Every benchmark is named group/contender/persons; bench/run puts each contender beside
+// ours ("demo") of the same group and size.
+
+#include "BenchChecks.h"
+#include "BenchFolder.h"
+#include "BenchInputs.h"
+#include "JsonReader.h"
+#include "Lines.h"
+#include "PeerLoaders.h"
+#include "PeerWriters.h"
+#include "TJSONObject.h"
+#include "TJson.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+enum class TClock { Cpu, Wall };
+
+// Work done in memory is timed by the processor time of the benchmark's thread, system time
+// included: on this kind of machine (a virtual one) the first touch of each fresh page of
+// memory costs some 15 µs of it, which matters at a million persons, while the time other
+// tenants of a shared host hold the cores does not count. The file benchmarks wait for the
+// disk, which only the wall clock sees.
+void Register(const std::string& name, std::size_t persons,
+              void (*run)(benchmark::State&, std::size_t), TClock clock = TClock::Cpu) {
+    auto* benchmark =
+        benchmark::RegisterBenchmark((name + "/" + std::to_string(persons)).c_str(), run, persons)
+            ->Unit(benchmark::kMillisecond);
+    if (clock == TClock::Wall)
+        benchmark->UseRealTime();
+}
+
+// The minor page faults of the process so far: on this kind of machine each one costs some
+// 15 µs, so their number per run explains much of a large document's time.
+std::int64_t PageFaults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Counts the page faults of a benchmark's timed loop, per run of its body.
+class TFaultCount {
+public:
+    explicit TFaultCount(benchmark::State& state)
+        : FState(state)
+        , FStart(PageFaults()) {}
+    ~TFaultCount() {
+        FState.counters["faults"] = benchmark::Counter(static_cast<double>(PageFaults() - FStart),
+                                                       benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    benchmark::State& FState;
+    std::int64_t FStart;
+};
+
+// Throughput is counted in bytes of the document as the file holds it (one per character),
+// whatever the contender reads or writes, so that the figures of one size compare.
+void CountDocument(benchmark::State& state, const BenchInputs& inputs) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(inputs.bytes.size()));
+    state.counters["document_MB"] = static_cast<double>(inputs.bytes.size()) / 1e6;
+}
+
+// --- Loader ----------------------------------------------------------------------------------
+
+void LoadDemo(benchmark::State& state, std::size_t persons) {
+    const BenchInputs& inputs = InputsFor(persons);
+    if (!SameList(*TJson::JsonToObject<TObjectList<TPersonne>>(inputs.document, DateOptions),
+                  inputs.plain))
+        return state.SkipWithError("the loader read another list");
+    TFaultCount faults(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            TJson::JsonToObject<TObjectList<TPersonne>>(inputs.document, DateOptions));
+    CountDocument(state, inputs);
+}
+
+template <PlainList (*Load)(const std::u16string&)>
+void LoadPeer(benchmark::State& state, std::size_t persons) {
+    const BenchInputs& inputs = InputsFor(persons);
+    if (!SameList(Load(inputs.document), inputs.plain))
+        return state.SkipWithError("the peer read another list");
+    TFaultCount faults(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Load(inputs.document));
+    CountDocument(state, inputs);
+}
+
+template <PlainList (*Load)(std::u16string_view)> PlainList AsString(const std::u16string& text) {
+    return Load(text);
+}
+
+// Where a peer's document first departs from ours, for the error that skips its benchmark.
+std::string Departure(const char* peer, std::u16string_view theirs, std::u16string_view ours) {
+    std::size_t at = 0;
+    while (at < theirs.size() && at < ours.size() && theirs[at] == ours[at])
+        ++at;
+    const std::u16string_view context = theirs.substr(at > 20 ? at - 20 : 0, 40);
+    return std::string(peer) + " wrote another document from character " + std::to_string(at) +
+           ": " + std::string(context.begin(), context.end());
+}
+
+// --- Writer ----------------------------------------------------------------------------------
+
+void WriteDemo(benchmark::State& state, std::size_t persons) {
+    const BenchInputs& inputs = InputsFor(persons);
+    TFaultCount faults(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TJson::ObjectToJsonString(*inputs.list, DateOptions));
+    CountDocument(state, inputs);
+}
+
+void WriteRapidJsonPeer(benchmark::State& state, std::size_t persons) {
+    const BenchInputs& inputs = InputsFor(persons);
+    {
+        RapidJsonBuffer buffer;
+        WriteRapidJson(*inputs.list, buffer);
+        const std::u16string_view written(buffer.GetString(), buffer.GetSize() / sizeof(char16_t));
+        if (written != inputs.document)
+            return state.SkipWithError(Departure("RapidJSON", written, inputs.document).c_str());
+    }
+    TFaultCount faults(state);
+    for (auto _ : state) {
+        RapidJsonBuffer buffer;
+        WriteRapidJson(*inputs.list, buffer);
+        benchmark::DoNotOptimize(buffer.GetString());
+    }
+    CountDocument(state, inputs);
+}
+
+void WriteAppendPeer(benchmark::State& state, std::size_t persons) {
+    const BenchInputs& inputs = InputsFor(persons);
+    if (const std::u16string written = WriteByAppending(*inputs.list); written != inputs.document)
+        return state.SkipWithError(Departure("the append loop", written, inputs.document).c_str());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteByAppending(*inputs.list));
+    CountDocument(state, inputs);
+}
+
+void WriteNlohmannPeer(benchmark::State& state, std::size_t persons) {
+    const BenchInputs& inputs = InputsFor(persons);
+    if (WriteNlohmann(*inputs.list).size() != inputs.bytes.size())
+        return state.SkipWithError("nlohmann wrote a document of another length");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteNlohmann(*inputs.list));
+    CountDocument(state, inputs);
+}
+
+// --- Reader alone, and the physical limit ----------------------------------------------------
+
+// Takes the reader's events and does nothing with them but count.
+struct CountingHandler {
+    std::size_t events = 0;
+    void StartObject() { ++events; }
+    void Key(std::u16string_view) { ++events; }
+    void EndObject() { ++events; }
+    void StartArray() { ++events; }
+    void EndArray() { ++events; }
+    void String(std::u16string_view) { ++events; }
+    void Number(std::u16string_view) { ++events; }
+    void True() { ++events; }
+    void False() { ++events; }
+    void Null() { ++events; }
+};
+
+void ReadEvents(benchmark::State& state, std::size_t persons) {
+    const BenchInputs& inputs = InputsFor(persons);
+    for (auto _ : state) {
+        CountingHandler handler;
+        if (!ReadJson(inputs.document, handler))
+            return state.SkipWithError("the reader refused the document");
+        benchmark::DoNotOptimize(handler.events);
+    }
+    CountDocument(state, inputs);
+}
+
+void ReadTree(benchmark::State& state, std::size_t persons) {
+    const BenchInputs& inputs = InputsFor(persons);
+    for (auto _ : state) {
+        auto tree = TJSONObject::ParseJSONValue(inputs.document, false);
+        if (!tree)
+            return state.SkipWithError("the reader refused the document");
+        benchmark::DoNotOptimize(tree);
+    }
+    CountDocument(state, inputs);
+}
+
+// The document's UTF-16 bytes copied into a buffer that is already mapped: no reader of
+// that text can go faster.
+void CopyMemcpy(benchmark::State& state, std::size_t persons) {
+    const BenchInputs& inputs = InputsFor(persons);
+    const std::size_t size = inputs.document.size() * sizeof(char16_t);
+    std::u16string target(inputs.document.size(), u' ');
+    for (auto _ : state) {
+        std::memcpy(target.data(), inputs.document.data(), size);
+        benchmark::ClobberMemory();
+    }
+    CountDocument(state, inputs);
+}
+
+// --- Lines and the file ----------------------------------------------------------------------
+
+std::string DocumentFile(std::size_t persons) {
+    const std::string path = BenchFolder() + "/demo-" + std::to_string(persons) + ".json";
+    if (!std::filesystem::exists(path)) {
+        Lines lines;
+        lines.SetText(InputsFor(persons).document);
+        lines.SaveToFile(path);
+    }
+    return path;
+}
+
+void LinesLoad(benchmark::State& state, std::size_t persons) {
+    const BenchInputs& inputs = InputsFor(persons);
+    const std::string path = DocumentFile(persons);
+    for (auto _ : state) {
+        Lines lines;
+        lines.LoadFromFile(path);
+        benchmark::DoNotOptimize(lines.Count());
+    }
+    CountDocument(state, inputs);
+}
+
+// What a program that only wants the bytes does: measure, allocate, read, close.
+void PlainRead(benchmark::State& state, std::size_t persons) {
+    const BenchInputs& inputs = InputsFor(persons);
+    const std::string path = DocumentFile(persons);
+    for (auto _ : state) {
+        const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const auto size = static_cast<std::size_t>(::lseek(file, 0, SEEK_END));
+        ::lseek(file, 0, SEEK_SET);
+        auto bytes = std::make_unique_for_overwrite<char[]>(size);
+        std::size_t got = 0;
+        for (ssize_t n = 1; got < size && n > 0; got += static_cast<std::size_t>(n))
+            n = ::read(file, bytes.get() + got, size - got);
+        ::close(file);
+        benchmark::DoNotOptimize(bytes.get());
+    }
+    CountDocument(state, inputs);
+}
+
+void LinesSave(benchmark::State& state, std::size_t persons) {
+    const BenchInputs& inputs = InputsFor(persons);
+    const std::string path = BenchFolder() + "/saved.json";
+    Lines lines;
+    lines.SetText(inputs.document);
+    for (auto _ : state)
+        lines.SaveToFile(path);
+    CountDocument(state, inputs);
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes, bool sync) {
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::size_t put = 0;
+    for (ssize_t n = 1; put < bytes.size() && n > 0; put += static_cast<std::size_t>(n))
+        n = ::write(file, bytes.data() + put, bytes.size() - put);
+    if (sync)
+        ::fsync(file);
+    ::close(file);
+}
+
+// The document's bytes, ready, written over the file with one request.
+void PlainWrite(benchmark::State& state, std::size_t persons) {
+    const BenchInputs& inputs = InputsFor(persons);
+    const std::string path = BenchFolder() + "/plain.json";
+    for (auto _ : state)
+        WriteBytes(path, inputs.bytes, false);
+    CountDocument(state, inputs);
+}
+
+// The same, then waiting for the disk, as the lines do before the file takes its place.
+void PlainWriteSync(benchmark::State& state, std::size_t persons) {
+    const BenchInputs& inputs = InputsFor(persons);
+    const std::string path = BenchFolder() + "/plain.json";
+    for (auto _ : state)
+        WriteBytes(path, inputs.bytes, true);
+    CountDocument(state, inputs);
+}
+
+void RegisterAll() {
+    for (std::size_t persons : BenchSizes) {
+        Register("load/demo", persons, LoadDemo);
+        Register("load/rapidjson-dom", persons, LoadPeer<LoadRapidJsonDom>);
+        Register("load/rapidjson-sax", persons, LoadPeer<LoadRapidJsonSax>);
+        Register("load/simdjson", persons, LoadPeer<AsString<LoadSimdjson>>);
+        Register("load/nlohmann", persons, LoadPeer<AsString<LoadNlohmann>>);
+        Register("load/qt", persons, LoadPeer<AsString<LoadQtJson>>);
+        Register("write/demo", persons, WriteDemo);
+        Register("write/rapidjson", persons, WriteRapidJsonPeer);
+        Register("write/append-loop", persons, WriteAppendPeer);
+        Register("write/nlohmann", persons, WriteNlohmannPeer);
+        Register("read/demo", persons, ReadEvents);
+        Register("read/demo-tree", persons, ReadTree);
+        Register("read/memcpy", persons, CopyMemcpy);
+        Register("lines-load/demo", persons, LinesLoad, TClock::Wall);
+        Register("lines-load/read", persons, PlainRead, TClock::Wall);
+        Register("lines-save/demo", persons, LinesSave, TClock::Wall);
+        Register("lines-save/write", persons, PlainWrite, TClock::Wall);
+        Register("lines-save/write+fsync", persons, PlainWriteSync, TClock::Wall);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

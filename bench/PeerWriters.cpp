@@ -1,0 +1,139 @@
+#include "PeerWriters.h"
+
+#include "PeerText.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <rapidjson/writer.h>
+
+namespace {
+
+using Utf16 = rapidjson::UTF16<char16_t>;
+using Ascii16 = rapidjson::ASCII<char16_t>;
+
+void AppendEscaped(std::u16string& out, std::u16string_view text) {
+    static constexpr char16_t Hex[] = u"0123456789ABCDEF";
+    out += u'"';
+    for (char16_t c : text) {
+        switch (c) {
+        case u'"':
+            out += u"\\\"";
+            break;
+        case u'\\':
+            out += u"\\\\";
+            break;
+        case u'/':
+            out += u"\\/";
+            break;
+        case u'\b':
+            out += u"\\b";
+            break;
+        case u'\f':
+            out += u"\\f";
+            break;
+        case u'\n':
+            out += u"\\n";
+            break;
+        case u'\r':
+            out += u"\\r";
+            break;
+        case u'\t':
+            out += u"\\t";
+            break;
+        default:
+            if (c < 0x20 || c > 0x7F) {
+                out += u"\\u";
+                for (int shift = 12; shift >= 0; shift -= 4)
+                    out += Hex[(c >> shift) & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += u'"';
+}
+
+void AppendInteger(std::u16string& out, std::int32_t value) {
+    char digits[12];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
+}
+
+} // namespace
+
+void WriteRapidJson(const TObjectList<TPersonne>& list, RapidJsonBuffer& buffer) {
+    rapidjson::Writer<RapidJsonBuffer, Utf16, Ascii16> writer(buffer);
+    writer.StartObject();
+    writer.Key(u"ownsObjects");
+    writer.Bool(list.OwnsObjects());
+    writer.Key(u"listHelper");
+    writer.StartArray();
+    writer.Int(list.Count());
+    writer.EndArray();
+    writer.Key(u"items");
+    writer.StartArray();
+    for (const TPersonne* person : list.Items()) {
+        if (person == nullptr) {
+            writer.Null();
+            continue;
+        }
+        writer.StartObject();
+        writer.Key(u"nom");
+        writer.String(person->fNom.data(), static_cast<rapidjson::SizeType>(person->fNom.size()));
+        writer.Key(u"prenom");
+        writer.String(person->fPrenom.data(),
+                      static_cast<rapidjson::SizeType>(person->fPrenom.size()));
+        writer.Key(u"age");
+        writer.Int(person->fAge);
+        writer.EndObject();
+    }
+    writer.EndArray();
+    writer.EndObject();
+}
+
+std::u16string WriteByAppending(const TObjectList<TPersonne>& list) {
+    std::u16string out = u"{\"ownsObjects\":";
+    out += list.OwnsObjects() ? u"true" : u"false";
+    out += u",\"listHelper\":[";
+    AppendInteger(out, list.Count());
+    out += u"],\"items\":[";
+    bool first = true;
+    for (const TPersonne* person : list.Items()) {
+        if (!first)
+            out += u',';
+        first = false;
+        if (person == nullptr) {
+            out += u"null";
+            continue;
+        }
+        out += u"{\"nom\":";
+        AppendEscaped(out, person->fNom);
+        out += u",\"prenom\":";
+        AppendEscaped(out, person->fPrenom);
+        out += u",\"age\":";
+        AppendInteger(out, person->fAge);
+        out += u'}';
+    }
+    out += u"]}";
+    return out;
+}
+
+std::string WriteNlohmann(const TObjectList<TPersonne>& list) {
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    for (const TPersonne* person : list.Items()) {
+        if (person == nullptr) {
+            items.push_back(nullptr);
+            continue;
+        }
+        nlohmann::ordered_json object;
+        object["nom"] = PeerToUtf8(person->fNom);
+        object["prenom"] = PeerToUtf8(person->fPrenom);
+        object["age"] = person->fAge;
+        items.push_back(std::move(object));
+    }
+    nlohmann::ordered_json document;
+    document["ownsObjects"] = list.OwnsObjects();
+    document["listHelper"] = nlohmann::ordered_json::array({list.Count()});
+    document["items"] = std::move(items);
+    return document.dump(-1, ' ', true);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "PlainPerson.h"
+
+#include <cstddef>
+
+// Realistic persons for the benchmarks, the same on every run: French last and first names,
+// many of them double-barrelled, some with accents (é, è, ë, ç, ï), ages 0 to 150.
+PlainList GeneratePersons(std::size_t count);

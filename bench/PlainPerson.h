@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A person as the peer libraries hold one: what each peer's loader extracts into and what
+// each peer's writer reads from.
+struct PlainPerson {
+    std::u16string nom;
+    std::u16string prenom;
+    std::int32_t age = 0;
+};
+
+// A person list as the peers see it: the persons in order, then `capacity - persons.size()`
+// empty slots, so that the peers write the same document as the writer under measurement.
+struct PlainList {
+    bool ownsObjects = true;
+    std::vector<PlainPerson> persons;
+    std::size_t capacity = 0;
+};

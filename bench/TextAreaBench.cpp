@@ -1,0 +1,192 @@
+// The text area against Qt's QPlainTextEdit, offscreen, on one line of text: setting it,
+// jumping from one end of the line to the other, and typing at its end (the first key after
+// the line was set, and keys typed one after another), each step painted.
+// The line is the document of a million persons (67.5 MB), or its first 1 or 10 MB; Qt's
+// widget, which lays out a whole line at once, only runs at 1 MB. The size
+// in each benchmark's name is the line's length in megabytes.
+
+#include "BenchInputs.h"
+#include "LargeString.h"
+#include "QtBench.h"
+#include "TTextArea.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+constexpr QSize AreaSize(378, 360); // the window's text area at its first size
+
+std::u16string_view Line(std::size_t megabytes) {
+    const std::u16string& document = InputsFor(1'000'000).document;
+    return std::u16string_view(document).substr(0, megabytes * 1'000'000);
+}
+
+void CountText(benchmark::State& state, std::size_t megabytes) {
+    state.counters["text_MB"] = static_cast<double>(Line(megabytes).size()) / 1e6;
+}
+
+// A text made as the writer makes its document: a large buffer with spare room.
+std::u16string WriterLike(std::u16string_view text) {
+    auto fresh = LargeString<std::u16string>(text.size());
+    std::copy(text.begin(), text.end(), fresh.begin());
+    return fresh;
+}
+
+// The two widgets behind one interface: set the line, jump along it, type at its end.
+class TTextAreaUnder {
+public:
+    TTextAreaUnder() {
+        FArea.resize(AreaSize);
+        FArea.show();
+    }
+    QWidget& Widget() { return FArea; }
+    void Take(std::u16string text) { FArea.lines().TakeText(std::move(text)); }
+    // As "Sérialiser en JSON" does: the writer's fresh text, with its spare room, is taken
+    // by the text area's lines without a copy.
+    void Set(std::u16string_view text) { FArea.lines().TakeText(WriterLike(text)); }
+    QScrollBar& Across() { return *FArea.horizontalScrollBar(); }
+    void ToEnd(std::size_t column) { FArea.setSelection({0, column}, {0, column}); }
+
+private:
+    TTextArea FArea;
+};
+
+class TPlainTextEditUnder {
+public:
+    TPlainTextEditUnder() {
+        FEdit.setLineWrapMode(QPlainTextEdit::NoWrap);
+        FEdit.resize(AreaSize);
+        FEdit.show();
+    }
+    QWidget& Widget() { return FEdit; }
+    void Set(const QString& text) { FEdit.setPlainText(text); }
+    QScrollBar& Across() { return *FEdit.horizontalScrollBar(); }
+    void ToEnd(std::size_t) { FEdit.moveCursor(QTextCursor::End); }
+
+private:
+    QPlainTextEdit FEdit;
+};
+
+// Qt's widget takes a QString; it is made before the clock runs.
+QString ForQt(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+template <class TUnder> auto Native(std::u16string_view text) {
+    if constexpr (std::is_same_v<TUnder, TTextAreaUnder>)
+        return text;
+    else
+        return ForQt(text);
+}
+
+template <class TUnder> void Set(benchmark::State& state, std::size_t megabytes) {
+    TUnder under;
+    const auto text = Native<TUnder>(Line(megabytes));
+    for (auto _ : state) {
+        if constexpr (std::is_same_v<TUnder, TTextAreaUnder>) {
+            // The writer's text is made before the clock runs, as a QString is for Qt's widget.
+            state.PauseTiming();
+            std::u16string fresh = WriterLike(text);
+            state.ResumeTiming();
+            under.Take(std::move(fresh));
+        } else {
+            under.Set(text);
+        }
+        PaintNow(under.Widget());
+    }
+    CountText(state, megabytes);
+}
+
+// Each step jumps to the other end of the line: to its end, then back to its start.
+template <class TUnder> void Scroll(benchmark::State& state, std::size_t megabytes) {
+    TUnder under;
+    under.Set(Native<TUnder>(Line(megabytes)));
+    PaintNow(under.Widget());
+    bool toEnd = true;
+    for (auto _ : state) {
+        QScrollBar& bar = under.Across();
+        bar.setValue(toEnd ? bar.maximum() : 0);
+        PaintNow(under.Widget());
+        toEnd = !toEnd;
+    }
+    if (under.Across().maximum() == 0)
+        state.SkipWithError("the line does not scroll");
+    CountText(state, megabytes);
+}
+
+// A key typed at the end of a line just set, the caret already there: the first key after a
+// load, which is the one that finds the line's buffer full.
+template <class TUnder> void Key(benchmark::State& state, std::size_t megabytes) {
+    TUnder under;
+    const auto text = Native<TUnder>(Line(megabytes));
+    for (auto _ : state) {
+        state.PauseTiming();
+        under.Set(text);
+        under.ToEnd(Line(megabytes).size());
+        PaintNow(under.Widget());
+        state.ResumeTiming();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&under.Widget(), &press);
+        QApplication::sendEvent(&under.Widget(), &release);
+        PaintNow(under.Widget());
+    }
+    CountText(state, megabytes);
+}
+
+// Keys typed one after another at the end of the line, as a user goes on typing.
+template <class TUnder> void KeyAgain(benchmark::State& state, std::size_t megabytes) {
+    TUnder under;
+    under.Set(Native<TUnder>(Line(megabytes)));
+    under.ToEnd(Line(megabytes).size());
+    PaintNow(under.Widget());
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&under.Widget(), &press);
+        QApplication::sendEvent(&under.Widget(), &release);
+        PaintNow(under.Widget());
+    }
+    CountText(state, megabytes);
+}
+
+void Register(const std::string& name, std::size_t megabytes,
+              void (*run)(benchmark::State&, std::size_t)) {
+    benchmark::RegisterBenchmark((name + "/" + std::to_string(megabytes)).c_str(), run, megabytes)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+void RegisterAll() {
+    for (std::size_t megabytes : {1, 10, 67}) {
+        Register("textarea-set/demo", megabytes, Set<TTextAreaUnder>);
+        Register("textarea-scroll/demo", megabytes, Scroll<TTextAreaUnder>);
+        Register("textarea-key/demo", megabytes, Key<TTextAreaUnder>);
+        Register("textarea-key-again/demo", megabytes, KeyAgain<TTextAreaUnder>);
+    }
+    // At 10 MB Qt's widget takes some 7 s of processor time to set the line, and then shows
+    // no horizontal scroll range at all: 1 MB is as far as it goes.
+    Register("textarea-set/qplaintextedit", 1, Set<TPlainTextEditUnder>);
+    Register("textarea-scroll/qplaintextedit", 1, Scroll<TPlainTextEditUnder>);
+    Register("textarea-key/qplaintextedit", 1, Key<TPlainTextEditUnder>);
+    Register("textarea-key-again/qplaintextedit", 1, KeyAgain<TPlainTextEditUnder>);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    UseOffscreenPlatform();
+    QApplication application(argc, argv);
+    RegisterAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
