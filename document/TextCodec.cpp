@@ -2,6 +2,7 @@
 
 #include "EEncodingError.h"
 #include "LargeString.h"
+#include "Utf8Lead.h"
 #include "Windows1252.h"
 
 #include <cstdint>
@@ -36,35 +37,9 @@ bool AsciiWord(const Byte* p) {
     return (word & 0x8080808080808080u) == 0;
 }
 
-// A UTF-8 lead byte: the sequence's length, and the valid range of its second byte, which
-// excludes overlong forms, surrogates and code points above U+10FFFF.
-struct Lead {
-    int length;
-    Byte low;
-    Byte high;
-};
-
-Lead LeadOf(Byte b) {
-    if (b >= 0xC2 && b <= 0xDF)
-        return {2, 0x80, 0xBF};
-    if (b == 0xE0)
-        return {3, 0xA0, 0xBF};
-    if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF)
-        return {3, 0x80, 0xBF};
-    if (b == 0xED)
-        return {3, 0x80, 0x9F};
-    if (b == 0xF0)
-        return {4, 0x90, 0xBF};
-    if (b >= 0xF1 && b <= 0xF3)
-        return {4, 0x80, 0xBF};
-    if (b == 0xF4)
-        return {4, 0x80, 0x8F};
-    return {0, 0, 0};
-}
-
 // Decodes the multi-byte sequence at p into out; throws when it is ill-formed.
 const Byte* DecodeSequence(const Byte* p, const Byte* end, char16_t*& out) {
-    const Lead lead = LeadOf(*p);
+    const Utf8Lead lead = Utf8Lead::Of(*p);
     if (lead.length == 0 || end - p < lead.length || p[1] < lead.low || p[1] > lead.high)
         ThrowNoMapping();
     char32_t c = *p & (0x7F >> lead.length);

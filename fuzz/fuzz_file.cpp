@@ -6,9 +6,7 @@
 #include "EInvalidCast.h"
 #include "FuzzInput.h"
 #include "TJson.h"
-#include "TMemoryEdit.h"
-#include "TMemoryListBox.h"
-#include "TMemoryNumberBox.h"
+#include "TMemoryControls.h"
 #include "TPrincipaleModel.h"
 
 #include <algorithm>
@@ -41,16 +39,6 @@ private:
 
 const ScratchFolder Scratch;
 
-struct Controls {
-    TMemoryEdit eNom;
-    TMemoryEdit ePrenom;
-    TMemoryNumberBox eAge;
-    TMemoryListBox ListBox1;
-    Lines memJSON;
-
-    TPrincipaleControls View() { return {eNom, ePrenom, eAge, ListBox1, memJSON}; }
-};
-
 const std::u16string ShownBefore = u"Avant Paul (1)";
 const std::u16string TextBefore = u"avant";
 
@@ -69,7 +57,7 @@ bool HasNoLineBreakInLines(const Lines& lines) {
 
 // The window with one person created and a text typed, so that a failed load can be seen
 // to leave both alone.
-void Prepare(TPrincipaleModel& window, Controls& controls) {
+void Prepare(TPrincipaleModel& window, TMemoryControls& controls) {
     window.FormCreate();
     controls.eNom.SetText(u"Avant");
     controls.ePrenom.SetText(u"Paul");
@@ -78,13 +66,13 @@ void Prepare(TPrincipaleModel& window, Controls& controls) {
     controls.memJSON.SetText(TextBefore);
 }
 
-bool KeepsItsList(const Controls& controls, const TPrincipaleModel& window) {
+bool KeepsItsList(const TMemoryControls& controls, const TPrincipaleModel& window) {
     return controls.ListBox1.Items() == std::vector<std::u16string>{ShownBefore} &&
            window.listePersonne()->Count() == 1;
 }
 
 // True when the load was refused, after checking that the refusal left what it should.
-bool LoadOrRefuse(TPrincipaleModel& window, Controls& controls) {
+bool LoadOrRefuse(TPrincipaleModel& window, TMemoryControls& controls) {
     try {
         window.btnChargerClick();
         return false;
@@ -99,7 +87,7 @@ bool LoadOrRefuse(TPrincipaleModel& window, Controls& controls) {
 }
 
 // Saving what was loaded, in the encoding it came in, and loading it again.
-void CheckSaveAndReload(TPrincipaleModel& window, Controls& controls) {
+void CheckSaveAndReload(TPrincipaleModel& window, TMemoryControls& controls) {
     const std::u16string document = TJson::ObjectToJsonString(*window.listePersonne(), DateOptions);
     const auto encoding = controls.memJSON.Encoding();
     window.btnSerialiserClick();
@@ -112,7 +100,7 @@ void CheckSaveAndReload(TPrincipaleModel& window, Controls& controls) {
 void Check(const std::uint8_t* data, std::size_t size) {
     const fs::path file = Scratch.File();
     WriteFile(file, data, size);
-    Controls controls;
+    TMemoryControls controls;
     TPrincipaleModel window(controls.View(), file.string());
     Prepare(window, controls);
     if (!LoadOrRefuse(window, controls)) {

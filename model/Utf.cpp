@@ -1,5 +1,7 @@
 #include "Utf.h"
 
+#include "Utf8Lead.h"
+
 #include <cstdint>
 
 namespace {
@@ -41,32 +43,6 @@ void AppendUtf16(std::u16string& out, char32_t c) {
     }
 }
 
-// The valid range of the second byte of a sequence, which excludes overlong forms,
-// surrogates and code points above U+10FFFF (Unicode's table of well-formed sequences).
-struct Lead {
-    int length;
-    std::uint8_t low;
-    std::uint8_t high;
-};
-
-Lead LeadOf(std::uint8_t b) {
-    if (b >= 0xC2 && b <= 0xDF)
-        return {2, 0x80, 0xBF};
-    if (b == 0xE0)
-        return {3, 0xA0, 0xBF};
-    if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF)
-        return {3, 0x80, 0xBF};
-    if (b == 0xED)
-        return {3, 0x80, 0x9F};
-    if (b == 0xF0)
-        return {4, 0x90, 0xBF};
-    if (b >= 0xF1 && b <= 0xF3)
-        return {4, 0x80, 0xBF};
-    if (b == 0xF4)
-        return {4, 0x80, 0x8F};
-    return {0, 0, 0};
-}
-
 } // namespace
 
 std::string ToUtf8(std::u16string_view text) {
@@ -98,7 +74,7 @@ std::u16string FromUtf8(std::string_view bytes) {
             ++i;
             continue;
         }
-        Lead lead = LeadOf(b);
+        Utf8Lead lead = Utf8Lead::Of(b);
         if (lead.length == 0) {
             out += static_cast<char16_t>(Replacement);
             ++i;

@@ -4,9 +4,7 @@
 #include "PersonRows.h"
 #include "ShownMessage.h"
 #include "TJson.h"
-#include "TMemoryEdit.h"
-#include "TMemoryListBox.h"
-#include "TMemoryNumberBox.h"
+#include "TMemoryControls.h"
 #include "TPrincipaleModel.h"
 #include "Utf.h"
 
@@ -31,17 +29,6 @@ constexpr const char* Usage =
     "  demo-json-cli charger --lignes FICHIER\n"
     "      charge FICHIER et écrit une ligne par personne, comme la liste de la fenêtre.\n";
 
-// The window's five controls, held in memory.
-struct Controls {
-    TMemoryEdit eNom;
-    TMemoryEdit ePrenom;
-    TMemoryNumberBox eAge;
-    TMemoryListBox ListBox1;
-    Lines memJSON;
-
-    TPrincipaleControls View() { return {eNom, ePrenom, eAge, ListBox1, memJSON}; }
-};
-
 int Serialiser(const std::string& file, std::istream& in, std::ostream& err) {
     std::string input(std::istreambuf_iterator<char>(in), {});
     std::vector<PersonRow> rows;
@@ -51,7 +38,7 @@ int Serialiser(const std::string& file, std::istream& in, std::ostream& err) {
         err << "demo-json-cli : " << error.what() << '\n';
         return UsageError;
     }
-    Controls controls;
+    TMemoryControls controls;
     TPrincipaleModel window(controls.View(), file);
     window.FormCreate();
     for (PersonRow& row : rows) {
@@ -67,7 +54,7 @@ int Serialiser(const std::string& file, std::istream& in, std::ostream& err) {
 int Charger(const std::string& file, bool asLines, std::ostream& out) {
     if (!FileExists(file))
         return NoFile;
-    Controls controls;
+    TMemoryControls controls;
     TPrincipaleModel window(controls.View(), file);
     window.FormCreate();
     window.btnChargerClick();

@@ -1,9 +1,7 @@
 // Hostile inputs that once went wrong, each kept as the smallest case that shows it.
 #include "ChildProcess.h"
 #include "EOutOfMemory.h"
-#include "TMemoryEdit.h"
-#include "TMemoryListBox.h"
-#include "TMemoryNumberBox.h"
+#include "TMemoryControls.h"
 #include "TPrincipaleModel.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
@@ -12,22 +10,12 @@
 
 namespace {
 
-struct Controls {
-    TMemoryEdit eNom;
-    TMemoryEdit ePrenom;
-    TMemoryNumberBox eAge;
-    TMemoryListBox ListBox1;
-    Lines memJSON;
-
-    TPrincipaleControls View() { return {eNom, ePrenom, eAge, ListBox1, memJSON}; }
-};
-
 enum ChildStatus { OutOfMemory = 0, Added = 2, OtherError = 3 };
 
 // "Charger JSON" of `text`, then "Créer"; answers how "Créer" ended.
 [[noreturn]] void LoadThenCreate(const std::string& text) {
     WriteBytes("demo.json", text);
-    Controls controls;
+    TMemoryControls controls;
     TPrincipaleModel window(controls.View());
     window.FormCreate();
     window.btnChargerClick();
