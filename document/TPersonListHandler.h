@@ -288,7 +288,7 @@ private:
     void ApplySlot(TKind kind, std::u16string_view text) {
         switch (kind) {
         case TKind::Object:
-            fPerson = fList->NewRestoredItem();
+            fPerson = fList->NewItem();
             PushSlot(fPerson);
             fPlace = TPlace::PersonMember;
             return;

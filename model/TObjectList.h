@@ -145,13 +145,10 @@ public:
     void RestoreOwnsObjects(bool value) noexcept { FOwnsObjects = value; }
     void RestoreCount(std::int32_t value) noexcept { FListHelper.FCount = value; }
     void RestoreItems(std::vector<T*> items) noexcept { FItems = std::move(items); }
-    // A new, empty object for a slot of the restored list, held by the list so that it is
-    // never lost, whichever slot array it ends up in (or none).
-    T* NewRestoredItem() { return FKeeper.New(); }
-
     // A new, default object held by the list itself. Whatever the ownership flag says, the
     // object is released at the latest when the list is, unless the list released it before;
-    // so a person appended to a list that does not own its persons is never lost.
+    // so a person the loader makes, in whichever slot array it ends up (or none), and a person
+    // appended to a list that does not own its persons, are never lost.
     T* NewItem() { return FKeeper.New(); }
 
 private:

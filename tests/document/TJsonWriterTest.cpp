@@ -110,9 +110,9 @@ TEST(TJsonWriterTest, EachCodeUnitIsEscapedByItself) {
 // A restored list is written slot by slot, whatever its count and flag say.
 TEST(TJsonWriterTest, RestoredListIsWrittenSlotBySlot) {
     TObjectList<TPersonne> list;
-    TPersonne* first = list.NewRestoredItem();
+    TPersonne* first = list.NewItem();
     *first = TPersonne(u"A", u"", 0);
-    TPersonne* second = list.NewRestoredItem();
+    TPersonne* second = list.NewItem();
     second->fAge = -1;
     list.RestoreCount(1);
     list.RestoreItems({nullptr, first, second});

@@ -47,7 +47,7 @@ std::vector<int> Visited(const TObjectList<Tracked>& list) {
 void Restore(TObjectList<Tracked>& list, bool owns, int count, const std::vector<int>& slots) {
     std::vector<Tracked*> items;
     for (int id : slots) {
-        Tracked* item = id == 0 ? nullptr : list.NewRestoredItem();
+        Tracked* item = id == 0 ? nullptr : list.NewItem();
         if (item != nullptr)
             item->id = id;
         items.push_back(item);

@@ -31,7 +31,7 @@ QStringList Expected(const TPersonList& persons) {
 }
 
 TPersonne* Person(TPersonList& list, const char16_t* nom, int age) {
-    TPersonne* person = list.NewRestoredItem();
+    TPersonne* person = list.NewItem();
     person->SetNom(nom);
     person->SetAge(age);
     return person;
