@@ -1,7 +1,7 @@
 #include "JsonReader.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -108,8 +108,7 @@ TEST(JsonReaderTest, KeepsNumbersAsWritten) {
 TEST(JsonReaderTest, DecodesStrings) {
     const TAccepted rows[] = {
         {"raw tab", u"\"a\tb\"", u"s:a\tb"},
-        {"raw control characters", u"\"\n\r\x1F" + Unit(0) + u"\"",
-         u"s:\n\r\x1F" + Unit(0)},
+        {"raw control characters", u"\"\n\r\x1F" + Unit(0) + u"\"", u"s:\n\r\x1F" + Unit(0)},
         {"every short escape", u"\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"", u"s:\"\\/\b\f\n\r\t"},
         {"escape then plain text", u"\"x\\ny\"", u"s:x\ny"},
         {"lower-case hex escape", u"\"\\u00e9\"", u"s:\u00E9"},
