@@ -35,6 +35,20 @@ std::size_t FindBreakOrNul(std::u16string_view text, std::size_t from) {
     return i;
 }
 
+// A line is encoded a piece at a time, so that the bytes of a document of tens of megabytes
+// are never all in memory at once: each piece is written while it is still in the cache. A
+// piece never ends between the two halves of a surrogate pair, which encode as one character.
+void PutEncoded(std::u16string_view text, TEncoding encoding, const TextFile::Put& put) {
+    constexpr std::size_t Piece = std::size_t{1} << 16;
+    while (!text.empty()) {
+        std::size_t size = std::min(Piece, text.size());
+        if (size < text.size() && text[size - 1] >= 0xD800 && text[size - 1] <= 0xDBFF)
+            ++size;
+        put(EncodeText(text.substr(0, size), encoding));
+        text.remove_prefix(size);
+    }
+}
+
 std::u16string CopyOf(std::u16string_view text) {
     auto copy = LargeString<std::u16string>(text.size());
     std::copy(text.begin(), text.end(), copy.begin());
@@ -153,9 +167,14 @@ void Lines::SetSingleLine(std::u16string text) {
 
 void Lines::SaveToFile(const std::string& fileName) const {
     const TEncoding encoding = FEncoding.value_or(DefaultEncoding);
-    const std::string bytes =
-        FLines.size() == 1 ? EncodeText(FLines.front(), encoding) : EncodeText(Text(), encoding);
-    TextFile::Write(fileName, ByteOrderMark(encoding), bytes);
+    const std::string lineBreak = EncodeText(LineBreak, encoding);
+    TextFile::Write(fileName, ByteOrderMark(encoding), [&](const TextFile::Put& put) {
+        for (std::size_t i = 0; i < FLines.size(); ++i) {
+            if (i > 0)
+                put(lineBreak);
+            PutEncoded(FLines[i], encoding, put);
+        }
+    });
 }
 
 void Lines::LoadFromFile(const std::string& fileName) {

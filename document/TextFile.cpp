@@ -69,6 +69,70 @@ void WriteAll(int file, std::string_view data) {
     }
 }
 
+// Writes a content through a buffer, so that many small pieces (short lines) make few
+// requests. Every few megabytes it asks the system to start putting what it has on the disk,
+// so that the final wait for the disk is for the last few megabytes only.
+class TContentWriter {
+public:
+    explicit TContentWriter(int file)
+        : FFile(file) {
+        FBuffer.reserve(BufferSize);
+    }
+
+    void Put(std::string_view piece) {
+        if (FBuffer.size() + piece.size() > BufferSize)
+            Flush();
+        if (piece.size() >= BufferSize)
+            Send(piece);
+        else
+            FBuffer.append(piece);
+    }
+
+    // Answers how many bytes were written in all.
+    off_t Finish() {
+        Flush();
+        return FWritten;
+    }
+
+private:
+    static constexpr std::size_t BufferSize = std::size_t{1} << 18;
+    static constexpr off_t WritebackStep = off_t{8} << 20;
+
+    void Flush() {
+        Send(FBuffer);
+        FBuffer.clear();
+    }
+
+    void Send(std::string_view data) {
+        WriteAll(FFile, data);
+        FWritten += static_cast<off_t>(data.size());
+        if (FWritten - FStarted < WritebackStep)
+            return;
+        if (::sync_file_range(FFile, FStarted, FWritten - FStarted, SYNC_FILE_RANGE_WRITE) != 0) {
+            // Only advice: a pipe or a device is written all the same.
+        }
+        FStarted = FWritten;
+    }
+
+    int FFile;
+    std::string FBuffer;
+    off_t FWritten = 0;
+    off_t FStarted = 0;
+};
+
+off_t WriteContent(int file, std::string_view mark, const TextFile::Content& content) {
+    TContentWriter writer(file);
+    writer.Put(mark);
+    content([&writer](std::string_view piece) { writer.Put(piece); });
+    return writer.Finish();
+}
+
+off_t SizeOf(std::string_view mark, const TextFile::Content& content) {
+    auto size = static_cast<off_t>(mark.size());
+    content([&size](std::string_view piece) { size += static_cast<off_t>(piece.size()); });
+    return size;
+}
+
 // Pipes and devices cannot be synchronized, and need not be.
 void Sync(int file) {
     int result;
@@ -79,9 +143,8 @@ void Sync(int file) {
         ThrowWriteError();
 }
 
-void WriteWhole(FileHandle& file, std::string_view mark, std::string_view bytes) {
-    WriteAll(file.Get(), mark);
-    WriteAll(file.Get(), bytes);
+void WriteWhole(FileHandle& file, std::string_view mark, const TextFile::Content& content) {
+    WriteContent(file.Get(), mark, content);
     Sync(file.Get());
     if (file.Close() != 0)
         ThrowWriteError();
@@ -89,13 +152,13 @@ void WriteWhole(FileHandle& file, std::string_view mark, std::string_view bytes)
 
 // Writing over the target itself, for what the rename cannot replace without harm.
 void WriteInPlace(const std::string& fileName, const std::string& target, std::string_view mark,
-                  std::string_view bytes) {
+                  const TextFile::Content& content) {
     // Non-blocking, so that a pipe nobody reads fails at once instead of waiting for ever.
     FileHandle file(::open(target.c_str(),
                            O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
     if (!file.IsOpen())
         ThrowCreateError(fileName, errno);
-    WriteWhole(file, mark, bytes);
+    WriteWhole(file, mark, content);
 }
 
 // Takes the room for `size` bytes on the disk, or fails with the file as it was.
@@ -117,15 +180,12 @@ void Reserve(int file, off_t size) {
 // content is taken first, so that a full disk fails before a byte of the old content is lost;
 // the new content then goes over the old, and what remains of the old beyond it is cut off.
 void OverwriteInPlace(const std::string& fileName, const std::string& target, std::string_view mark,
-                      std::string_view bytes) {
+                      const TextFile::Content& content) {
     FileHandle file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     if (!file.IsOpen())
         ThrowCreateError(fileName, errno);
-    const auto size = static_cast<off_t>(mark.size() + bytes.size());
-    Reserve(file.Get(), size);
-    WriteAll(file.Get(), mark);
-    WriteAll(file.Get(), bytes);
-    if (::ftruncate(file.Get(), size) != 0)
+    Reserve(file.Get(), SizeOf(mark, content));
+    if (::ftruncate(file.Get(), WriteContent(file.Get(), mark, content)) != 0)
         ThrowWriteError();
     Sync(file.Get());
     if (file.Close() != 0)
@@ -248,14 +308,14 @@ void SyncFolder(const std::string& target) {
 // Answers 0 once the new content has taken the target's place, or the error that kept the
 // folder from creating or renaming the temporary file. Write failures throw.
 int ReplaceThroughTemporary(const std::string& target, const struct stat* old,
-                            std::string_view mark, std::string_view bytes) {
+                            std::string_view mark, const TextFile::Content& content) {
     TemporaryFile temporary;
     if (const int error = temporary.Create(target))
         return error;
     if (old != nullptr)
         if (const int error = temporary.TakeOwnerAndMode(*old))
             return error;
-    WriteWhole(temporary.Handle(), mark, bytes);
+    WriteWhole(temporary.Handle(), mark, content);
     if (const int error = temporary.Rename(target))
         return error;
     SyncFolder(target);
@@ -319,20 +379,20 @@ std::string Read(const std::string& fileName) {
     return bytes;
 }
 
-void Write(const std::string& fileName, std::string_view mark, std::string_view bytes) {
+void Write(const std::string& fileName, std::string_view mark, const Content& content) {
     const std::string target = FollowLinks(fileName);
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     // A folder fails here as it should; pipes and devices have no content to lose.
     if (exists && !S_ISREG(old.st_mode))
-        return WriteInPlace(fileName, target, mark, bytes);
+        return WriteInPlace(fileName, target, mark, content);
     if (exists)
         CheckWritable(fileName, target, old);
-    const int error = ReplaceThroughTemporary(target, exists ? &old : nullptr, mark, bytes);
+    const int error = ReplaceThroughTemporary(target, exists ? &old : nullptr, mark, content);
     // A folder that refuses new files, or a sticky one that refuses the rename, may still
     // let its existing file be written.
     if (exists && (error == EACCES || error == EPERM))
-        return OverwriteInPlace(fileName, target, mark, bytes);
+        return OverwriteInPlace(fileName, target, mark, content);
     if (error != 0)
         ThrowCreateError(fileName, error);
 }

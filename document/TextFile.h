@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,13 +11,20 @@ namespace TextFile {
 // Every byte of the file. Throws EFOpenError when it cannot be opened or read.
 std::string Read(const std::string& fileName);
 
-// Gives the file the content `mark` followed by `bytes`, following a symbolic link to its
-// target. The new content goes to a temporary file beside the target, which then takes the
+// Receives the new content of a file, a piece at a time, in order.
+using Put = std::function<void(std::string_view piece)>;
+// Hands every piece of the new content to `put`, in order. It may be asked more than once,
+// and must give the same bytes each time.
+using Content = std::function<void(const Put& put)>;
+
+// Gives the file the content `mark` followed by the pieces of `content`, following a symbolic
+// link to its target. The pieces are written as they come, so a large document is never held
+// whole as bytes. The new content goes to a temporary file beside the target, which then takes the
 // target's place with the target's permission bits, so the file is never left half written:
 // on failure it is exactly as it was. Throws EFCreateError when the file cannot be created or
 // replaced (a read-only file, a folder, a folder that cannot be written), and EWriteError when
 // the system accepts fewer bytes than asked.
-void Write(const std::string& fileName, std::string_view mark, std::string_view bytes);
+void Write(const std::string& fileName, std::string_view mark, const Content& content);
 
 // True for an existing file that is not a folder; a link counts by its target, which must be
 // a file that can be opened for reading.

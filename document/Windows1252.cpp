@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -57,11 +58,22 @@ bool AsciiRun(const std::uint8_t* bytes) {
     return seen < 0x80;
 }
 
-bool AsciiRun(const char16_t* units) {
+// Copies a run of code units as bytes when all of them are ASCII; answers false, copying
+// nothing, otherwise. The run goes through local arrays: stores through a char pointer could
+// otherwise overwrite the text as far as the compiler knows, which keeps it from vector code.
+bool CopyAsciiRun(const char16_t* units, char* out) {
+    char16_t run[Run];
+    std::memcpy(run, units, sizeof run);
     char16_t seen = 0;
+    for (const char16_t unit : run)
+        seen |= unit;
+    if (seen >= 0x80)
+        return false;
+    char narrow[Run];
     for (std::size_t i = 0; i < Run; ++i)
-        seen |= units[i];
-    return seen < 0x80;
+        narrow[i] = static_cast<char>(run[i]);
+    std::memcpy(out, narrow, Run);
+    return true;
 }
 
 } // namespace
@@ -89,9 +101,7 @@ std::string Encode(std::u16string_view text) {
     auto bytes = LargeString<std::string>(text.size());
     char* out = bytes.data();
     for (std::size_t i = 0; i < text.size();) {
-        if (text.size() - i >= Run && AsciiRun(text.data() + i)) {
-            for (std::size_t k = 0; k < Run; ++k)
-                out[k] = static_cast<char>(text[i + k]);
+        if (text.size() - i >= Run && CopyAsciiRun(text.data() + i, out)) {
             out += Run;
             i += Run;
             continue;

@@ -3,6 +3,7 @@
 #include "EFOpenError.h"
 #include "EWriteError.h"
 #include "Lines.h"
+#include "TextCodec.h"
 #include "Utf.h"
 #include "support/WithoutRootPowers.h"
 
@@ -131,6 +132,30 @@ TEST_F(DocumentFileTest, FirstSaveWritesTheDocumentsBytesAndNothingElse) {
         loaded.LoadFromFile("demo.json");
         EXPECT_EQ(loaded.Text(), c.document);
         EXPECT_EQ(loaded.Encoding(), TEncoding::Ansi);
+    }
+}
+
+// A long document is encoded and written a piece at a time: whatever the pieces, the file must
+// hold the very bytes of the whole text encoded at once. Surrogate pairs sit across every
+// boundary a power of two could draw, and thousands of short lines follow the long one.
+TEST_F(DocumentFileTest, ALongTextIsSavedAsTheWholeTextEncoded) {
+    std::u16string text = u"a";
+    for (int i = 0; i < 1'500'000; ++i)
+        text += u"\U0001F600\u00E9";
+    text += u"\xD800";
+    for (int i = 0; i < 20'000; ++i)
+        text += u"\r\nline\u20AC";
+    const TEncoding encodings[] = {TEncoding::Ansi, TEncoding::UTF8, TEncoding::UTF16LE,
+                                   TEncoding::UTF16BE};
+    for (const TEncoding encoding : encodings) {
+        WriteFile("demo.json", std::string(ByteOrderMark(encoding)));
+        Lines lines;
+        lines.LoadFromFile("demo.json");
+        lines.SetText(text);
+        lines.SaveToFile("demo.json");
+        EXPECT_TRUE(ReadFile("demo.json") ==
+                    std::string(ByteOrderMark(encoding)) + EncodeText(text, encoding))
+            << "encoding " << static_cast<int>(encoding);
     }
 }
 
