@@ -3,7 +3,7 @@
 namespace {
 
 bool SamePerson(const TPersonne& read, const PlainPerson& written) {
-    return read.fNom == written.nom && read.fPrenom == written.prenom && read.fAge == written.age;
+    return read.Nom() == written.nom && read.Prenom() == written.prenom && read.fAge == written.age;
 }
 
 bool SamePerson(const PlainPerson& read, const PlainPerson& written) {

@@ -7,7 +7,7 @@
 namespace {
 
 // Smaller buffers are not worth a system call.
-constexpr std::size_t LargeEnough = std::size_t{4} << 20;
+constexpr std::size_t LargeEnough = std::size_t{1} << 20;
 
 } // namespace
 

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "HugePages.h"
+#include "THugePageMemory.h"
 
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 // Holds the objects that the loader makes for a restored list. Nobody else holds them, so
 // whatever the list's ownership flag says, they must not be lost: the keeper releases at
 // its end every object that the list did not release before. It also serves speed: the
-// objects stand in a few large blocks instead of one heap allocation each.
+// objects stand in a few large blocks instead of one heap allocation each, and an object that
+// takes an allocator (a person, for its names) gets one that draws on the keeper's own arena.
 template <class T> class TItemKeeper {
 public:
     TItemKeeper() = default;
@@ -22,7 +24,7 @@ public:
         if (FBlocks.empty() || FBlocks.back().used == FBlocks.back().size)
             AddBlock();
         Block& block = FBlocks.back();
-        T* item = std::construct_at(block.data + block.used);
+        T* item = MakeAt(block.data + block.used);
         block.alive[block.used] = true;
         ++block.used;
         ++FAlive;
@@ -70,27 +72,37 @@ private:
         std::size_t size;
     };
 
+    using Allocator = std::pmr::polymorphic_allocator<std::byte>;
+
     static constexpr std::size_t FirstBlockSize = 16;
+    static constexpr std::size_t FirstArenaSize = std::size_t{1} << 18;
+
+    T* MakeAt(T* place) {
+        if constexpr (std::uses_allocator_v<T, Allocator>)
+            return std::uninitialized_construct_using_allocator(place, Allocator(&FArena));
+        else
+            return std::construct_at(place);
+    }
 
     void AddBlock() {
         std::size_t size = FBlocks.empty() ? FirstBlockSize : FBlocks.back().size * 2;
-        std::allocator<T> allocator;
-        T* data = allocator.allocate(size);
         // A million persons fill tens of megabytes, which small pages make slow to touch.
-        AdviseHugePages(data, size * sizeof(T));
+        Allocator allocator(&THugePageMemory::Instance());
+        T* data = allocator.allocate_object<T>(size);
         try {
             FBlocks.push_back(Block{data, std::make_unique<bool[]>(size), 0, size});
         } catch (...) {
-            allocator.deallocate(data, size);
+            allocator.deallocate_object(data, size);
             throw;
         }
     }
 
     void FreeBlocks() noexcept {
-        std::allocator<T> allocator;
+        Allocator allocator(&THugePageMemory::Instance());
         for (Block& block : FBlocks)
-            allocator.deallocate(block.data, block.size);
+            allocator.deallocate_object(block.data, block.size);
         FBlocks.clear();
+        FArena.release();
     }
 
     // Blocks double in size, so there are few of them and a linear search is enough.
@@ -104,4 +116,6 @@ private:
 
     std::vector<Block> FBlocks;
     std::size_t FAlive = 0;
+    // What the objects allocate: given back only all at once, when no object is left.
+    std::pmr::monotonic_buffer_resource FArena{FirstArenaSize, &THugePageMemory::Instance()};
 };

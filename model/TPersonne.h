@@ -1,26 +1,38 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <string>
+#include <string_view>
 
 // A person: the system's only business record. Any value is valid; what a user may enter
 // is limited by the window, and a loaded document may carry anything.
+//
+// The names take their memory from an allocator, so that the persons of a list can keep
+// theirs together in the list's own blocks (see TItemKeeper): a million persons then cost a
+// few large allocations instead of two million small ones. A person made on its own uses
+// the ordinary heap, and a copy always does.
 class TPersonne {
 public:
-    std::u16string fNom;
-    std::u16string fPrenom;
+    using allocator_type = std::pmr::polymorphic_allocator<char16_t>;
+
+    std::pmr::u16string fNom;
+    std::pmr::u16string fPrenom;
     std::int32_t fAge = 0;
 
     TPersonne() = default;
-    TPersonne(std::u16string nom, std::u16string prenom, std::int32_t age)
-        : fNom(std::move(nom))
-        , fPrenom(std::move(prenom))
+    explicit TPersonne(const allocator_type& allocator)
+        : fNom(allocator)
+        , fPrenom(allocator) {}
+    TPersonne(std::u16string_view nom, std::u16string_view prenom, std::int32_t age)
+        : fNom(nom)
+        , fPrenom(prenom)
         , fAge(age) {}
 
-    const std::u16string& Nom() const noexcept { return fNom; }
-    void SetNom(std::u16string value) { fNom = std::move(value); }
-    const std::u16string& Prenom() const noexcept { return fPrenom; }
-    void SetPrenom(std::u16string value) { fPrenom = std::move(value); }
+    std::u16string_view Nom() const noexcept { return fNom; }
+    void SetNom(std::u16string_view value) { fNom = value; }
+    std::u16string_view Prenom() const noexcept { return fPrenom; }
+    void SetPrenom(std::u16string_view value) { fPrenom = value; }
     std::int32_t Age() const noexcept { return fAge; }
     void SetAge(std::int32_t value) noexcept { fAge = value; }
 };

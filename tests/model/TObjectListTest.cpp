@@ -280,3 +280,30 @@ TEST(TPersonneTest, CreateKeepsValuesAsGiven) {
     EXPECT_EQ(other.fPrenom, u"Anne Marie");
     EXPECT_EQ(other.fAge, -4);
 }
+
+// The names of the persons a list makes live in the list's own memory, which goes when the
+// last of them goes: a copy must not share it, and a list emptied and filled again must
+// still hold every name it is given.
+TEST(TPersonneTest, NamesOutliveTheListThroughCopiesAndSurviveRefilling) {
+    const std::u16string longName(200, u'é');
+    std::vector<TPersonne> copies;
+    {
+        TObjectList<TPersonne> list(true);
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 3000; ++i) {
+                TPersonne* person = list.NewItem();
+                person->SetNom(longName + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));
+                person->SetPrenom(longName);
+                list.Add(person);
+            }
+            EXPECT_EQ(list.Items()[2999]->Nom().substr(200), std::u16string_view(u"J"))
+                << "round " << round;
+            copies.push_back(*list.Items()[0]);
+            list.Clear();
+        }
+    }
+    for (const TPersonne& copy : copies) {
+        EXPECT_EQ(copy.Nom(), longName + u"A");
+        EXPECT_EQ(copy.Prenom(), longName);
+    }
+}
