@@ -5,15 +5,20 @@
 #include "TPersonne.h"
 #include "WindowTest.h"
 
+#include <QIdentityProxyModel>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using TPersonList = TObjectList<TPersonne>;
 
-QStringList Rows(const QListView& view) {
+QStringList Rows(const QAbstractItemView& view) {
     QStringList rows;
     for (int row = 0; row < view.model()->rowCount(); ++row)
         rows << view.model()->index(row, 0).data().toString();
@@ -54,17 +59,119 @@ void Append(TPersonList& list, const char16_t* nom, int age) {
     list.Add(new TPersonne(nom, u"", age));
 }
 
+std::unique_ptr<TPersonList> Persons(int count) {
+    auto list = std::make_unique<TPersonList>(true);
+    for (int age = 0; age < count; ++age)
+        Append(*list, u"Martin", age);
+    return list;
+}
+
+QModelIndex Row(const QAbstractItemView& view, int row) {
+    return view.model()->index(row, 0);
+}
+
+int RowHeight(const QAbstractItemView& view) {
+    return view.visualRect(Row(view, 0)).height();
+}
+
+// What the view's delegate asks for a line of the view's font, found without the view.
+int DelegateRowHeight(const QAbstractItemView& view) {
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    option.widget = &view;
+    return view.itemDelegate()->sizeHint(option, Row(view, 0)).height();
+}
+
+int ViewportHeight(const QAbstractItemView& view) {
+    return view.viewport()->height();
+}
+
+// The rows wholly in sight at once: how far a page key moves.
+int PageRows(const QAbstractItemView& view) {
+    return ViewportHeight(view) / RowHeight(view);
+}
+
+bool InSight(const QAbstractItemView& view, int row) {
+    return view.viewport()->rect().intersects(view.visualRect(Row(view, row)));
+}
+
+QList<int> SelectedRows(const QAbstractItemView& view) {
+    QList<int> rows;
+    for (const QModelIndex& index : view.selectionModel()->selectedIndexes())
+        rows << index.row();
+    return rows;
+}
+
+void Wheel(QWidget* viewport, int notches) {
+    const QPointF at(viewport->rect().center());
+    QWheelEvent event(at, viewport->mapToGlobal(at), {}, {0, 120 * notches}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &event);
+}
+
+// The rows that the view asks about, by index or by data, between two looks.
+class TRowSpy : public QIdentityProxyModel {
+public:
+    explicit TRowSpy(QAbstractItemView& view)
+        : QIdentityProxyModel(&view) {
+        setSourceModel(view.model());
+        view.setModel(this);
+    }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override {
+        FRows.insert(row);
+        return QIdentityProxyModel::index(row, column, parent);
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        FRows.insert(index.row());
+        return QIdentityProxyModel::data(index, role);
+    }
+
+    std::set<int> Take() { return std::exchange(FRows, {}); }
+
+private:
+    mutable std::set<int> FRows;
+};
+
+// Each row asked about lies in sight, and no more of them than a viewport holds.
+void VerifyOnlyInSight(const QAbstractItemView& view, const std::set<int>& asked) {
+    QVERIFY(!asked.empty());
+    QVERIFY2(static_cast<int>(asked.size()) <= PageRows(view) + 2,
+             qPrintable(QStringLiteral("%1 rows asked").arg(asked.size())));
+    for (int row : asked)
+        QVERIFY2(InSight(view, row), qPrintable(QStringLiteral("row %1 is out of sight").arg(row)));
+}
+
+enum class TWhere { Top, Middle, End };
+
+void ScrollTo(QAbstractItemView& view, TWhere where) {
+    const int last = view.model()->rowCount() - 1;
+    if (where == TWhere::Middle)
+        view.scrollTo(Row(view, last / 2), QAbstractItemView::PositionAtCenter);
+    else
+        view.scrollTo(Row(view, where == TWhere::Top ? 0 : last));
+}
+
+constexpr int Million = 1'000'000;
+
 } // namespace
+
+Q_DECLARE_METATYPE(TWhere)
 
 class TListBoxTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TListBox> view;
+    std::unique_ptr<TPersonList> million;
 
 private slots:
+    void initTestCase() { million = Persons(Million); }
     void init() {
         view = std::make_unique<TListBox>();
+        view->resize(240, 200);
         view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
     }
     void cleanup() { view.reset(); }
 
@@ -164,6 +271,192 @@ private slots:
         list.reset();
         QCOMPARE(view->model()->rowCount(), 0);
         view->grab();
+    }
+
+    void click_selectsExactlyTheRowUnderThePointer_data() {
+        QTest::addColumn<int>("persons");
+        QTest::addColumn<TWhere>("where");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("pixel"); // 0 the row's top, 1 its middle, 2 its bottom
+        QTest::addColumn<int>("selected");
+        QTest::newRow("first row") << 100 << TWhere::Top << 0 << 1 << 0;
+        QTest::newRow("top pixel of a row") << 100 << TWhere::Top << 3 << 0 << 3;
+        QTest::newRow("bottom pixel of a row") << 100 << TWhere::Top << 3 << 2 << 3;
+        QTest::newRow("scrolled to the middle") << 100 << TWhere::Middle << 49 << 1 << 49;
+        QTest::newRow("last row, scrolled to the end") << 100 << TWhere::End << 99 << 2 << 99;
+        QTest::newRow("below the last row") << 3 << TWhere::Top << 3 << 1 << -1;
+    }
+    void click_selectsExactlyTheRowUnderThePointer() {
+        QFETCH(int, persons);
+        QFETCH(TWhere, where);
+        QFETCH(int, row);
+        QFETCH(int, pixel);
+        QFETCH(int, selected);
+        auto list = Persons(persons);
+        view->ShowPersons(*list);
+        ScrollTo(*view, where);
+        const int height = RowHeight(*view);
+        const int y = row * height - view->verticalScrollBar()->value() + pixel * (height - 1) / 2;
+        QVERIFY(view->viewport()->rect().contains(10, y));
+        Click(view->viewport(), {10, y});
+        QCOMPARE(SelectedRows(*view), selected < 0 ? QList<int>() : QList<int>{selected});
+        QCOMPARE(view->currentIndex().row(), selected);
+        view->Forget();
+    }
+
+    void keys_moveTheCurrentRow_andKeepItInSight_data() {
+        QTest::addColumn<int>("start"); // -1: no current row
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("pages"); // the row expected: pages * PageRows + rows
+        QTest::addColumn<int>("rows");
+        QTest::newRow("Down") << 0 << QList<int>{Qt::Key_Down} << 0 << 1;
+        QTest::newRow("Down, Down, Up")
+            << 0 << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << 0 << 1;
+        QTest::newRow("Up from the first row") << 0 << QList<int>{Qt::Key_Up} << 0 << 0;
+        QTest::newRow("Down from the last row") << 999 << QList<int>{Qt::Key_Down} << 0 << 999;
+        QTest::newRow("End") << 0 << QList<int>{Qt::Key_End} << 0 << 999;
+        QTest::newRow("Home") << 999 << QList<int>{Qt::Key_Home} << 0 << 0;
+        QTest::newRow("PageDown") << 0 << QList<int>{Qt::Key_PageDown} << 1 << 0;
+        QTest::newRow("PageDown twice")
+            << 0 << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown} << 2 << 0;
+        QTest::newRow("PageDown, PageUp")
+            << 5 << QList<int>{Qt::Key_PageDown, Qt::Key_PageUp} << 0 << 5;
+        QTest::newRow("PageUp from the end") << 999 << QList<int>{Qt::Key_PageUp} << -1 << 999;
+        QTest::newRow("PageDown near the end") << 997 << QList<int>{Qt::Key_PageDown} << 0 << 999;
+        QTest::newRow("PageUp near the start") << 2 << QList<int>{Qt::Key_PageUp} << 0 << 0;
+        QTest::newRow("Down with no current row") << -1 << QList<int>{Qt::Key_Down} << 0 << 0;
+        QTest::newRow("End with no current row") << -1 << QList<int>{Qt::Key_End} << 0 << 999;
+    }
+    void keys_moveTheCurrentRow_andKeepItInSight() {
+        QFETCH(int, start);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, pages);
+        QFETCH(int, rows);
+        auto list = Persons(1000);
+        view->ShowPersons(*list);
+        if (start >= 0)
+            view->setCurrentIndex(Row(*view, start));
+        for (int key : keys)
+            QTest::keyClick(view.get(), static_cast<Qt::Key>(key));
+        const int expected = pages * PageRows(*view) + rows;
+        QCOMPARE(view->currentIndex().row(), expected);
+        QCOMPARE(SelectedRows(*view), QList<int>{expected});
+        QVERIFY(view->viewport()->rect().contains(view->visualRect(view->currentIndex())));
+        view->Forget();
+    }
+
+    void wheel_scrollsByRows() {
+        auto list = Persons(100);
+        view->ShowPersons(*list);
+        QCoreApplication::processEvents();
+        Wheel(view->viewport(), -1);
+        QCOMPARE(view->verticalScrollBar()->value(),
+                 QApplication::wheelScrollLines() * RowHeight(*view));
+        QCOMPARE(view->visualRect(Row(*view, QApplication::wheelScrollLines())).top(), 0);
+        Wheel(view->viewport(), 1);
+        QCOMPARE(view->verticalScrollBar()->value(), 0);
+        view->Forget();
+    }
+
+    void scrollRange_isTheRowsHeight_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("appended"); // else another list is shown
+        QTest::newRow("append within the viewport") << 2 << 3 << true;
+        QTest::newRow("append past the viewport") << 30 << 31 << true;
+        QTest::newRow("append to an empty list") << 0 << 1 << true;
+        QTest::newRow("another, longer list") << 5 << 1000 << false;
+        QTest::newRow("another, shorter list") << 1000 << 5 << false;
+        QTest::newRow("another, empty list") << 1000 << 0 << false;
+    }
+    void scrollRange_isTheRowsHeight() {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(bool, appended);
+        auto first = Persons(before);
+        view->ShowPersons(*first);
+        view->scrollTo(Row(*view, before - 1));
+        auto second = Persons(appended ? 0 : after);
+        TPersonList& shown = appended ? *first : *second;
+        if (appended)
+            Append(shown, u"Roy", 30);
+        view->ShowPersons(shown);
+        QCoreApplication::processEvents();
+        const QScrollBar& bar = *view->verticalScrollBar();
+        const int height = after > 0 ? DelegateRowHeight(*view) : 0;
+        if (after > 0)
+            QCOMPARE(RowHeight(*view), height);
+        QCOMPARE(bar.maximum(), std::max(after * height - ViewportHeight(*view), 0));
+        QCOMPARE(bar.pageStep(), ViewportHeight(*view));
+        if (after > 0)
+            QCOMPARE(bar.singleStep(), height);
+        QVERIFY(bar.value() <= bar.maximum());
+        view->Forget();
+    }
+
+    void rowHeight_followsTheFont() {
+        auto list = Persons(100);
+        view->ShowPersons(*list);
+        const int before = RowHeight(*view);
+        QFont larger = view->font();
+        larger.setPixelSize(3 * QFontInfo(larger).pixelSize());
+        view->setFont(larger);
+        QCoreApplication::processEvents();
+        QVERIFY(RowHeight(*view) > before);
+        QCOMPARE(RowHeight(*view), DelegateRowHeight(*view));
+        QCOMPARE(view->verticalScrollBar()->maximum(),
+                 100 * RowHeight(*view) - ViewportHeight(*view));
+        view->Forget();
+    }
+
+    void paint_readsOnlyTheRowsInSight_data() {
+        QTest::addColumn<TWhere>("where");
+        QTest::newRow("top") << TWhere::Top;
+        QTest::newRow("middle") << TWhere::Middle;
+        QTest::newRow("end") << TWhere::End;
+    }
+    void paint_readsOnlyTheRowsInSight() {
+        QFETCH(TWhere, where);
+        auto* spy = new TRowSpy(*view);
+        view->ShowPersons(*million);
+        ScrollTo(*view, where);
+        QCoreApplication::processEvents();
+        spy->Take();
+        view->grab();
+        VerifyOnlyInSight(*view, spy->Take());
+        view->Forget();
+    }
+
+    // The view asks about no row but those in sight: no layout walks the million rows, and
+    // the new row is placed, and the scroll range grown, by arithmetic.
+    void append_toAMillion_readsOnlyTheRowsInSight_data() {
+        QTest::addColumn<TWhere>("where");
+        QTest::newRow("top in sight") << TWhere::Top;
+        QTest::newRow("middle in sight") << TWhere::Middle;
+        QTest::newRow("end in sight") << TWhere::End;
+    }
+    void append_toAMillion_readsOnlyTheRowsInSight() {
+        QFETCH(TWhere, where);
+        auto* spy = new TRowSpy(*view);
+        view->ShowPersons(*million);
+        ScrollTo(*view, where);
+        QCoreApplication::processEvents();
+        view->grab();
+        const int shownFrom = view->verticalScrollBar()->value();
+        const int rows = view->model()->rowCount();
+        spy->Take();
+        Append(*million, u"Roy", 30);
+        view->ShowPersons(*million);
+        QCoreApplication::processEvents();
+        view->grab();
+        VerifyOnlyInSight(*view, spy->Take());
+        const int height = RowHeight(*view);
+        QCOMPARE(view->model()->rowCount(), rows + 1);
+        QCOMPARE(view->verticalScrollBar()->value(), shownFrom);
+        QCOMPARE(view->verticalScrollBar()->maximum(), (rows + 1) * height - ViewportHeight(*view));
+        QCOMPARE(view->visualRect(Row(*view, rows)),
+                 QRect(0, rows * height - shownFrom, view->viewport()->width(), height));
+        view->Forget();
     }
 };
 

@@ -22,9 +22,8 @@ public:
     void Forget();
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    // The list view lays out every row again whenever a row is added, asking for each row's
-    // index: answered here without the base class's checks through virtual calls, since a
-    // million persons make that walk the bulk of "Créer".
+    // Answered without the base class's checks through virtual calls: the view asks for the
+    // index of every row it paints, selects or places.
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
