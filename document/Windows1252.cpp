@@ -51,11 +51,20 @@ char EncodeUnit(char16_t unit) {
 // with no exit inside is what the compiler turns into vector instructions.
 constexpr std::size_t Run = 16;
 
-bool AsciiRun(const std::uint8_t* bytes) {
+// The same the other way: bytes widened to code units through local arrays.
+bool WidenAsciiRun(const char* bytes, char16_t* out) {
+    std::uint8_t run[Run];
+    std::memcpy(run, bytes, sizeof run);
     std::uint8_t seen = 0;
+    for (const std::uint8_t byte : run)
+        seen |= byte;
+    if (seen >= 0x80)
+        return false;
+    char16_t wide[Run];
     for (std::size_t i = 0; i < Run; ++i)
-        seen |= bytes[i];
-    return seen < 0x80;
+        wide[i] = run[i];
+    std::memcpy(out, wide, sizeof wide);
+    return true;
 }
 
 // Copies a run of code units as bytes when all of them are ASCII; answers false, copying
@@ -84,9 +93,7 @@ std::u16string Decode(std::string_view bytes) {
     auto text = LargeString<std::u16string>(bytes.size());
     const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.data());
     for (std::size_t i = 0; i < bytes.size();) {
-        if (bytes.size() - i >= Run && AsciiRun(in + i)) {
-            for (std::size_t k = 0; k < Run; ++k)
-                text[i + k] = in[i + k];
+        if (bytes.size() - i >= Run && WidenAsciiRun(bytes.data() + i, text.data() + i)) {
             i += Run;
         } else {
             text[i] = DecodeTable[in[i]];
