@@ -1,18 +1,17 @@
 #include "EOutOfMemory.h"
-#include "LargeString.h"
+#include "HugePages.h"
 #include "TJson.h"
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 
-// The document is measured exactly first, then written straight into a string of that
-// length: one allocation, no growth, no intermediate tree.
+// The document is written in one pass, with no intermediate tree, into a string with room for
+// it estimated from the lengths of the names: one allocation in all but rare cases.
 
 namespace {
 
@@ -74,13 +73,6 @@ std::size_t Extra(char16_t unit) noexcept {
     return UnitExtra[std::min<unsigned>(unit, 0x80)];
 }
 
-std::size_t EscapedLength(std::u16string_view text) noexcept {
-    std::size_t length = text.size();
-    for (char16_t unit : text)
-        length += Extra(unit);
-    return length;
-}
-
 std::uint32_t Magnitude(std::int32_t value) noexcept {
     std::uint32_t bits = static_cast<std::uint32_t>(value);
     return value < 0 ? 0u - bits : bits;
@@ -93,21 +85,30 @@ std::size_t DecimalLength(std::int32_t value) noexcept {
     return length;
 }
 
-std::size_t PersonLength(const TPersonne& person) noexcept {
-    return NomHead.size() + EscapedLength(person.fNom) + PrenomHead.size() +
-           EscapedLength(person.fPrenom) + AgeHead.size() + DecimalLength(person.fAge) +
-           PersonTail.size();
+// The most characters a code unit can become ("\uXXXX"), and the most an integer takes.
+constexpr std::size_t WidestEscape = 6;
+constexpr std::size_t WidestInteger = 11;
+
+// The most characters a person can take, known from the lengths of the names alone.
+std::size_t PersonBound(const TPersonne& person) noexcept {
+    return NomHead.size() + PrenomHead.size() + AgeHead.size() + PersonTail.size() + WidestInteger +
+           WidestEscape * (person.fNom.size() + person.fPrenom.size());
 }
 
-std::size_t DocumentLength(const TObjectList<TPersonne>& list) noexcept {
+// The document's length if no character needed escaping, known from the lengths of the names
+// alone. Most characters of a name are written as themselves.
+std::size_t UnescapedLength(const TObjectList<TPersonne>& list) noexcept {
+    constexpr std::size_t PersonFrame =
+        NomHead.size() + PrenomHead.size() + AgeHead.size() + PersonTail.size();
     std::size_t length = ListHead.size() + (list.OwnsObjects() ? True : False).size() +
                          CountHead.size() + DecimalLength(list.Count()) + ItemsHead.size() +
                          ListTail.size();
     auto slots = list.Items();
-    if (!slots.empty())
-        length += slots.size() - 1; // the commas
+    length += slots.size(); // the commas, and one more
     for (const TPersonne* person : slots)
-        length += person != nullptr ? PersonLength(*person) : Null.size();
+        length += person != nullptr ? PersonFrame + DecimalLength(person->fAge) +
+                                          person->fNom.size() + person->fPrenom.size()
+                                    : Null.size();
     return length;
 }
 
@@ -152,6 +153,57 @@ char16_t* PutDecimal(std::int32_t value, char16_t* out) noexcept {
     return end;
 }
 
+// The document is written in one pass through a small buffer that stays in the cache and is
+// appended to the text whenever it fills: the text is written once, never cleared first nor
+// copied. Each piece asks for room for its longest form, then says where it ended.
+class TDocumentOutput {
+public:
+    static constexpr std::size_t Size = 4096;
+
+    explicit TDocumentOutput(std::u16string& text)
+        : FText(text) {}
+
+    char16_t* Room(std::size_t units) {
+        if (FUsed + units > Size)
+            Flush();
+        return FBuffer + FUsed;
+    }
+    void Done(const char16_t* end) noexcept { FUsed = static_cast<std::size_t>(end - FBuffer); }
+
+    void Flush() {
+        FText.append(FBuffer, FUsed);
+        FUsed = 0;
+    }
+
+private:
+    std::u16string& FText;
+    std::size_t FUsed = 0;
+    char16_t FBuffer[Size];
+};
+
+void Write(TDocumentOutput& output, std::u16string_view piece) {
+    output.Done(Put(piece, output.Room(piece.size())));
+}
+
+// A name too long for the buffer goes through it a piece at a time.
+void WriteEscaped(TDocumentOutput& output, std::u16string_view text) {
+    constexpr std::size_t Piece = TDocumentOutput::Size / WidestEscape;
+    for (std::size_t at = 0; at < text.size(); at += Piece) {
+        const std::u16string_view piece = text.substr(at, Piece);
+        output.Done(PutEscaped(piece, output.Room(piece.size() * WidestEscape)));
+    }
+}
+
+void WriteLongPerson(TDocumentOutput& output, const TPersonne& person) {
+    Write(output, NomHead);
+    WriteEscaped(output, person.fNom);
+    Write(output, PrenomHead);
+    WriteEscaped(output, person.fPrenom);
+    Write(output, AgeHead);
+    char16_t* out = output.Room(WidestInteger + PersonTail.size());
+    output.Done(Put(PersonTail, PutDecimal(person.fAge, out)));
+}
+
 char16_t* PutPerson(const TPersonne& person, char16_t* out) noexcept {
     out = Put(NomHead, out);
     out = PutEscaped(person.fNom, out);
@@ -162,32 +214,52 @@ char16_t* PutPerson(const TPersonne& person, char16_t* out) noexcept {
     return Put(PersonTail, out);
 }
 
-char16_t* PutDocument(const TObjectList<TPersonne>& list, char16_t* out) noexcept {
-    out = Put(ListHead, out);
-    out = Put(list.OwnsObjects() ? True : False, out);
-    out = Put(CountHead, out);
-    out = PutDecimal(list.Count(), out);
-    out = Put(ItemsHead, out);
+void WritePerson(TDocumentOutput& output, const TPersonne& person) {
+    const std::size_t bound = PersonBound(person);
+    if (bound > TDocumentOutput::Size)
+        return WriteLongPerson(output, person);
+    output.Done(PutPerson(person, output.Room(bound)));
+}
+
+void WriteDocument(const TObjectList<TPersonne>& list, TDocumentOutput& output) {
+    Write(output, ListHead);
+    Write(output, list.OwnsObjects() ? True : False);
+    Write(output, CountHead);
+    output.Done(PutDecimal(list.Count(), output.Room(WidestInteger)));
+    Write(output, ItemsHead);
     bool first = true;
     for (const TPersonne* person : list.Items()) {
         if (!std::exchange(first, false))
-            *out++ = u',';
-        out = person != nullptr ? PutPerson(*person, out) : Put(Null, out);
+            Write(output, u","sv);
+        if (person != nullptr)
+            WritePerson(output, *person);
+        else
+            Write(output, Null);
     }
-    return Put(ListTail, out);
+    Write(output, ListTail);
+    output.Flush();
 }
 
-// A text of the measured length, to be overwritten; running out of memory is the one
-// failure of the writer. A large one is backed by huge pages: fresh small pages cost more to
-// touch than the writing itself (see LargeString.h).
-std::u16string BlankText(std::size_t length) {
-    try {
-        return LargeString<std::u16string>(length);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    } catch (const std::length_error&) {
-        throw EOutOfMemory();
-    }
+// An empty text with room for `room` characters; running out of memory is the one failure of
+// the writer. A large one is advised for huge pages: fresh small pages cost more to touch than
+// the writing itself (see LargeString.h).
+std::u16string EmptyText(std::size_t room) {
+    std::u16string text;
+    text.reserve(room);
+    AdviseHugePages(text.data(), text.capacity() * sizeof(char16_t));
+    return text;
+}
+
+// The text area's long line needs an eighth of spare room (see LargeString.h); a document
+// with many escapes may have used it up.
+void KeepSpareRoom(std::u16string& text) {
+    const std::size_t wanted = text.size() + text.size() / 8;
+    if (text.capacity() < wanted)
+        text = [&] {
+            std::u16string roomier = EmptyText(wanted);
+            roomier.append(text);
+            return roomier;
+        }();
 }
 
 } // namespace
@@ -196,8 +268,17 @@ std::u16string TJson::ObjectToJsonString(const TObjectList<TPersonne>& AObject,
                                          TJsonOptions /*AOptions*/) {
     // The list holds no date and the date options are the only ones ever passed, so the
     // options change nothing in the document.
-    std::u16string text = BlankText(DocumentLength(AObject));
-    [[maybe_unused]] char16_t* end = PutDocument(AObject, text.data());
-    assert(end == text.data() + text.size());
-    return text;
+    try {
+        // Room for escapes and for the text area's eighth: only what is used is ever touched.
+        const std::size_t unescaped = UnescapedLength(AObject);
+        std::u16string text = EmptyText(unescaped + unescaped / 2);
+        TDocumentOutput output(text);
+        WriteDocument(AObject, output);
+        KeepSpareRoom(text);
+        return text;
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    } catch (const std::length_error&) {
+        throw EOutOfMemory();
+    }
 }

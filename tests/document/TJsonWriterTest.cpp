@@ -107,6 +107,68 @@ TEST(TJsonWriterTest, EachCodeUnitIsEscapedByItself) {
     }
 }
 
+// The escapes of the rows above, for any code unit.
+std::u16string Escaped(std::u16string_view text) {
+    static constexpr char16_t Hex[] = u"0123456789ABCDEF";
+    std::u16string out;
+    for (char16_t unit : text) {
+        const std::u16string_view shortEscapes = u"\b\t\n\f\r\"/\\";
+        const std::u16string_view letters = u"btnfr\"/\\";
+        if (auto at = shortEscapes.find(unit); at != shortEscapes.npos)
+            out += {u'\\', letters[at]};
+        else if (unit >= 0x20 && unit < 0x80)
+            out += unit;
+        else
+            out += {u'\\',
+                    u'u',
+                    Hex[unit >> 12],
+                    Hex[(unit >> 8) & 0xF],
+                    Hex[(unit >> 4) & 0xF],
+                    Hex[unit & 0xF]};
+    }
+    return out;
+}
+
+// Long names, names made only of escapes and thousands of persons: the document is the same
+// whatever its size and its share of escapes, and it keeps an eighth of spare room, which the
+// text area's first key relies on.
+TEST(TJsonWriterTest, DocumentsOfAnySizeAndShareOfEscapesAreExact) {
+    const std::u16string mixed = u"é\"a/b\x01Zoé-Lefèvre";
+    const std::size_t lengths[] = {0, 1, 13, 680, 683, 4095, 4096, 20'000};
+    struct Row {
+        const char* description;
+        std::u16string unit;
+        int persons;
+    };
+    const Row rows[] = {
+        {"plain", u"a", 800},
+        {"mixed", mixed, 800},
+        {"only escapes", u"é", 800},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.description);
+        TObjectList<TPersonne> list(true);
+        std::u16string expected = u"{\"ownsObjects\":true,\"listHelper\":[" +
+                                  FromUtf8(std::to_string(row.persons)) + u"],\"items\":[";
+        for (int i = 0; i < row.persons; ++i) {
+            std::u16string nom;
+            while (nom.size() < lengths[static_cast<std::size_t>(i) % std::size(lengths)])
+                nom += row.unit;
+            nom.resize(lengths[static_cast<std::size_t>(i) % std::size(lengths)]);
+            list.Add(new TPersonne(nom, row.unit, i));
+            expected += (i > 0 ? u"," : u"") + (u"{\"nom\":\"" + Escaped(nom)) +
+                        u"\",\"prenom\":\"" + Escaped(row.unit) + u"\",\"age\":" +
+                        FromUtf8(std::to_string(i)) + u"}";
+        }
+        for (std::int32_t slot = list.Count(); slot < list.Capacity(); ++slot)
+            expected += u",null";
+        expected += u"]}";
+        const std::u16string text = TJson::ObjectToJsonString(list, DateOptions);
+        EXPECT_TRUE(text == expected);
+        EXPECT_GE(text.capacity(), text.size() + text.size() / 8);
+    }
+}
+
 // A restored list is written slot by slot, whatever its count and flag say.
 TEST(TJsonWriterTest, RestoredListIsWrittenSlotBySlot) {
     TObjectList<TPersonne> list;
