@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string_view>
@@ -140,7 +141,30 @@ char16_t* PutEscaped(std::u16string_view text, char16_t* out) noexcept {
     return out;
 }
 
+// The digits of 0 to 999, ages and small counts, ready to be copied whole.
+struct TSmallNumber {
+    char16_t digits[4];
+    std::size_t length;
+};
+
+constexpr std::array<TSmallNumber, 1000> SmallNumbers = [] {
+    std::array<TSmallNumber, 1000> numbers{};
+    for (std::size_t value = 0; value < numbers.size(); ++value) {
+        TSmallNumber& number = numbers[value];
+        number.length = value < 10 ? 1 : value < 100 ? 2 : 3;
+        for (std::size_t i = number.length, rest = value; i-- > 0; rest /= 10)
+            number.digits[i] = static_cast<char16_t>(u'0' + rest % 10);
+    }
+    return numbers;
+}();
+
+// A small number's four code units are copied at once: its room always has that many.
 char16_t* PutDecimal(std::int32_t value, char16_t* out) noexcept {
+    if (static_cast<std::uint32_t>(value) < SmallNumbers.size()) {
+        const TSmallNumber& number = SmallNumbers[static_cast<std::size_t>(value)];
+        std::memcpy(out, number.digits, sizeof number.digits);
+        return out + number.length;
+    }
     char16_t* end = out + DecimalLength(value);
     char16_t* digit = end;
     std::uint32_t rest = Magnitude(value);

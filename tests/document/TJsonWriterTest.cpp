@@ -100,6 +100,11 @@ TEST(TJsonWriterTest, EachCodeUnitIsEscapedByItself) {
         {"largest age",
          {u"", u"", std::numeric_limits<std::int32_t>::max()},
          R"({"nom":"","prenom":"","age":2147483647})"},
+        {"ages around the table of small numbers",
+         {u"", u"", 999},
+         R"({"nom":"","prenom":"","age":999})"},
+        {"first age beyond it", {u"", u"", 1000}, R"({"nom":"","prenom":"","age":1000})"},
+        {"minus one", {u"", u"", -1}, R"({"nom":"","prenom":"","age":-1})"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.description);
