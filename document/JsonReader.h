@@ -2,6 +2,7 @@
 
 #include "TJsonCursor.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -24,8 +25,9 @@ namespace JsonReading {
 enum class TStep { Refused, AtValue, ValueRead, TextRead };
 
 // The open objects (true) and arrays (false), innermost last. Nesting lives here rather than on
-// the call stack, so any depth the memory allows is read.
-using TOpenContainers = std::vector<bool>;
+// the call stack, so any depth the memory allows is read. A byte each rather than a bit: the
+// reader looks at the innermost one after every value.
+using TOpenContainers = std::vector<std::uint8_t>;
 
 // Reads a member's name and its colon, leaving the cursor at the member's value.
 template <class Handler> TStep ReadName(TJsonCursor& cursor, Handler& handler) {
@@ -123,7 +125,7 @@ TStep ReadAfterValue(TJsonCursor& cursor, Handler& handler, TOpenContainers& ope
         cursor.SkipWhitespace();
         if (open.empty())
             return cursor.AtEnd() ? TStep::TextRead : TStep::Refused;
-        const bool inObject = open.back();
+        const bool inObject = open.back() != 0;
         if (cursor.Take(u',')) {
             cursor.SkipWhitespace();
             return inObject ? ReadName(cursor, handler) : TStep::AtValue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -155,14 +156,20 @@ private:
             escape[2 + i] = digits[(unit >> (12 - 4 * i)) & 0xF];
     }
 
+    // The value of an ASCII character as a hexadecimal digit; 0 for any other character. Read
+    // from a table: the names of a document are full of \u escapes.
     static unsigned HexValue(char16_t c) {
-        if (c >= u'0' && c <= u'9')
-            return c - u'0';
-        if (c >= u'a' && c <= u'f')
-            return c - u'a' + 10;
-        if (c >= u'A' && c <= u'F')
-            return c - u'A' + 10;
-        return 0;
+        static constexpr auto Values = [] {
+            std::array<std::uint8_t, 0x80> values{};
+            for (unsigned digit = 0; digit < 10; ++digit)
+                values[u'0' + digit] = static_cast<std::uint8_t>(digit);
+            for (unsigned letter = 0; letter < 6; ++letter) {
+                values[u'a' + letter] = static_cast<std::uint8_t>(10 + letter);
+                values[u'A' + letter] = static_cast<std::uint8_t>(10 + letter);
+            }
+            return values;
+        }();
+        return c < Values.size() ? Values[c] : 0;
     }
 
     // The rest of a string that needs decoding, the cursor at the first character that does;
