@@ -1,22 +1,18 @@
 #include "TListBox.h"
 
+#include "ListBoxFixture.h"
 #include "TMemoryListBox.h"
-#include "TObjectList.h"
-#include "TPersonne.h"
+#include "TRowSpy.h"
 #include "WindowTest.h"
 
-#include <QIdentityProxyModel>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <memory>
 #include <set>
-#include <utility>
 #include <vector>
 
 namespace {
-
-using TPersonList = TObjectList<TPersonne>;
 
 QStringList Rows(const QAbstractItemView& view) {
     QStringList rows;
@@ -57,13 +53,6 @@ std::unique_ptr<TPersonList> Restored(std::int32_t count, std::vector<const char
 
 void Append(TPersonList& list, const char16_t* nom, int age) {
     list.Add(new TPersonne(nom, u"", age));
-}
-
-std::unique_ptr<TPersonList> Persons(int count) {
-    auto list = std::make_unique<TPersonList>(true);
-    for (int age = 0; age < count; ++age)
-        Append(*list, u"Martin", age);
-    return list;
 }
 
 QModelIndex Row(const QAbstractItemView& view, int row) {
@@ -110,30 +99,6 @@ void Wheel(QWidget* viewport, int notches) {
     QApplication::sendEvent(viewport, &event);
 }
 
-// The rows that the view asks about, by index or by data, between two looks.
-class TRowSpy : public QIdentityProxyModel {
-public:
-    explicit TRowSpy(QAbstractItemView& view)
-        : QIdentityProxyModel(&view) {
-        setSourceModel(view.model());
-        view.setModel(this);
-    }
-
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override {
-        FRows.insert(row);
-        return QIdentityProxyModel::index(row, column, parent);
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        FRows.insert(index.row());
-        return QIdentityProxyModel::data(index, role);
-    }
-
-    std::set<int> Take() { return std::exchange(FRows, {}); }
-
-private:
-    mutable std::set<int> FRows;
-};
-
 // Each row asked about lies in sight, and no more of them than a viewport holds.
 void VerifyOnlyInSight(const QAbstractItemView& view, const std::set<int>& asked) {
     QVERIFY(!asked.empty());
@@ -153,8 +118,6 @@ void ScrollTo(QAbstractItemView& view, TWhere where) {
         view.scrollTo(Row(view, where == TWhere::Top ? 0 : last));
 }
 
-constexpr int Million = 1'000'000;
-
 } // namespace
 
 Q_DECLARE_METATYPE(TWhere)
@@ -168,10 +131,8 @@ class TListBoxTest : public QObject {
 private slots:
     void initTestCase() { million = Persons(Million); }
     void init() {
-        view = std::make_unique<TListBox>();
-        view->resize(240, 200);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view = ShownListBox();
+        QVERIFY(view);
     }
     void cleanup() { view.reset(); }
 
@@ -409,53 +370,43 @@ private slots:
         view->Forget();
     }
 
-    void paint_readsOnlyTheRowsInSight_data() {
+    // Painted again or grown by one person, the view asks about no row but those in sight: no
+    // layout walks the million rows, and a new row is placed, and the scroll range grown, by
+    // arithmetic.
+    void million_readsOnlyTheRowsInSight_data() {
         QTest::addColumn<TWhere>("where");
-        QTest::newRow("top") << TWhere::Top;
-        QTest::newRow("middle") << TWhere::Middle;
-        QTest::newRow("end") << TWhere::End;
+        QTest::addColumn<bool>("append"); // else only painted again
+        for (const bool append : {false, true}) {
+            const char* change = append ? "append" : "paint";
+            QTest::addRow("%s, top in sight", change) << TWhere::Top << append;
+            QTest::addRow("%s, middle in sight", change) << TWhere::Middle << append;
+            QTest::addRow("%s, end in sight", change) << TWhere::End << append;
+        }
     }
-    void paint_readsOnlyTheRowsInSight() {
+    void million_readsOnlyTheRowsInSight() {
         QFETCH(TWhere, where);
-        auto* spy = new TRowSpy(*view);
-        view->ShowPersons(*million);
-        ScrollTo(*view, where);
-        QCoreApplication::processEvents();
-        spy->Take();
-        view->grab();
-        VerifyOnlyInSight(*view, spy->Take());
-        view->Forget();
-    }
-
-    // The view asks about no row but those in sight: no layout walks the million rows, and
-    // the new row is placed, and the scroll range grown, by arithmetic.
-    void append_toAMillion_readsOnlyTheRowsInSight_data() {
-        QTest::addColumn<TWhere>("where");
-        QTest::newRow("top in sight") << TWhere::Top;
-        QTest::newRow("middle in sight") << TWhere::Middle;
-        QTest::newRow("end in sight") << TWhere::End;
-    }
-    void append_toAMillion_readsOnlyTheRowsInSight() {
-        QFETCH(TWhere, where);
+        QFETCH(bool, append);
         auto* spy = new TRowSpy(*view);
         view->ShowPersons(*million);
         ScrollTo(*view, where);
         QCoreApplication::processEvents();
         view->grab();
         const int shownFrom = view->verticalScrollBar()->value();
-        const int rows = view->model()->rowCount();
+        const int rows = view->model()->rowCount() + (append ? 1 : 0);
         spy->Take();
-        Append(*million, u"Roy", 30);
-        view->ShowPersons(*million);
-        QCoreApplication::processEvents();
+        if (append) {
+            Append(*million, u"Roy", 30);
+            view->ShowPersons(*million);
+            QCoreApplication::processEvents();
+        }
         view->grab();
         VerifyOnlyInSight(*view, spy->Take());
         const int height = RowHeight(*view);
-        QCOMPARE(view->model()->rowCount(), rows + 1);
+        QCOMPARE(view->model()->rowCount(), rows);
         QCOMPARE(view->verticalScrollBar()->value(), shownFrom);
-        QCOMPARE(view->verticalScrollBar()->maximum(), (rows + 1) * height - ViewportHeight(*view));
-        QCOMPARE(view->visualRect(Row(*view, rows)),
-                 QRect(0, rows * height - shownFrom, view->viewport()->width(), height));
+        QCOMPARE(view->verticalScrollBar()->maximum(), rows * height - ViewportHeight(*view));
+        QCOMPARE(view->visualRect(Row(*view, rows - 1)),
+                 QRect(0, (rows - 1) * height - shownFrom, view->viewport()->width(), height));
         view->Forget();
     }
 };

@@ -1,5 +1,6 @@
 #include "TListBox.h"
 
+#include "TListBoxAccessible.h"
 #include "TPersonListModel.h"
 
 #include <QHoverEvent>
@@ -27,6 +28,7 @@ int Clamped(qint64 value, int low, int high) {
 TListBox::TListBox(QWidget* parent)
     : QAbstractItemView(parent)
     , FPersons(new TPersonListModel(this)) {
+    TListBoxAccessible::Install();
     setModel(FPersons);
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
@@ -130,6 +132,16 @@ void TListBox::rowsInserted(const QModelIndex& parent, int start, int end) {
         return;
     updateGeometries();
     viewport()->update(RowsRect(start, end).intersected(viewport()->rect()));
+}
+
+void TListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    TListBoxAccessible::CurrentChanged(this, current);
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void TListBox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    TListBoxAccessible::SelectionChanged(this, selected, deselected);
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 bool TListBox::event(QEvent* event) {

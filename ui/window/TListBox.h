@@ -11,7 +11,10 @@ class TPersonListModel;
 // change of the list. Every line has the same height, so where a row stands is arithmetic:
 // the view never walks its rows, and a person appended to a million costs what one costs.
 // Rows span the view's width (longer lines are elided) and scroll vertically, per pixel.
+// Screen readers see it through TListBoxAccessible, which keeps to the same rule.
 class TListBox : public QAbstractItemView, public IListBox {
+    Q_OBJECT
+
 public:
     explicit TListBox(QWidget* parent = nullptr);
 
@@ -33,6 +36,10 @@ protected:
     QRegion visualRegionForSelection(const QItemSelection& selection) const override;
     void updateGeometries() override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    // Also tell a screen reader which row is current and which is selected.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
 
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
