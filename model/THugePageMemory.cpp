@@ -3,7 +3,9 @@
 #include "HugePages.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -12,17 +14,36 @@ constexpr std::size_t HugePage = std::size_t{2} << 20;
 // page by page would cost more than the memory.
 constexpr std::size_t HugeEnough = std::size_t{1} << 20;
 
-// A large block starts on a huge-page boundary and fills whole huge pages, since the system
-// only backs aligned, whole huge pages.
-struct TLayout {
-    std::size_t bytes;
-    std::size_t alignment;
-};
+bool IsLarge(std::size_t bytes, std::size_t alignment) noexcept {
+    return bytes >= HugeEnough && alignment <= HugePage;
+}
 
-TLayout LayoutOf(std::size_t bytes, std::size_t alignment) noexcept {
-    if (bytes < HugeEnough)
-        return {bytes, alignment};
-    return {(bytes + HugePage - 1) / HugePage * HugePage, std::max(alignment, HugePage)};
+// A large block fills whole huge pages, since the system only backs aligned, whole huge pages.
+std::size_t LargeSize(std::size_t bytes) noexcept {
+    return (bytes + HugePage - 1) / HugePage * HugePage;
+}
+
+// A large block is mapped from the system and given back to it when freed. Through the heap,
+// blocks of some megabytes freed in one order and asked for in another stay with the process:
+// each list loaded and released would leave tens of megabytes behind.
+void* MapLarge(std::size_t bytes) {
+    const std::size_t mapped = bytes + HugePage;
+    void* start =
+        ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (start == MAP_FAILED)
+        throw std::bad_alloc();
+    // The mapping starts on a small page; what lies before the first huge-page boundary and
+    // after the block goes back at once.
+    const auto first = reinterpret_cast<std::uintptr_t>(start);
+    const std::uintptr_t aligned = (first + HugePage - 1) / HugePage * HugePage;
+    const std::uintptr_t last = first + mapped;
+    if (aligned > first)
+        ::munmap(start, aligned - first);
+    if (last > aligned + bytes)
+        ::munmap(reinterpret_cast<void*>(aligned + bytes), last - (aligned + bytes));
+    void* data = reinterpret_cast<void*>(aligned);
+    AdviseHugePages(data, bytes);
+    return data;
 }
 
 } // namespace
@@ -33,15 +54,16 @@ THugePageMemory& THugePageMemory::Instance() noexcept {
 }
 
 void* THugePageMemory::do_allocate(std::size_t bytes, std::size_t alignment) {
-    const TLayout layout = LayoutOf(bytes, alignment);
-    void* data = ::operator new(layout.bytes, std::align_val_t(layout.alignment));
-    AdviseHugePages(data, layout.bytes);
-    return data;
+    if (IsLarge(bytes, alignment))
+        return MapLarge(LargeSize(bytes));
+    return ::operator new(bytes, std::align_val_t(alignment));
 }
 
 void THugePageMemory::do_deallocate(void* data, std::size_t bytes, std::size_t alignment) noexcept {
-    const TLayout layout = LayoutOf(bytes, alignment);
-    ::operator delete(data, layout.bytes, std::align_val_t(layout.alignment));
+    if (IsLarge(bytes, alignment))
+        ::munmap(data, LargeSize(bytes));
+    else
+        ::operator delete(data, bytes, std::align_val_t(alignment));
 }
 
 bool THugePageMemory::do_is_equal(const std::pmr::memory_resource& other) const noexcept {

@@ -1,12 +1,17 @@
 // Hostile inputs that once went wrong, each kept as the smallest case that shows it.
 #include "ChildProcess.h"
 #include "EOutOfMemory.h"
+#include "TJson.h"
 #include "TMemoryControls.h"
 #include "TPrincipaleModel.h"
+#include "Utf.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +49,27 @@ std::string Describe(const ChildProcess::Outcome& outcome) {
     }
 }
 
+// The memory the process holds now, in megabytes.
+long ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE) / (1L << 20);
+}
+
+std::u16string DocumentOf(int persons) {
+    TObjectList<TPersonne> list(true);
+    for (int i = 0; i < persons; ++i) {
+        TPersonne* person = list.NewItem();
+        person->SetNom(u"Lefèvre-Dubois-" + FromUtf8(std::to_string(i)));
+        person->SetPrenom(u"Jean-Éric");
+        person->SetAge(i % 151);
+        list.Add(person);
+    }
+    return TJson::ObjectToJsonString(list, DateOptions);
+}
+
 } // namespace
 
 // A loaded count far beyond the slot array: the next "Créer" needs a slot array as long as
@@ -70,4 +96,25 @@ TEST(RegressionTest, CreerAfterLoadingAHugeCountRunsOutOfMemoryAtOnce) {
             ChildProcess(pid).Wait(std::chrono::seconds(60), 512L << 10);
         EXPECT_TRUE(outcome.ended && outcome.status == OutOfMemory) << Describe(outcome);
     }
+}
+
+// A session loads and releases large lists again and again. Their blocks of some megabytes once
+// went through the heap, which kept them: every load of 300,000 persons left some 25 MB
+// behind, and a long session grew without end. What a released list held must go back.
+TEST(RegressionTest, LoadingAndReleasingLargeListsGivesTheMemoryBack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer holds freed memory back on purpose";
+#endif
+    const std::u16string text = DocumentOf(300'000);
+    long settled = 0;
+    for (int round = 0; round < 8; ++round) {
+        auto list = TJson::JsonToObject<TObjectList<TPersonne>>(text, DateOptions);
+        std::u16string written = TJson::ObjectToJsonString(*list, DateOptions);
+        ASSERT_EQ(written, text);
+        written = std::u16string();
+        list.reset();
+        if (round == 1)
+            settled = ResidentMegabytes();
+    }
+    EXPECT_LE(ResidentMegabytes(), settled + 8);
 }
