@@ -31,19 +31,19 @@ public:
         return item;
     }
 
-    bool Holds(const T* item) const noexcept { return Find(item) != nullptr; }
-
-    // Releases a held object once; a second call for the same object does nothing.
-    void Release(T* item) noexcept {
+    // Releases a held object once; a second call for the same object does nothing. Answers
+    // whether the object is held here at all: one the keeper never made is left to the caller.
+    bool Release(T* item) noexcept {
         Block* block = Find(item);
         if (block == nullptr)
-            return;
+            return false;
         std::size_t index = static_cast<std::size_t>(item - block->data);
         if (!block->alive[index])
-            return;
+            return true;
         std::destroy_at(item);
         block->alive[index] = false;
         --FAlive;
+        return true;
     }
 
     // Gives the blocks back once every object is released. Kept apart from Release so that
@@ -105,12 +105,13 @@ private:
         FArena.release();
     }
 
-    // Blocks double in size, so there are few of them and a linear search is enough.
+    // Blocks double in size, so there are few of them and a linear search is enough; it starts
+    // from the last, the largest, where most objects stand.
     Block* Find(const T* item) const noexcept {
-        for (const Block& block : FBlocks)
-            if (std::less_equal<const T*>()(block.data, item) &&
-                std::less<const T*>()(item, block.data + block.used))
-                return const_cast<Block*>(&block);
+        for (auto block = FBlocks.rbegin(); block != FBlocks.rend(); ++block)
+            if (std::less_equal<const T*>()(block->data, item) &&
+                std::less<const T*>()(item, block->data + block->used))
+                return const_cast<Block*>(&*block);
         return nullptr;
     }
 

@@ -175,9 +175,7 @@ private:
     }
 
     void Release(T* item) noexcept {
-        if (FKeeper.Holds(item))
-            FKeeper.Release(item);
-        else
+        if (!FKeeper.Release(item))
             delete item;
     }
 
