@@ -63,7 +63,7 @@ void THugePageMemory::do_deallocate(void* data, std::size_t bytes, std::size_t a
     if (IsLarge(bytes, alignment))
         ::munmap(data, LargeSize(bytes));
     else
-        ::operator delete(data, bytes, std::align_val_t(alignment));
+        ::operator delete(data, std::align_val_t(alignment));
 }
 
 bool THugePageMemory::do_is_equal(const std::pmr::memory_resource& other) const noexcept {
