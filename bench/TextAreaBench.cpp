@@ -119,6 +119,15 @@ template <class TUnder> void Scroll(benchmark::State& state, std::size_t megabyt
     CountText(state, megabytes);
 }
 
+// A key typed as a user types it, pressed and released, then the widget painted.
+void TypeX(QWidget& widget) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(&widget, &press);
+    QApplication::sendEvent(&widget, &release);
+    PaintNow(widget);
+}
+
 // A key typed at the end of a line just set, the caret already there: the first key after a
 // load, which is the one that finds the line's buffer full.
 template <class TUnder> void Key(benchmark::State& state, std::size_t megabytes) {
@@ -130,11 +139,7 @@ template <class TUnder> void Key(benchmark::State& state, std::size_t megabytes)
         under.ToEnd(Line(megabytes).size());
         PaintNow(under.Widget());
         state.ResumeTiming();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(&under.Widget(), &press);
-        QApplication::sendEvent(&under.Widget(), &release);
-        PaintNow(under.Widget());
+        TypeX(under.Widget());
     }
     CountText(state, megabytes);
 }
@@ -146,11 +151,7 @@ template <class TUnder> void KeyAgain(benchmark::State& state, std::size_t megab
     under.ToEnd(Line(megabytes).size());
     PaintNow(under.Widget());
     for (auto _ : state) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(&under.Widget(), &press);
-        QApplication::sendEvent(&under.Widget(), &release);
-        PaintNow(under.Widget());
+        TypeX(under.Widget());
     }
     CountText(state, megabytes);
 }

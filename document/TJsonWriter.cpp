@@ -1,5 +1,5 @@
 #include "EOutOfMemory.h"
-#include "HugePages.h"
+#include "LargeString.h"
 #include "TJson.h"
 
 #include <algorithm>
@@ -264,26 +264,13 @@ void WriteDocument(const TObjectList<TPersonne>& list, TDocumentOutput& output) 
     output.Flush();
 }
 
-// An empty text with room for `room` characters; running out of memory is the one failure of
-// the writer. A large one is advised for huge pages: fresh small pages cost more to touch than
-// the writing itself (see LargeString.h).
-std::u16string EmptyText(std::size_t room) {
-    std::u16string text;
-    text.reserve(room);
-    AdviseHugePages(text.data(), text.capacity() * sizeof(char16_t));
-    return text;
-}
-
-// The text area's long line needs an eighth of spare room (see LargeString.h); a document
-// with many escapes may have used it up.
+// A document with many escapes may have used up the spare room the text area needs.
 void KeepSpareRoom(std::u16string& text) {
-    const std::size_t wanted = text.size() + text.size() / 8;
-    if (text.capacity() < wanted)
-        text = [&] {
-            std::u16string roomier = EmptyText(wanted);
-            roomier.append(text);
-            return roomier;
-        }();
+    if (text.capacity() >= WithSpareRoom(text.size()))
+        return;
+    std::u16string roomier = ReservedString<std::u16string>(WithSpareRoom(text.size()));
+    roomier.append(text);
+    text = std::move(roomier);
 }
 
 } // namespace
@@ -295,7 +282,7 @@ std::u16string TJson::ObjectToJsonString(const TObjectList<TPersonne>& AObject,
     try {
         // Room for escapes and for the text area's eighth: only what is used is ever touched.
         const std::size_t unescaped = UnescapedLength(AObject);
-        std::u16string text = EmptyText(unescaped + unescaped / 2);
+        std::u16string text = ReservedString<std::u16string>(unescaped + unescaped / 2);
         TDocumentOutput output(text);
         WriteDocument(AObject, output);
         KeepSpareRoom(text);
