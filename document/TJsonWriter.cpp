@@ -58,28 +58,33 @@ constexpr bool IsPlain(char16_t unit) noexcept {
     return unit >= 0x20 && unit <= 0x7F && ShortEscape(unit) == 0;
 }
 
-// How many characters each ASCII code unit adds to the text when it is escaped; the last
-// entry stands for every code unit above U+007F.
-constexpr std::array<std::uint8_t, 0x81> UnitExtra = [] {
-    std::array<std::uint8_t, 0x81> extra{};
-    for (char16_t unit = 0; unit < 0x80; ++unit)
-        extra[unit] = IsPlain(unit) ? 0 : ShortEscape(unit) != 0 ? 1 : 5;
-    extra[0x80] = 5;
-    return extra;
-}();
+// The digits of 0 to 999, ages and small counts, ready to be copied whole.
+struct TSmallNumber {
+    char16_t digits[4];
+    std::size_t length;
+};
 
-// How many characters the code unit adds to the text: 0 when it is written as itself. Without
-// a branch: accented letters come and go in names too irregularly to be predicted.
-std::size_t Extra(char16_t unit) noexcept {
-    return UnitExtra[std::min<unsigned>(unit, 0x80)];
-}
+constexpr std::array<TSmallNumber, 1000> SmallNumbers = [] {
+    std::array<TSmallNumber, 1000> numbers{};
+    for (std::size_t value = 0; value < numbers.size(); ++value) {
+        TSmallNumber& number = numbers[value];
+        number.length = value < 10 ? 1 : value < 100 ? 2 : 3;
+        for (std::size_t i = number.length, rest = value; i-- > 0; rest /= 10)
+            number.digits[i] = static_cast<char16_t>(u'0' + rest % 10);
+    }
+    return numbers;
+}();
 
 std::uint32_t Magnitude(std::int32_t value) noexcept {
     std::uint32_t bits = static_cast<std::uint32_t>(value);
     return value < 0 ? 0u - bits : bits;
 }
 
+// From the table for small numbers: the lengths of ages, one to three digits in no order, would
+// defeat a branch.
 std::size_t DecimalLength(std::int32_t value) noexcept {
+    if (static_cast<std::uint32_t>(value) < SmallNumbers.size())
+        return SmallNumbers[static_cast<std::size_t>(value)].length;
     std::size_t length = value < 0 ? 2 : 1;
     for (std::uint32_t rest = Magnitude(value); rest >= 10; rest /= 10)
         ++length;
@@ -90,10 +95,15 @@ std::size_t DecimalLength(std::int32_t value) noexcept {
 constexpr std::size_t WidestEscape = 6;
 constexpr std::size_t WidestInteger = 11;
 
+// Each code unit is written as a block of this many, only the first of which may count (see
+// PutEscaped), so writing a text may touch a few code units past the end of its longest form.
+constexpr std::size_t FormWidth = 8;
+constexpr std::size_t FormOverhang = FormWidth - WidestEscape;
+
 // The most characters a person can take, known from the lengths of the names alone.
 std::size_t PersonBound(const TPersonne& person) noexcept {
     return NomHead.size() + PrenomHead.size() + AgeHead.size() + PersonTail.size() + WidestInteger +
-           WidestEscape * (person.fNom.size() + person.fPrenom.size());
+           WidestEscape * (person.fNom.size() + person.fPrenom.size()) + FormOverhang;
 }
 
 // The document's length if no character needed escaping, known from the lengths of the names
@@ -117,8 +127,9 @@ char16_t* Put(std::u16string_view piece, char16_t* out) noexcept {
     return std::copy(piece.begin(), piece.end(), out);
 }
 
-char16_t* PutEscape(char16_t unit, char16_t* out) noexcept {
-    static constexpr char16_t Hex[] = u"0123456789ABCDEF";
+constexpr std::u16string_view HexDigits = u"0123456789ABCDEF"sv;
+
+constexpr char16_t* PutEscape(char16_t unit, char16_t* out) noexcept {
     *out++ = u'\\';
     if (char16_t letter = ShortEscape(unit); letter != 0) {
         *out++ = letter;
@@ -126,37 +137,42 @@ char16_t* PutEscape(char16_t unit, char16_t* out) noexcept {
     }
     *out++ = u'u';
     for (int shift = 12; shift >= 0; shift -= 4)
-        *out++ = Hex[(unit >> shift) & 0xF];
+        *out++ = HexDigits[(unit >> shift) & 0xF];
     return out;
 }
 
-// Plain characters, the bulk of any name, are copied one by one without a call.
-char16_t* PutEscaped(std::u16string_view text, char16_t* out) noexcept {
-    for (char16_t unit : text) {
-        if (Extra(unit) == 0)
-            *out++ = unit;
-        else
-            out = PutEscape(unit, out);
-    }
-    return out;
-}
-
-// The digits of 0 to 999, ages and small counts, ready to be copied whole.
-struct TSmallNumber {
-    char16_t digits[4];
-    std::size_t length;
+// The written form of every code unit below U+0100, which covers the accented letters of
+// French names, padded to a fixed width so that each is copied with one move of known size, and
+// how many of its code units count. Choosing the form by a table rather than by a branch spares
+// the mispredictions that accents, scattered through the names, would otherwise cost.
+struct TLatinForms {
+    std::array<std::array<char16_t, FormWidth>, 0x100> forms;
+    std::array<std::uint8_t, 0x100> lengths;
 };
 
-constexpr std::array<TSmallNumber, 1000> SmallNumbers = [] {
-    std::array<TSmallNumber, 1000> numbers{};
-    for (std::size_t value = 0; value < numbers.size(); ++value) {
-        TSmallNumber& number = numbers[value];
-        number.length = value < 10 ? 1 : value < 100 ? 2 : 3;
-        for (std::size_t i = number.length, rest = value; i-- > 0; rest /= 10)
-            number.digits[i] = static_cast<char16_t>(u'0' + rest % 10);
+constexpr TLatinForms LatinForms = [] {
+    TLatinForms table{};
+    for (char16_t unit = 0; unit < 0x100; ++unit) {
+        std::array<char16_t, FormWidth>& form = table.forms[unit];
+        if (IsPlain(unit))
+            form[0] = unit;
+        const char16_t* end = IsPlain(unit) ? form.data() + 1 : PutEscape(unit, form.data());
+        table.lengths[unit] = static_cast<std::uint8_t>(end - form.data());
     }
-    return numbers;
+    return table;
 }();
+
+char16_t* PutEscaped(std::u16string_view text, char16_t* out) noexcept {
+    for (char16_t unit : text) {
+        if (unit < LatinForms.lengths.size()) [[likely]] {
+            std::memcpy(out, LatinForms.forms[unit].data(), sizeof(LatinForms.forms[unit]));
+            out += LatinForms.lengths[unit];
+        } else {
+            out = PutEscape(unit, out);
+        }
+    }
+    return out;
+}
 
 // A small number's four code units are copied at once: its room always has that many.
 char16_t* PutDecimal(std::int32_t value, char16_t* out) noexcept {
@@ -211,10 +227,10 @@ void Write(TDocumentOutput& output, std::u16string_view piece) {
 
 // A name too long for the buffer goes through it a piece at a time.
 void WriteEscaped(TDocumentOutput& output, std::u16string_view text) {
-    constexpr std::size_t Piece = TDocumentOutput::Size / WidestEscape;
+    constexpr std::size_t Piece = (TDocumentOutput::Size - FormOverhang) / WidestEscape;
     for (std::size_t at = 0; at < text.size(); at += Piece) {
         const std::u16string_view piece = text.substr(at, Piece);
-        output.Done(PutEscaped(piece, output.Room(piece.size() * WidestEscape)));
+        output.Done(PutEscaped(piece, output.Room(piece.size() * WidestEscape + FormOverhang)));
     }
 }
 

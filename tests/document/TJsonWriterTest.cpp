@@ -174,6 +174,27 @@ TEST(TJsonWriterTest, DocumentsOfAnySizeAndShareOfEscapesAreExact) {
     }
 }
 
+// Each code unit alone as a name, then all of them in one name too long for any buffer: each
+// is written as itself or as its escape, whatever surrounds it.
+TEST(TJsonWriterTest, EveryCodeUnitIsWrittenAsItselfOrItsEscape) {
+    TObjectList<TPersonne> list(true);
+    std::u16string all;
+    std::u16string expected = u"{\"ownsObjects\":true,\"listHelper\":[65537],\"items\":[";
+    for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        const std::u16string name(1, static_cast<char16_t>(unit));
+        all += name;
+        list.Add(new TPersonne(name, u"", 1));
+        expected += (unit > 0 ? u"," : u"") + (u"{\"nom\":\"" + Escaped(name)) +
+                    u"\",\"prenom\":\"\",\"age\":1}";
+    }
+    list.Add(new TPersonne(u"", all, 2));
+    expected += u",{\"nom\":\"\",\"prenom\":\"" + Escaped(all) + u"\",\"age\":2}";
+    for (std::int32_t slot = list.Count(); slot < list.Capacity(); ++slot)
+        expected += u",null";
+    expected += u"]}";
+    EXPECT_TRUE(TJson::ObjectToJsonString(list, DateOptions) == expected);
+}
+
 // A restored list is written slot by slot, whatever its count and flag say.
 TEST(TJsonWriterTest, RestoredListIsWrittenSlotBySlot) {
     TObjectList<TPersonne> list;
