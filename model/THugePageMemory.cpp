@@ -1,6 +1,7 @@
 #include "THugePageMemory.h"
 
 #include "HugePages.h"
+#include "TLargeBlockCache.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,9 +24,10 @@ std::size_t LargeSize(std::size_t bytes) noexcept {
     return (bytes + HugePage - 1) / HugePage * HugePage;
 }
 
-// A large block is mapped from the system and given back to it when freed. Through the heap,
-// blocks of some megabytes freed in one order and asked for in another stay with the process:
-// each list loaded and released would leave tens of megabytes behind.
+// A large block is mapped from the system and, beyond what the cache of freed blocks keeps,
+// given back to it when freed. Through the heap, blocks of some megabytes freed in one order and
+// asked for in another stay with the process: each list loaded and released would leave tens
+// of megabytes behind.
 void* MapLarge(std::size_t bytes) {
     const std::size_t mapped = bytes + HugePage;
     void* start =
@@ -46,6 +48,15 @@ void* MapLarge(std::size_t bytes) {
     return data;
 }
 
+void Unmap(void* data, std::size_t bytes) {
+    ::munmap(data, bytes);
+}
+
+TLargeBlockCache& FreedBlocks() noexcept {
+    static TLargeBlockCache cache;
+    return cache;
+}
+
 } // namespace
 
 THugePageMemory& THugePageMemory::Instance() noexcept {
@@ -54,15 +65,19 @@ THugePageMemory& THugePageMemory::Instance() noexcept {
 }
 
 void* THugePageMemory::do_allocate(std::size_t bytes, std::size_t alignment) {
-    if (IsLarge(bytes, alignment))
+    if (IsLarge(bytes, alignment)) {
+        if (void* kept = FreedBlocks().Take(LargeSize(bytes)))
+            return kept;
         return MapLarge(LargeSize(bytes));
+    }
     return ::operator new(bytes, std::align_val_t(alignment));
 }
 
 void THugePageMemory::do_deallocate(void* data, std::size_t bytes, std::size_t alignment) noexcept {
-    if (IsLarge(bytes, alignment))
-        ::munmap(data, LargeSize(bytes));
-    else
+    if (IsLarge(bytes, alignment)) {
+        if (!FreedBlocks().Keep(data, LargeSize(bytes), Unmap))
+            Unmap(data, LargeSize(bytes));
+    } else
         ::operator delete(data, std::align_val_t(alignment));
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <mutex>
+
+// Large blocks given back by their owners, kept mapped for the next request of the same size,
+// within a bound. Loading a document again (each "Charger JSON") asks for the very sizes the
+// list it replaces gave back: found here, they come already backed by memory, where fresh
+// mappings would have the system clear every huge page again. Beyond the bound the oldest go
+// back to the system, so a long session still holds no more than the bound.
+class TLargeBlockCache {
+public:
+    static constexpr std::size_t MaxBytes = std::size_t{64} << 20;
+    static constexpr std::size_t MaxBlocks = 32;
+
+    // A kept block of exactly this size, taken out of the cache; nullptr when there is none.
+    void* Take(std::size_t bytes) noexcept;
+    // Keeps the block, making room by giving the oldest back through release; answers false
+    // when the block alone is larger than the bound, and then it is left to the caller.
+    bool Keep(void* data, std::size_t bytes, void (*release)(void*, std::size_t)) noexcept;
+
+    std::size_t KeptBytes() const noexcept;
+
+private:
+    struct TBlock {
+        void* data;
+        std::size_t bytes;
+    };
+
+    void DropOldest(void (*release)(void*, std::size_t)) noexcept;
+
+    mutable std::mutex FLock;
+    std::array<TBlock, MaxBlocks> FBlocks{}; // the oldest first
+    std::size_t FCount = 0;
+    std::size_t FBytes = 0;
+};

@@ -1,0 +1,75 @@
+#include "TLargeBlockCache.h"
+
+#include <cstddef>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t MB = std::size_t{1} << 20;
+
+// The blocks are only addresses here; what the cache gives back is recorded instead.
+std::vector<void*> released;
+
+void Record(void* data, std::size_t /*bytes*/) {
+    released.push_back(data);
+}
+
+void* Block(int index) {
+    static char places[TLargeBlockCache::MaxBlocks + 8];
+    return &places[index];
+}
+
+class TLargeBlockCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { released.clear(); }
+    TLargeBlockCache cache;
+};
+
+TEST_F(TLargeBlockCacheTest, GivesKeptBlocksBackForTheirExactSizeOnly) {
+    ASSERT_TRUE(cache.Keep(Block(0), 2 * MB, Record));
+    ASSERT_TRUE(cache.Keep(Block(1), 4 * MB, Record));
+    ASSERT_TRUE(cache.Keep(Block(2), 2 * MB, Record));
+    EXPECT_EQ(cache.Take(6 * MB), nullptr);
+    EXPECT_EQ(cache.Take(2 * MB), Block(2)) << "the newest of that size first";
+    EXPECT_EQ(cache.Take(2 * MB), Block(0));
+    EXPECT_EQ(cache.Take(2 * MB), nullptr);
+    EXPECT_EQ(cache.KeptBytes(), 4 * MB);
+    EXPECT_EQ(cache.Take(4 * MB), Block(1));
+    EXPECT_EQ(cache.KeptBytes(), 0u);
+    EXPECT_TRUE(released.empty());
+}
+
+TEST_F(TLargeBlockCacheTest, GivesTheOldestBackBeyondItsBounds) {
+    struct Row {
+        const char* description;
+        std::size_t blockBytes;
+        int blocks;
+        int expectedReleased;
+    };
+    const Row rows[] = {
+        {"bytes", TLargeBlockCache::MaxBytes / 4, 6, 2},
+        {"count", 2 * MB, static_cast<int>(TLargeBlockCache::MaxBlocks) + 3, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.description);
+        released.clear();
+        TLargeBlockCache bounded;
+        for (int i = 0; i < row.blocks; ++i)
+            ASSERT_TRUE(bounded.Keep(Block(i), row.blockBytes, Record));
+        ASSERT_EQ(released.size(), static_cast<std::size_t>(row.expectedReleased));
+        for (int i = 0; i < row.expectedReleased; ++i)
+            EXPECT_EQ(released[static_cast<std::size_t>(i)], Block(i));
+        EXPECT_LE(bounded.KeptBytes(), TLargeBlockCache::MaxBytes);
+        EXPECT_EQ(bounded.Take(row.blockBytes), Block(row.blocks - 1));
+    }
+}
+
+TEST_F(TLargeBlockCacheTest, BlockLargerThanTheBoundIsLeftToTheCaller) {
+    ASSERT_TRUE(cache.Keep(Block(0), 2 * MB, Record));
+    EXPECT_FALSE(cache.Keep(Block(1), TLargeBlockCache::MaxBytes + 2 * MB, Record));
+    EXPECT_TRUE(released.empty()) << "nothing kept is dropped for a block that cannot stay";
+    EXPECT_EQ(cache.Take(2 * MB), Block(0));
+}
+
+} // namespace
