@@ -22,13 +22,16 @@ constexpr std::u16string_view ListHead = u"{\"ownsObjects\":"sv;
 constexpr std::u16string_view CountHead = u",\"listHelper\":["sv;
 constexpr std::u16string_view ItemsHead = u"],\"items\":["sv;
 constexpr std::u16string_view ListTail = u"]}"sv;
+// An element after the first carries the comma before it.
 constexpr std::u16string_view NomHead = u"{\"nom\":\""sv;
+constexpr std::u16string_view NextNomHead = u",{\"nom\":\""sv;
 constexpr std::u16string_view PrenomHead = u"\",\"prenom\":\""sv;
 constexpr std::u16string_view AgeHead = u"\",\"age\":"sv;
 constexpr std::u16string_view PersonTail = u"}"sv;
 constexpr std::u16string_view True = u"true"sv;
 constexpr std::u16string_view False = u"false"sv;
 constexpr std::u16string_view Null = u"null"sv;
+constexpr std::u16string_view NextNull = u",null"sv;
 
 // The letter of a two-character escape, or 0 when the code unit has none.
 constexpr char16_t ShortEscape(char16_t unit) noexcept {
@@ -102,8 +105,9 @@ constexpr std::size_t FormOverhang = FormWidth - WidestEscape;
 
 // The most characters a person can take, known from the lengths of the names alone.
 std::size_t PersonBound(const TPersonne& person) noexcept {
-    return NomHead.size() + PrenomHead.size() + AgeHead.size() + PersonTail.size() + WidestInteger +
-           WidestEscape * (person.fNom.size() + person.fPrenom.size()) + FormOverhang;
+    return NextNomHead.size() + PrenomHead.size() + AgeHead.size() + PersonTail.size() +
+           WidestInteger + WidestEscape * (person.fNom.size() + person.fPrenom.size()) +
+           FormOverhang;
 }
 
 // The document's length if no character needed escaping, known from the lengths of the names
@@ -234,8 +238,8 @@ void WriteEscaped(TDocumentOutput& output, std::u16string_view text) {
     }
 }
 
-void WriteLongPerson(TDocumentOutput& output, const TPersonne& person) {
-    Write(output, NomHead);
+void WriteLongPerson(TDocumentOutput& output, const TPersonne& person, std::u16string_view head) {
+    Write(output, head);
     WriteEscaped(output, person.fNom);
     Write(output, PrenomHead);
     WriteEscaped(output, person.fPrenom);
@@ -244,8 +248,8 @@ void WriteLongPerson(TDocumentOutput& output, const TPersonne& person) {
     output.Done(Put(PersonTail, PutDecimal(person.fAge, out)));
 }
 
-char16_t* PutPerson(const TPersonne& person, char16_t* out) noexcept {
-    out = Put(NomHead, out);
+char16_t* PutPerson(const TPersonne& person, std::u16string_view head, char16_t* out) noexcept {
+    out = Put(head, out);
     out = PutEscaped(person.fNom, out);
     out = Put(PrenomHead, out);
     out = PutEscaped(person.fPrenom, out);
@@ -254,11 +258,11 @@ char16_t* PutPerson(const TPersonne& person, char16_t* out) noexcept {
     return Put(PersonTail, out);
 }
 
-void WritePerson(TDocumentOutput& output, const TPersonne& person) {
+void WritePerson(TDocumentOutput& output, const TPersonne& person, std::u16string_view head) {
     const std::size_t bound = PersonBound(person);
     if (bound > TDocumentOutput::Size)
-        return WriteLongPerson(output, person);
-    output.Done(PutPerson(person, output.Room(bound)));
+        return WriteLongPerson(output, person, head);
+    output.Done(PutPerson(person, head, output.Room(bound)));
 }
 
 void WriteDocument(const TObjectList<TPersonne>& list, TDocumentOutput& output) {
@@ -269,12 +273,11 @@ void WriteDocument(const TObjectList<TPersonne>& list, TDocumentOutput& output) 
     Write(output, ItemsHead);
     bool first = true;
     for (const TPersonne* person : list.Items()) {
-        if (!std::exchange(first, false))
-            Write(output, u","sv);
         if (person != nullptr)
-            WritePerson(output, *person);
+            WritePerson(output, *person, first ? NomHead : NextNomHead);
         else
-            Write(output, Null);
+            Write(output, first ? Null : NextNull);
+        first = false;
     }
     Write(output, ListTail);
     output.Flush();
