@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <memory_resource>
+#include <utility>
 #include <vector>
 
 // Holds the objects that the loader makes for a restored list. Nobody else holds them, so
@@ -19,12 +20,12 @@ public:
     TItemKeeper& operator=(const TItemKeeper&) = delete;
     ~TItemKeeper() { ReleaseAll(); }
 
-    // A new object, default-constructed, held by the keeper.
-    T* New() {
+    // A new object, made from the arguments, held by the keeper.
+    template <class... Args> T* New(Args&&... args) {
         if (FBlocks.empty() || FBlocks.back().used == FBlocks.back().size)
             AddBlock();
         Block& block = FBlocks.back();
-        T* item = MakeAt(block.data + block.used);
+        T* item = MakeAt(block.data + block.used, std::forward<Args>(args)...);
         block.alive[block.used] = true;
         ++block.used;
         ++FAlive;
@@ -77,11 +78,12 @@ private:
     static constexpr std::size_t FirstBlockSize = 16;
     static constexpr std::size_t FirstArenaSize = std::size_t{1} << 18;
 
-    T* MakeAt(T* place) {
+    template <class... Args> T* MakeAt(T* place, Args&&... args) {
         if constexpr (std::uses_allocator_v<T, Allocator>)
-            return std::uninitialized_construct_using_allocator(place, Allocator(&FArena));
+            return std::uninitialized_construct_using_allocator(place, Allocator(&FArena),
+                                                                std::forward<Args>(args)...);
         else
-            return std::construct_at(place);
+            return std::construct_at(place, std::forward<Args>(args)...);
     }
 
     void AddBlock() {

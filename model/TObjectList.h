@@ -145,11 +145,14 @@ public:
     void RestoreOwnsObjects(bool value) noexcept { FOwnsObjects = value; }
     void RestoreCount(std::int32_t value) noexcept { FListHelper.FCount = value; }
     void RestoreItems(std::vector<T*> items) noexcept { FItems = std::move(items); }
-    // A new, default object held by the list itself. Whatever the ownership flag says, the
-    // object is released at the latest when the list is, unless the list released it before;
-    // so a person the loader makes, in whichever slot array it ends up (or none), and a person
-    // appended to a list that does not own its persons, are never lost.
-    T* NewItem() { return FKeeper.New(); }
+    // A new object held by the list itself, made from the arguments (a default object without
+    // them). Whatever the ownership flag says, the object is released at the latest when the
+    // list is, unless the list released it before; so a person the loader makes, in whichever
+    // slot array it ends up (or none), and a person appended to a list that does not own its
+    // persons, are never lost.
+    template <class... Args> T* NewItem(Args&&... args) {
+        return FKeeper.New(std::forward<Args>(args)...);
+    }
 
 private:
     std::int32_t VisibleLimit() const noexcept { return std::min(FListHelper.FCount, Capacity()); }

@@ -28,6 +28,11 @@ public:
         : fNom(nom)
         , fPrenom(prenom)
         , fAge(age) {}
+    TPersonne(std::u16string_view nom, std::u16string_view prenom, std::int32_t age,
+              const allocator_type& allocator)
+        : fNom(nom, allocator)
+        , fPrenom(prenom, allocator)
+        , fAge(age) {}
 
     std::u16string_view Nom() const noexcept { return fNom; }
     void SetNom(std::u16string_view value) { fNom = value; }

@@ -291,9 +291,16 @@ TEST(TPersonneTest, NamesOutliveTheListThroughCopiesAndSurviveRefilling) {
         TObjectList<TPersonne> list(true);
         for (int round = 0; round < 2; ++round) {
             for (int i = 0; i < 3000; ++i) {
-                TPersonne* person = list.NewItem();
-                person->SetNom(longName + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));
-                person->SetPrenom(longName);
+                const std::u16string nom =
+                    longName + std::u16string(1, static_cast<char16_t>(u'A' + i % 26));
+                // Made with its values, as the loader does, or filled afterwards, as "Créer".
+                TPersonne* person = i % 2 == 0 ? list.NewItem(nom, longName, i) : list.NewItem();
+                if (i % 2 != 0) {
+                    person->SetNom(nom);
+                    person->SetPrenom(longName);
+                }
+                EXPECT_NE(person->fNom.get_allocator().resource(),
+                          std::pmr::get_default_resource());
                 list.Add(person);
             }
             EXPECT_EQ(list.Items()[2999]->Nom().substr(200), std::u16string_view(u"J"))
