@@ -50,9 +50,25 @@ std::int32_t Signed(std::uint64_t bits, bool negative) noexcept {
     return static_cast<std::int32_t>(negative ? 0u - value : value);
 }
 
+// Up to nine decimal digits and nothing else, the form of nearly every number met (ages,
+// counts); their value always fits.
+std::optional<std::int32_t> ShortDecimal(std::u16string_view text) noexcept {
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
+    std::int32_t value = 0;
+    for (char16_t unit : text) {
+        if (unit < u'0' || unit > u'9')
+            return std::nullopt;
+        value = value * 10 + (unit - u'0');
+    }
+    return value;
+}
+
 } // namespace
 
 std::int32_t TextToInteger(std::u16string_view text) noexcept {
+    if (std::optional<std::int32_t> value = ShortDecimal(text))
+        return *value;
     text.remove_prefix(std::min(text.find_first_not_of(u' '), text.size()));
     bool negative = text.starts_with(u'-');
     if (negative || text.starts_with(u'+'))
