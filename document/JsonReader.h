@@ -17,6 +17,11 @@
 //   void True();  void False();  void Null();
 // On a refused text the handler may already have received the events before the fault; it
 // is told nothing more, and the caller discards what it built.
+//
+// A handler may also read an object whole when it recognises its text at a glance:
+//   bool ReadObject(TJsonCursor& cursor); // the cursor at the object's opening brace
+// It answers true with the cursor just past the object, having done what the object's events
+// would have done, or false with the cursor where it was, and then gets the events.
 template <class Handler> bool ReadJson(std::u16string_view text, Handler& handler);
 
 namespace JsonReading {
@@ -69,7 +74,8 @@ TStep OpenArray(TJsonCursor& cursor, Handler& handler, TOpenContainers& open) {
 }
 
 // Reads a literal; event tells the handler.
-template <class Event> TStep ReadWord(TJsonCursor& cursor, std::u16string_view word, Event event) {
+template <std::size_t N, class Event>
+TStep ReadWord(TJsonCursor& cursor, const char16_t (&word)[N], Event event) {
     if (!cursor.TakeWord(word))
         return TStep::Refused;
     event();
@@ -83,6 +89,10 @@ TStep ReadValue(TJsonCursor& cursor, Handler& handler, TOpenContainers& open) {
     std::u16string_view text;
     switch (cursor.Peek()) {
     case u'{':
+        if constexpr (requires { handler.ReadObject(cursor); }) {
+            if (handler.ReadObject(cursor))
+                return TStep::ValueRead;
+        }
         return OpenObject(cursor, handler, open);
     case u'[':
         return OpenArray(cursor, handler, open);

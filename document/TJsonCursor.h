@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,9 @@ public:
     }
 
     bool AtEnd() const { return FPos == FEnd; }
+    // Where the cursor stands, to come back to after reading ahead.
+    const char16_t* Position() const { return FPos; }
+    void RewindTo(const char16_t* position) { FPos = position; }
     // The character at the cursor, or EndOfText.
     int Peek() const { return FPos != FEnd ? *FPos : EndOfText; }
     void Advance() { ++FPos; }
@@ -48,14 +53,22 @@ public:
             ++FPos;
     }
 
-    // Reads the ASCII word at the cursor (a literal: true, false or null).
-    bool TakeWord(std::u16string_view word) {
-        if (static_cast<std::size_t>(FEnd - FPos) < word.size())
+    // Reads the ASCII word at the cursor: a literal (true, false or null), or any fixed piece
+    // of text. The word's length is known where it is written, so the comparison unrolls into
+    // a few loads of four code units each.
+    template <std::size_t N> bool TakeWord(const char16_t (&word)[N]) {
+        constexpr std::size_t size = N - 1;
+        if (static_cast<std::size_t>(FEnd - FPos) < size)
             return false;
-        for (std::size_t i = 0; i < word.size(); ++i)
-            if (FPos[i] != word[i])
-                return false;
-        FPos += word.size();
+        std::uint64_t difference = 0;
+        std::size_t i = 0;
+        for (; i + 4 <= size; i += 4)
+            difference |= WordAt(FPos + i) ^ WordAt(word + i);
+        for (; i < size; ++i)
+            difference |= static_cast<std::uint64_t>(FPos[i] ^ word[i]);
+        if (difference != 0)
+            return false;
+        FPos += size;
         return true;
     }
 
@@ -88,24 +101,29 @@ public:
     }
 
     // Reads the string whose opening double quote is at the cursor. value is a view into the
-    // text when the string holds no escape and no unpaired surrogate, otherwise into a buffer
-    // of the cursor; either way it lasts until the next string is read.
+    // text when the string holds no escape and no unpaired surrogate, otherwise into one of two
+    // buffers of the cursor, used in turn; either way it lasts until the string after the next
+    // is read.
     bool ReadString(std::u16string_view& value) {
-        const char16_t* start = ++FPos;
-        while (FPos != FEnd) {
-            const char16_t c = *FPos;
-            if (c == u'"') {
-                value = std::u16string_view(start, static_cast<std::size_t>(FPos - start));
-                ++FPos;
+        // The scan runs on a local copy of the position, which the compiler keeps in a register.
+        const char16_t* const start = FPos + 1;
+        const char16_t* p = start;
+        while (p != FEnd) {
+            const char16_t c = *p;
+            if (IsPlain(c)) {
+                ++p;
+            } else if (c == u'"') {
+                value = std::u16string_view(start, static_cast<std::size_t>(p - start));
+                FPos = p + 1;
                 return true;
+            } else if (IsPairAt(p)) {
+                p += 2;
+            } else {
+                FPos = p;
+                return DecodeString(start, value);
             }
-            if (c == u'\\' || IsSurrogate(c)) {
-                if (!IsPairAt(FPos))
-                    return DecodeString(start, value);
-                ++FPos;
-            }
-            ++FPos;
         }
+        FPos = p;
         return false;
     }
 
@@ -116,6 +134,14 @@ private:
         return c <= u' ' && ((spaces >> c) & 1) != 0;
     }
     static bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+    // Four code units as one 64-bit word, to be compared whole.
+    static std::uint64_t WordAt(const char16_t* p) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        return word;
+    }
+
     // A character of a string that stands for itself whatever surrounds it.
     static bool IsPlain(char16_t c) { return c != u'"' && c != u'\\' && !IsSurrogate(c); }
     static bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -172,57 +198,84 @@ private:
         return c < Values.size() ? Values[c] : 0;
     }
 
+    // The most code units one step of decoding writes: a non-ASCII character after a
+    // backslash, or a \u escape ended by one, stands for its own six-character escape.
+    static constexpr std::size_t WidestStep = 6;
+
+    // Room in the scratch buffer for at least `units` code units from out on, keeping what
+    // stands before out. The buffer only grows, so its size is its room.
+    char16_t* Room(char16_t* out, std::size_t units) {
+        std::u16string& scratch = FScratch[FTurn];
+        const std::size_t used = static_cast<std::size_t>(out - scratch.data());
+        if (scratch.size() - used < units)
+            scratch.resize(std::max(2 * scratch.size(), used + units));
+        return scratch.data() + used;
+    }
+
     // The rest of a string that needs decoding, the cursor at the first character that does;
-    // start is the first character of the string. Runs of plain characters are copied whole.
+    // start is the first character of the string. The decoded text is written straight into
+    // the scratch buffer; its room is made for a run of plain characters at a time, so the
+    // copying loop tests each character only for being plain.
     bool DecodeString(const char16_t* start, std::u16string_view& value) {
-        FScratch.assign(start, FPos);
+        constexpr std::size_t Run = 64;
+        FTurn ^= 1;
+        std::u16string& scratch = FScratch[FTurn];
+        const char16_t* p = FPos;
+        char16_t* out = Room(scratch.data(), static_cast<std::size_t>(p - start));
+        out = std::copy(start, p, out);
         for (;;) {
-            const char16_t* run = FPos;
-            while (FPos != FEnd && IsPlain(*FPos))
-                ++FPos;
-            FScratch.append(run, FPos);
-            if (FPos == FEnd)
-                return false;
-            const char16_t* at = FPos++;
+            out = Room(out, Run + WidestStep);
+            const char16_t* const stop = p + std::min<std::ptrdiff_t>(Run, FEnd - p);
+            while (p != stop && IsPlain(*p))
+                *out++ = *p++;
+            if (p == FEnd)
+                break;
+            if (p == stop)
+                continue;
+            const char16_t* at = p++;
             if (*at == u'"') {
-                value = FScratch;
+                FPos = p;
+                value = std::u16string_view(scratch.data(),
+                                            static_cast<std::size_t>(out - scratch.data()));
                 return true;
             }
             if (*at != u'\\')
-                FScratch.push_back(UnitAt(at));
-            else if (!DecodeEscape())
-                return false;
+                *out++ = UnitAt(at);
+            else if (!DecodeEscape(p, out))
+                break;
         }
+        FPos = p;
+        return false;
     }
 
-    // The escape whose backslash is just behind the cursor.
-    bool DecodeEscape() {
-        if (FPos == FEnd)
+    // The escape whose backslash is just behind p.
+    bool DecodeEscape(const char16_t*& p, char16_t*& out) const {
+        if (p == FEnd)
             return false;
-        const char16_t* at = FPos++;
+        const char16_t* at = p++;
         switch (*at) {
         case u'"':
         case u'\\':
         case u'/':
-            FScratch.push_back(*at);
+            *out++ = *at;
             return true;
         case u'b':
-            FScratch.push_back(u'\b');
+            *out++ = u'\b';
             return true;
         case u'f':
-            FScratch.push_back(u'\f');
+            *out++ = u'\f';
             return true;
         case u'n':
-            FScratch.push_back(u'\n');
+            *out++ = u'\n';
             return true;
         case u'r':
-            FScratch.push_back(u'\r');
+            *out++ = u'\r';
             return true;
         case u't':
-            FScratch.push_back(u'\t');
+            *out++ = u'\t';
             return true;
         case u'u':
-            return DecodeHexEscape();
+            return DecodeHexEscape(p, out);
         default:
             if (*at < 0x80)
                 return false;
@@ -230,7 +283,7 @@ private:
             // backslash, and the rest of its escape is plain text.
             char16_t escape[6];
             EscapeOf(at, escape);
-            FScratch.append(escape, 6);
+            out = std::copy(escape, escape + 6, out);
             return true;
         }
     }
@@ -238,12 +291,19 @@ private:
     // The four characters after backslash and u, whatever they are; a character that is not a
     // hexadecimal digit counts as 0. A non-ASCII character among them lends the first
     // characters of its escape to the digits, and the rest of its escape is plain text.
-    bool DecodeHexEscape() {
+    bool DecodeHexEscape(const char16_t*& p, char16_t*& out) const {
+        // Nearly always four ASCII characters, read without the steps below.
+        if (FEnd - p >= 4 && (p[0] | p[1] | p[2] | p[3]) < 0x80) {
+            *out++ = static_cast<char16_t>(HexValue(p[0]) << 12 | HexValue(p[1]) << 8 |
+                                           HexValue(p[2]) << 4 | HexValue(p[3]));
+            p += 4;
+            return true;
+        }
         unsigned unit = 0;
         for (int taken = 0; taken < 4; ++taken) {
-            if (FPos == FEnd)
+            if (p == FEnd)
                 return false;
-            const char16_t* at = FPos++;
+            const char16_t* at = p++;
             if (*at < 0x80) {
                 unit = unit * 16 + HexValue(*at);
                 continue;
@@ -253,16 +313,17 @@ private:
             const int lent = 4 - taken;
             for (int i = 0; i < lent; ++i)
                 unit = unit * 16 + HexValue(escape[i]);
-            FScratch.push_back(static_cast<char16_t>(unit));
-            FScratch.append(escape + lent, static_cast<std::size_t>(6 - lent));
+            *out++ = static_cast<char16_t>(unit);
+            out = std::copy(escape + lent, escape + 6, out);
             return true;
         }
-        FScratch.push_back(static_cast<char16_t>(unit));
+        *out++ = static_cast<char16_t>(unit);
         return true;
     }
 
     const char16_t* FBegin;
     const char16_t* FPos;
     const char16_t* FEnd;
-    std::u16string FScratch;
+    std::u16string FScratch[2];
+    unsigned FTurn = 0;
 };

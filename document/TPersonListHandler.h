@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TJsonCursor.h"
 #include "TObjectList.h"
 #include "TPersonne.h"
 #include "TextConversion.h"
@@ -66,6 +67,29 @@ public:
             fPlace = TPlace::ListMember;
         else if (fPlace == TPlace::Slots)
             EndSlots();
+    }
+
+    // A person as this program writes it (members named and ordered as written, no whitespace)
+    // is made at once, with just what its events would do, but without matching each name in
+    // any letter case nor stepping through the places between the members. Any other object is
+    // left to the events.
+    bool ReadObject(TJsonCursor& cursor) {
+        if (fPlace != TPlace::Slots || fSkipDepth != 0)
+            return false;
+        const char16_t* const start = cursor.Position();
+        std::u16string_view nom;
+        std::u16string_view prenom;
+        std::u16string_view age;
+        if (cursor.TakeWord(u"{\"nom\":") && cursor.Peek() == u'"' && cursor.ReadString(nom) &&
+            cursor.TakeWord(u",\"prenom\":") && cursor.Peek() == u'"' &&
+            cursor.ReadString(prenom) && cursor.TakeWord(u",\"age\":") && cursor.ReadNumber(age) &&
+            cursor.Take(u'}')) {
+            fPerson = fList->NewItem(nom, prenom, TextToInteger(age));
+            PushSlot(fPerson);
+            return true;
+        }
+        cursor.RewindTo(start);
+        return false;
     }
 
     // The list built from a text that the reader accepted whole, or the first refusal met;

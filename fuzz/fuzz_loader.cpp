@@ -2,12 +2,16 @@
 // messages, and the "not an object" message exactly when the reader gives no object. An
 // accepted text gives a list whose document is a fixed point of writing and loading, and
 // the list can be enumerated, cleared, grown again and released whatever state it restores.
+// Persons read whole give what their events would have given.
 #include "DisplayLine.h"
 #include "EConversionError.h"
 #include "EInvalidCast.h"
 #include "FuzzInput.h"
+#include "JsonReader.h"
 #include "TJSONObject.h"
 #include "TJson.h"
+#include "TPersonListHandler.h"
+#include "support/TEventsOnly.h"
 
 #include <algorithm>
 #include <memory>
@@ -77,7 +81,28 @@ void CheckAccepted(std::unique_ptr<TList> list, bool rootIsObject) {
     CheckClearAndGrow(*list);
 }
 
+// The list's document, or the message of the refusal.
+std::u16string Outcome(TPersonListHandler& handler, bool accepted) {
+    try {
+        return TJson::ObjectToJsonString(*handler.TakeList(accepted), DateOptions);
+    } catch (const Exception& error) {
+        return u"refused: " + error.Message();
+    }
+}
+
+void CheckShortcut(const std::u16string& text) {
+    TPersonListHandler whole;
+    const bool wholeAccepted = ReadJson(text, whole);
+    TPersonListHandler events;
+    TEventsOnly eventsOnly(events);
+    const bool eventsAccepted = ReadJson(text, eventsOnly);
+    Expect(wholeAccepted == eventsAccepted, "reading persons whole changes what is accepted");
+    Expect(Outcome(whole, wholeAccepted) == Outcome(events, eventsAccepted),
+           "reading persons whole changes the list or the refusal");
+}
+
 void Check(const std::u16string& text) {
+    CheckShortcut(text);
     std::unique_ptr<TJSONValue> tree = TJSONObject::ParseJSONValue(text);
     const bool rootIsObject = tree && tree->Kind() == TJSONValue::TKind::Object;
     tree.reset();

@@ -1,8 +1,11 @@
 #include "EConversionError.h"
 #include "EInvalidCast.h"
+#include "JsonReader.h"
 #include "TJson.h"
+#include "TPersonListHandler.h"
 #include "TextConversion.h"
 #include "Utf.h"
+#include "support/TEventsOnly.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -268,6 +271,9 @@ TEST(TJsonLoaderTest, IntegerTextRule) {
         {u"X2A", 42},
         {u" -x1f", -31},
         {u"0042", 42},
+        {u"999999999", 999999999},
+        {u"1000000000", 1000000000},
+        {u"12a", 0},
         {u"0", 0},
         {u"2147483647", 2147483647},
         {u"-2147483648", lowest},
@@ -319,3 +325,84 @@ TEST(TJsonLoaderTest, BooleanTextRule) {
 }
 
 } // namespace
+
+namespace {
+
+Outcome LoadThrough(const std::u16string& text, bool shortcut) {
+    TPersonListHandler handler;
+    TEventsOnly events(handler);
+    const bool accepted = shortcut ? ReadJson(text, handler) : ReadJson(text, events);
+    try {
+        auto list = handler.TakeList(accepted);
+        return {"", ToUtf8(TJson::ObjectToJsonString(*list, DateOptions))};
+    } catch (const EInvalidCast& e) {
+        return {"EInvalidCast", ToUtf8(e.Message())};
+    } catch (const EConversionError& e) {
+        return {"EConversionError", ToUtf8(e.Message())};
+    }
+}
+
+void ExpectSameThroughEvents(const std::u16string& text) {
+    const Outcome whole = LoadThrough(text, true);
+    const Outcome events = LoadThrough(text, false);
+    EXPECT_EQ(whole.error, events.error) << ToUtf8(text);
+    EXPECT_EQ(whole.text, events.text) << ToUtf8(text);
+}
+
+} // namespace
+
+// Persons written as this program writes them are read whole, the others through the events;
+// both ways must give the same list or the same refusal. Near misses of the written form, then
+// every prefix of a document and every character of it replaced in turn.
+TEST(TJsonLoaderTest, PersonsReadWholeGiveWhatTheirEventsGive) {
+    const std::string escapes = Person("Lef\\u00E8vre-\\\"Dubois\\\"", "\\u00C9ric\\/\\n", "42");
+    const std::string nearMisses[] = {
+        Martin,
+        escapes,
+        Person("", "", "0"),
+        Person("\\uD83D\\uDE00", "\\uDC00", "150"),
+        Person("\\\\", "\\u00", "1"),
+        Person("a", "b", "-1"),
+        Person("a", "b", "2147483647"),
+        Person("a", "b", "2147483648"),
+        Person("a", "b", "1.5"),
+        Person("a", "b", "1e3"),
+        Person("a", "b", "007"),
+        Person("a", "b", "-"),
+        R"({"NOM":"a","prenom":"b","age":1})",
+        R"({"prenom":"b","nom":"a","age":1})",
+        R"({"nom":"a","prenom":"b"})",
+        R"({"nom":"a","prenom":"b","age":1,"age":2})",
+        R"({"nom":"a","prenom":"b","age":1,"x":[{}]})",
+        R"({ "nom":"a","prenom":"b","age":1})",
+        R"({"nom":"a","prenom":"b","age":1 })",
+        R"({"nom" :"a","prenom":"b","age":1})",
+        R"({"nom":5,"prenom":"b","age":1})",
+        R"({"nom":null,"prenom":"b","age":1})",
+        R"({"nom":"a","prenom":["b"],"age":1})",
+        R"({"nom":"a","prenom":"b","age":"12"})",
+        R"({"nom":"a","prenom":"b","age":true})",
+        R"({"nom":"a","prenom":"b","age":{"v":1}})",
+        R"({"nom":"a",)",
+        R"({"nom":"a)",
+    };
+    for (const std::string& person : nearMisses) {
+        SCOPED_TRACE(person);
+        ExpectSameThroughEvents(FromUtf8(Document(true, "2", person + "," + Durand)));
+        ExpectSameThroughEvents(FromUtf8(Document(false, "1", Durand + "," + person)));
+    }
+
+    const std::u16string document = FromUtf8(Document(true, "3", Martin + "," + escapes + ",null"));
+    const std::u16string replacements = u" \"\\}{,:0-xé\xD800";
+    for (std::size_t at = 0; at <= document.size(); ++at) {
+        SCOPED_TRACE(at);
+        ExpectSameThroughEvents(document.substr(0, at));
+        if (at == document.size())
+            break;
+        for (char16_t replacement : replacements) {
+            std::u16string changed = document;
+            changed[at] = replacement;
+            ExpectSameThroughEvents(changed);
+        }
+    }
+}
