@@ -100,6 +100,21 @@ public:
         return true;
     }
 
+    // Reads a number written as bare digits, without a needless leading zero, and the
+    // character next that must follow it at once: digits is the number as written. The
+    // common number, an age or a count, is read without the steps of ReadNumber.
+    bool ReadDigitsThen(char16_t next, std::u16string_view& digits) {
+        const char16_t* p = FPos;
+        while (p != FEnd && *p >= u'0' && *p <= u'9')
+            ++p;
+        const std::size_t length = static_cast<std::size_t>(p - FPos);
+        if (length == 0 || (length > 1 && *FPos == u'0') || p == FEnd || *p != next)
+            return false;
+        digits = std::u16string_view(FPos, length);
+        FPos = p + 1;
+        return true;
+    }
+
     // Reads the string whose opening double quote is at the cursor. value is a view into the
     // text when the string holds no escape and no unpaired surrogate, otherwise into one of two
     // buffers of the cursor, used in turn; either way it lasts until the string after the next

@@ -82,8 +82,8 @@ public:
         std::u16string_view age;
         if (cursor.TakeWord(u"{\"nom\":") && cursor.Peek() == u'"' && cursor.ReadString(nom) &&
             cursor.TakeWord(u",\"prenom\":") && cursor.Peek() == u'"' &&
-            cursor.ReadString(prenom) && cursor.TakeWord(u",\"age\":") && cursor.ReadNumber(age) &&
-            cursor.Take(u'}')) {
+            cursor.ReadString(prenom) && cursor.TakeWord(u",\"age\":") &&
+            cursor.ReadDigitsThen(u'}', age)) {
             fPerson = fList->NewItem(nom, prenom, TextToInteger(age));
             PushSlot(fPerson);
             return true;
