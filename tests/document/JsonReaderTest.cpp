@@ -154,6 +154,45 @@ TEST(JsonReaderTest, ReadsNonAsciiAsItsEscape) {
         ExpectAccepted(row);
 }
 
+// Long strings are decoded into buffers that grow as they go: escapes of every kind, alone or
+// in a row, at the start, in the middle or at the end of runs of plain text of many lengths.
+TEST(JsonReaderTest, DecodesLongStringsWhateverTheirEscapes) {
+    struct Escape {
+        const char* description;
+        std::u16string written;
+        std::u16string decoded;
+    };
+    const Escape escapes[] = {
+        {"short", u"\\n", u"\n"},
+        {"hex", u"\\u00E9", u"\u00E9"},
+        {"backslash then letter", u"\\\u00E9", u"\\u00E9"},
+        {"lone surrogate", Unit(0xD800), u"\uFFFD"},
+        {"pair", u"\U0001F600", u"\U0001F600"},
+    };
+    const std::size_t plainLengths[] = {0, 1, 63, 64, 65, 127, 128, 129, 4'000};
+    const std::size_t repeats[] = {1, 2, 1'000};
+    for (const Escape& escape : escapes) {
+        for (std::size_t plain : plainLengths) {
+            for (std::size_t repeat : repeats) {
+                SCOPED_TRACE(std::string(escape.description) + ", " + std::to_string(plain) +
+                             " plain, " + std::to_string(repeat) + " escapes");
+                std::u16string written = u"[\"";
+                std::u16string decoded = u"s:";
+                for (std::size_t i = 0; i < repeat; ++i) {
+                    const std::u16string run(i % 2 == 0 ? plain : plain / 2, u'a');
+                    written += run + escape.written;
+                    decoded += run + escape.decoded;
+                }
+                written += std::u16string(plain, u'z') + u"\",\"\\t\"]";
+                decoded += std::u16string(plain, u'z') + u" s:\t";
+                TEventLog log;
+                ASSERT_TRUE(ReadJson(written, log));
+                EXPECT_TRUE(log.Text == u"[ " + decoded + u" ]");
+            }
+        }
+    }
+}
+
 TEST(JsonReaderTest, RefusesMalformedTexts) {
     const TRefused rows[] = {
         {"comma before brace", u"{\"nom\":\"Martin\",}"},
