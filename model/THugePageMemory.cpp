@@ -65,20 +65,18 @@ THugePageMemory& THugePageMemory::Instance() noexcept {
 }
 
 void* THugePageMemory::do_allocate(std::size_t bytes, std::size_t alignment) {
-    if (IsLarge(bytes, alignment)) {
-        if (void* kept = FreedBlocks().Take(LargeSize(bytes)))
-            return kept;
-        return MapLarge(LargeSize(bytes));
-    }
-    return ::operator new(bytes, std::align_val_t(alignment));
+    if (!IsLarge(bytes, alignment))
+        return ::operator new(bytes, std::align_val_t(alignment));
+    if (void* kept = FreedBlocks().Take(LargeSize(bytes)))
+        return kept;
+    return MapLarge(LargeSize(bytes));
 }
 
 void THugePageMemory::do_deallocate(void* data, std::size_t bytes, std::size_t alignment) noexcept {
-    if (IsLarge(bytes, alignment)) {
-        if (!FreedBlocks().Keep(data, LargeSize(bytes), Unmap))
-            Unmap(data, LargeSize(bytes));
-    } else
-        ::operator delete(data, std::align_val_t(alignment));
+    if (!IsLarge(bytes, alignment))
+        return ::operator delete(data, std::align_val_t(alignment));
+    if (!FreedBlocks().Keep(data, LargeSize(bytes), Unmap))
+        Unmap(data, LargeSize(bytes));
 }
 
 bool THugePageMemory::do_is_equal(const std::pmr::memory_resource& other) const noexcept {
