@@ -53,7 +53,7 @@ void Unmap(void* data, std::size_t bytes) {
 }
 
 TLargeBlockCache& FreedBlocks() noexcept {
-    static TLargeBlockCache cache;
+    static TLargeBlockCache cache(Unmap);
     return cache;
 }
 
@@ -75,7 +75,7 @@ void* THugePageMemory::do_allocate(std::size_t bytes, std::size_t alignment) {
 void THugePageMemory::do_deallocate(void* data, std::size_t bytes, std::size_t alignment) noexcept {
     if (!IsLarge(bytes, alignment))
         return ::operator delete(data, std::align_val_t(alignment));
-    if (!FreedBlocks().Keep(data, LargeSize(bytes), Unmap))
+    if (!FreedBlocks().Keep(data, LargeSize(bytes)))
         Unmap(data, LargeSize(bytes));
 }
 

@@ -19,13 +19,12 @@ void* TLargeBlockCache::Take(std::size_t bytes) noexcept {
     return nullptr;
 }
 
-bool TLargeBlockCache::Keep(void* data, std::size_t bytes,
-                            void (*release)(void*, std::size_t)) noexcept {
+bool TLargeBlockCache::Keep(void* data, std::size_t bytes) noexcept {
     if (bytes > MaxBytes)
         return false;
     std::lock_guard lock(FLock);
     while (FCount == MaxBlocks || FBytes + bytes > MaxBytes)
-        DropOldest(release);
+        DropOldest();
     FBlocks[FCount++] = TBlock{data, bytes};
     FBytes += bytes;
     return true;
@@ -36,11 +35,11 @@ std::size_t TLargeBlockCache::KeptBytes() const noexcept {
     return FBytes;
 }
 
-void TLargeBlockCache::DropOldest(void (*release)(void*, std::size_t)) noexcept {
+void TLargeBlockCache::DropOldest() noexcept {
     const TBlock oldest = FBlocks[0];
     std::copy(FBlocks.begin() + 1, FBlocks.begin() + static_cast<std::ptrdiff_t>(FCount),
               FBlocks.begin());
     --FCount;
     FBytes -= oldest.bytes;
-    release(oldest.data, oldest.bytes);
+    FRelease(oldest.data, oldest.bytes);
 }

@@ -14,11 +14,17 @@ public:
     static constexpr std::size_t MaxBytes = std::size_t{64} << 20;
     static constexpr std::size_t MaxBlocks = 32;
 
+    // What gives a block back to the system.
+    using TRelease = void (*)(void* data, std::size_t bytes);
+
+    explicit TLargeBlockCache(TRelease release) noexcept
+        : FRelease(release) {}
+
     // A kept block of exactly this size, taken out of the cache; nullptr when there is none.
     void* Take(std::size_t bytes) noexcept;
-    // Keeps the block, making room by giving the oldest back through release; answers false
-    // when the block alone is larger than the bound, and then it is left to the caller.
-    bool Keep(void* data, std::size_t bytes, void (*release)(void*, std::size_t)) noexcept;
+    // Keeps the block, making room by giving the oldest back; answers false when the block
+    // alone is larger than the bound, and then it is left to the caller.
+    bool Keep(void* data, std::size_t bytes) noexcept;
 
     std::size_t KeptBytes() const noexcept;
 
@@ -28,8 +34,9 @@ private:
         std::size_t bytes;
     };
 
-    void DropOldest(void (*release)(void*, std::size_t)) noexcept;
+    void DropOldest() noexcept;
 
+    TRelease FRelease;
     mutable std::mutex FLock;
     std::array<TBlock, MaxBlocks> FBlocks{}; // the oldest first
     std::size_t FCount = 0;

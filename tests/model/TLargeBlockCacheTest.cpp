@@ -23,13 +23,13 @@ void* Block(int index) {
 class TLargeBlockCacheTest : public ::testing::Test {
 protected:
     void SetUp() override { released.clear(); }
-    TLargeBlockCache cache;
+    TLargeBlockCache cache{Record};
 };
 
 TEST_F(TLargeBlockCacheTest, GivesKeptBlocksBackForTheirExactSizeOnly) {
-    ASSERT_TRUE(cache.Keep(Block(0), 2 * MB, Record));
-    ASSERT_TRUE(cache.Keep(Block(1), 4 * MB, Record));
-    ASSERT_TRUE(cache.Keep(Block(2), 2 * MB, Record));
+    ASSERT_TRUE(cache.Keep(Block(0), 2 * MB));
+    ASSERT_TRUE(cache.Keep(Block(1), 4 * MB));
+    ASSERT_TRUE(cache.Keep(Block(2), 2 * MB));
     EXPECT_EQ(cache.Take(6 * MB), nullptr);
     EXPECT_EQ(cache.Take(2 * MB), Block(2)) << "the newest of that size first";
     EXPECT_EQ(cache.Take(2 * MB), Block(0));
@@ -54,9 +54,9 @@ TEST_F(TLargeBlockCacheTest, GivesTheOldestBackBeyondItsBounds) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.description);
         released.clear();
-        TLargeBlockCache bounded;
+        TLargeBlockCache bounded(Record);
         for (int i = 0; i < row.blocks; ++i)
-            ASSERT_TRUE(bounded.Keep(Block(i), row.blockBytes, Record));
+            ASSERT_TRUE(bounded.Keep(Block(i), row.blockBytes));
         ASSERT_EQ(released.size(), static_cast<std::size_t>(row.expectedReleased));
         for (int i = 0; i < row.expectedReleased; ++i)
             EXPECT_EQ(released[static_cast<std::size_t>(i)], Block(i));
@@ -66,8 +66,8 @@ TEST_F(TLargeBlockCacheTest, GivesTheOldestBackBeyondItsBounds) {
 }
 
 TEST_F(TLargeBlockCacheTest, BlockLargerThanTheBoundIsLeftToTheCaller) {
-    ASSERT_TRUE(cache.Keep(Block(0), 2 * MB, Record));
-    EXPECT_FALSE(cache.Keep(Block(1), TLargeBlockCache::MaxBytes + 2 * MB, Record));
+    ASSERT_TRUE(cache.Keep(Block(0), 2 * MB));
+    EXPECT_FALSE(cache.Keep(Block(1), TLargeBlockCache::MaxBytes + 2 * MB));
     EXPECT_TRUE(released.empty()) << "nothing kept is dropped for a block that cannot stay";
     EXPECT_EQ(cache.Take(2 * MB), Block(0));
 }
