@@ -13,6 +13,7 @@
 #include "TJSONObject.h"
 #include "TJson.h"
 
+#include <QString>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <cstring>
@@ -155,6 +156,18 @@ void WriteNlohmannPeer(benchmark::State& state, std::size_t persons) {
         return state.SkipWithError("nlohmann wrote a document of another length");
     for (auto _ : state)
         benchmark::DoNotOptimize(WriteNlohmann(*inputs.list));
+    CountDocument(state, inputs);
+}
+
+void WriteQtPeer(benchmark::State& state, std::size_t persons) {
+    const BenchInputs& inputs = InputsFor(persons);
+    const QByteArray written = WriteQtJson(*inputs.list);
+    const std::u16string text = QString::fromUtf8(written).toStdU16String();
+    if (!SameList(LoadQtJson(text), inputs.plain))
+        return state.SkipWithError("QJsonDocument wrote another list");
+    TFaultCount faults(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteQtJson(*inputs.list));
     CountDocument(state, inputs);
 }
 
@@ -301,6 +314,7 @@ void RegisterAll() {
         Register("write/rapidjson", persons, WriteRapidJsonPeer);
         Register("write/append-loop", persons, WriteAppendPeer);
         Register("write/nlohmann", persons, WriteNlohmannPeer);
+        Register("write/qt", persons, WriteQtPeer);
         Register("read/demo", persons, ReadEvents);
         Register("read/demo-tree", persons, ReadTree);
         Register("read/memcpy", persons, CopyMemcpy);

@@ -2,6 +2,10 @@
 
 #include "PeerText.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <rapidjson/writer.h>
@@ -136,4 +140,26 @@ std::string WriteNlohmann(const TObjectList<TPersonne>& list) {
     document["listHelper"] = nlohmann::ordered_json::array({list.Count()});
     document["items"] = std::move(items);
     return document.dump(-1, ' ', true);
+}
+
+QByteArray WriteQtJson(const TObjectList<TPersonne>& list) {
+    QJsonArray items;
+    for (const TPersonne* person : list.Items()) {
+        if (person == nullptr) {
+            items.append(QJsonValue::Null);
+            continue;
+        }
+        items.append(QJsonObject{
+            {u"nom"_qs, QString::fromUtf16(person->fNom.data(), qsizetype(person->fNom.size()))},
+            {u"prenom"_qs,
+             QString::fromUtf16(person->fPrenom.data(), qsizetype(person->fPrenom.size()))},
+            {u"age"_qs, person->fAge},
+        });
+    }
+    const QJsonObject document{
+        {u"ownsObjects"_qs, list.OwnsObjects()},
+        {u"listHelper"_qs, QJsonArray{list.Count()}},
+        {u"items"_qs, items},
+    };
+    return QJsonDocument(document).toJson(QJsonDocument::Compact);
 }

@@ -3,6 +3,7 @@
 #include "TObjectList.h"
 #include "TPersonne.h"
 
+#include <QByteArray>
 #include <rapidjson/stringbuffer.h>
 #include <string>
 
@@ -25,3 +26,8 @@ std::u16string WriteByAppending(const TObjectList<TPersonne>& list);
 // ensure_ascii. Its escapes have lower-case digits and the slash is not escaped, so the text
 // differs from ours in those letters only; it is UTF-8, nlohmann's own form.
 std::string WriteNlohmann(const TObjectList<TPersonne>& list);
+
+// Qt's QJsonDocument: a QJsonObject of the list, names as QString, written compact. Qt writes
+// UTF-8 and escapes neither the characters above U+007F nor the slash, so its text is checked
+// by reading it back, not against ours.
+QByteArray WriteQtJson(const TObjectList<TPersonne>& list);
