@@ -3,13 +3,15 @@
 #include "PersonGenerator.h"
 #include "TJson.h"
 
+#include <bit>
 #include <map>
+#include <utility>
 
 namespace {
 
-std::unique_ptr<BenchInputs> MakeInputs(std::size_t count) {
+std::unique_ptr<BenchInputs> MakeInputs(PlainList persons) {
     auto inputs = std::make_unique<BenchInputs>();
-    inputs->plain = GeneratePersons(count);
+    inputs->plain = std::move(persons);
     inputs->list = std::make_unique<TObjectList<TPersonne>>(true);
     // Made as the program makes every person it holds, by the list itself ("Créer" and the
     // loader alike), so that the writers read the memory they read in the program.
@@ -26,12 +28,30 @@ std::unique_ptr<BenchInputs> MakeInputs(std::size_t count) {
     return inputs;
 }
 
+PlainList Repeated(const PlainList& pattern, std::size_t count) {
+    PlainList list;
+    list.persons.reserve(count);
+    while (list.persons.size() < count)
+        for (std::size_t i = 0; i < pattern.persons.size() && list.persons.size() < count; ++i)
+            list.persons.push_back(pattern.persons[i]);
+    list.capacity = std::bit_ceil(count);
+    return list;
+}
+
 } // namespace
 
 const BenchInputs& InputsFor(std::size_t count) {
     static std::map<std::size_t, std::unique_ptr<BenchInputs>> made;
     std::unique_ptr<BenchInputs>& inputs = made[count];
     if (!inputs)
-        inputs = MakeInputs(count);
+        inputs = MakeInputs(GeneratePersons(count));
+    return *inputs;
+}
+
+const BenchInputs& RepeatingInputsFor(std::size_t count, std::size_t period) {
+    static std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<BenchInputs>> made;
+    std::unique_ptr<BenchInputs>& inputs = made[{count, period}];
+    if (!inputs)
+        inputs = MakeInputs(Repeated(GeneratePersons(period), count));
     return *inputs;
 }

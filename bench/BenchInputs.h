@@ -19,5 +19,10 @@ struct BenchInputs {
 
 const BenchInputs& InputsFor(std::size_t count);
 
+// The first `period` persons of InputsFor, repeated until there are `count`: as many persons
+// and as much memory, but a sequence of names that comes back every `period` persons. A
+// diagnostic: it shows what the unforeseeable lengths of the names cost a writer.
+const BenchInputs& RepeatingInputsFor(std::size_t count, std::size_t period);
+
 // The sizes every benchmark runs at.
 inline constexpr std::size_t BenchSizes[] = {1'000, 100'000, 1'000'000};

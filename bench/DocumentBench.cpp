@@ -115,16 +115,19 @@ std::string Departure(const char* peer, std::u16string_view theirs, std::u16stri
 
 // --- Writer ----------------------------------------------------------------------------------
 
-void WriteDemo(benchmark::State& state, std::size_t persons) {
-    const BenchInputs& inputs = InputsFor(persons);
+using TInputs = const BenchInputs& (*)(std::size_t persons);
+
+template <TInputs Inputs = InputsFor> void WriteDemo(benchmark::State& state, std::size_t persons) {
+    const BenchInputs& inputs = Inputs(persons);
     TFaultCount faults(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(TJson::ObjectToJsonString(*inputs.list, DateOptions));
     CountDocument(state, inputs);
 }
 
+template <TInputs Inputs = InputsFor>
 void WriteRapidJsonPeer(benchmark::State& state, std::size_t persons) {
-    const BenchInputs& inputs = InputsFor(persons);
+    const BenchInputs& inputs = Inputs(persons);
     {
         RapidJsonBuffer buffer;
         WriteRapidJson(*inputs.list, buffer);
@@ -169,6 +172,13 @@ void WriteQtPeer(benchmark::State& state, std::size_t persons) {
     for (auto _ : state)
         benchmark::DoNotOptimize(WriteQtJson(*inputs.list));
     CountDocument(state, inputs);
+}
+
+// The writers' diagnostic: the same number of persons, whose names come back every thousand
+// persons, so that the branch predictor learns their lengths as it does those of a list of a
+// thousand.
+const BenchInputs& RepeatingEveryThousand(std::size_t persons) {
+    return RepeatingInputsFor(persons, 1'000);
 }
 
 // --- Reader alone, and the physical limit ----------------------------------------------------
@@ -310,8 +320,8 @@ void RegisterAll() {
         Register("load/simdjson", persons, LoadPeer<AsString<LoadSimdjson>>);
         Register("load/nlohmann", persons, LoadPeer<AsString<LoadNlohmann>>);
         Register("load/qt", persons, LoadPeer<AsString<LoadQtJson>>);
-        Register("write/demo", persons, WriteDemo);
-        Register("write/rapidjson", persons, WriteRapidJsonPeer);
+        Register("write/demo", persons, WriteDemo<>);
+        Register("write/rapidjson", persons, WriteRapidJsonPeer<>);
         Register("write/append-loop", persons, WriteAppendPeer);
         Register("write/nlohmann", persons, WriteNlohmannPeer);
         Register("write/qt", persons, WriteQtPeer);
@@ -324,6 +334,9 @@ void RegisterAll() {
         Register("lines-save/write", persons, PlainWrite, TClock::Wall);
         Register("lines-save/write+fsync", persons, PlainWriteSync, TClock::Wall);
     }
+    constexpr std::size_t Diagnosed = 100'000;
+    Register("write-repeating/demo", Diagnosed, WriteDemo<RepeatingEveryThousand>);
+    Register("write-repeating/rapidjson", Diagnosed, WriteRapidJsonPeer<RepeatingEveryThousand>);
 }
 
 } // namespace
