@@ -3,7 +3,6 @@
 #include "PersonGenerator.h"
 #include "TJson.h"
 
-#include <bit>
 #include <map>
 #include <utility>
 
@@ -34,7 +33,7 @@ PlainList Repeated(const PlainList& pattern, std::size_t count) {
     while (list.persons.size() < count)
         for (std::size_t i = 0; i < pattern.persons.size() && list.persons.size() < count; ++i)
             list.persons.push_back(pattern.persons[i]);
-    list.capacity = std::bit_ceil(count);
+    list.capacity = CapacityFor(count);
     return list;
 }
 

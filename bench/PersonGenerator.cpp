@@ -55,14 +55,14 @@ std::u16string Name(SplitMix& random, const std::array<std::u16string_view, N>& 
     return name;
 }
 
+} // namespace
+
 std::size_t CapacityFor(std::size_t count) {
     std::size_t capacity = count == 0 ? 0 : 1;
     while (capacity < count)
         capacity *= 2;
     return capacity;
 }
-
-} // namespace
 
 PlainList GeneratePersons(std::size_t count) {
     SplitMix random(20);
@@ -75,7 +75,6 @@ PlainList GeneratePersons(std::size_t count) {
         person.age = static_cast<std::int32_t>(random.Below(151));
         list.persons.push_back(std::move(person));
     }
-    // The capacity a list grown by Add alone reaches: the next power of two.
     list.capacity = CapacityFor(count);
     return list;
 }
