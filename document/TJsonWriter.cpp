@@ -6,7 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <ios>
 #include <new>
+#include <span>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -197,41 +200,48 @@ char16_t* PutDecimal(std::int32_t value, char16_t* out) noexcept {
     return end;
 }
 
-// The document is written in one pass through a small buffer that stays in the cache and is
-// appended to the text whenever it fills: the text is written once, never cleared first nor
-// copied. Each piece asks for room for its longest form, then says where it ended.
-class TDocumentOutput {
+// The document is written in place, into the reserved room of its own string: the put area of
+// a string buffer is that room, so nothing is cleared before it is written nor copied after,
+// and the string's length is set once, when the text is taken. Each piece asks for room for
+// its longest form, then says where it ended.
+class TDocumentOutput : private std::basic_stringbuf<char16_t> {
 public:
-    static constexpr std::size_t Size = 4096;
+    // The most room one piece asks for: the put pointer moves by an int, and a huge name would
+    // otherwise ask for six times its length at once.
+    static constexpr std::size_t MaxPiece = std::size_t{1} << 16;
 
-    explicit TDocumentOutput(std::u16string& text)
-        : FText(text) {}
+    explicit TDocumentOutput(std::u16string text)
+        : std::basic_stringbuf<char16_t>(std::move(text), std::ios_base::out | std::ios_base::ate) {
+    }
 
     char16_t* Room(std::size_t units) {
-        if (FUsed + units > Size)
-            Flush();
-        return FBuffer + FUsed;
+        if (Left() < units)
+            Grow(units);
+        return pptr();
     }
-    void Done(const char16_t* end) noexcept { FUsed = static_cast<std::size_t>(end - FBuffer); }
+    void Done(const char16_t* end) noexcept { pbump(static_cast<int>(end - pptr())); }
 
-    void Flush() {
-        FText.append(FBuffer, FUsed);
-        FUsed = 0;
-    }
+    std::u16string Take() { return std::move(*this).str(); }
 
 private:
-    std::u16string& FText;
-    std::size_t FUsed = 0;
-    char16_t FBuffer[Size];
+    std::size_t Left() const noexcept { return static_cast<std::size_t>(epptr() - pptr()); }
+
+    void Grow(std::size_t units) {
+        std::u16string text = Take();
+        text.reserve(std::max(text.size() + units, 2 * text.capacity()));
+        str(std::move(text));
+        if (Left() < units)
+            throw std::length_error("no room to write the document in place");
+    }
 };
 
 void Write(TDocumentOutput& output, std::u16string_view piece) {
     output.Done(Put(piece, output.Room(piece.size())));
 }
 
-// A name too long for the buffer goes through it a piece at a time.
+// A name too long for one piece goes a piece at a time.
 void WriteEscaped(TDocumentOutput& output, std::u16string_view text) {
-    constexpr std::size_t Piece = (TDocumentOutput::Size - FormOverhang) / WidestEscape;
+    constexpr std::size_t Piece = (TDocumentOutput::MaxPiece - FormOverhang) / WidestEscape;
     for (std::size_t at = 0; at < text.size(); at += Piece) {
         const std::u16string_view piece = text.substr(at, Piece);
         output.Done(PutEscaped(piece, output.Room(piece.size() * WidestEscape + FormOverhang)));
@@ -258,11 +268,49 @@ char16_t* PutPerson(const TPersonne& person, std::u16string_view head, char16_t*
     return Put(PersonTail, out);
 }
 
-void WritePerson(TDocumentOutput& output, const TPersonne& person, std::u16string_view head) {
-    const std::size_t bound = PersonBound(person);
-    if (bound > TDocumentOutput::Size)
-        return WriteLongPerson(output, person, head);
-    output.Done(PutPerson(person, head, output.Room(bound)));
+void WriteSlot(TDocumentOutput& output, const TPersonne* person, bool first) {
+    if (person == nullptr)
+        return Write(output, first ? Null : NextNull);
+    const std::u16string_view head = first ? NomHead : NextNomHead;
+    const std::size_t bound = PersonBound(*person);
+    if (bound > TDocumentOutput::MaxPiece)
+        return WriteLongPerson(output, *person, head);
+    output.Done(PutPerson(*person, head, output.Room(bound)));
+}
+
+std::size_t SlotBound(const TPersonne* person) noexcept {
+    return person != nullptr ? PersonBound(*person) : NextNull.size();
+}
+
+char16_t* PutSlot(const TPersonne* person, char16_t* out) noexcept {
+    return person != nullptr ? PutPerson(*person, NextNomHead, out) : Put(NextNull, out);
+}
+
+// Room is asked once for a block of slots, which are then written with no check between them:
+// the persons' lengths, read first, are in the cache when the persons are written.
+constexpr std::size_t BlockSlots = 32;
+
+void WriteBlock(TDocumentOutput& output, std::span<const TPersonne* const> block) {
+    std::size_t bound = 0;
+    for (const TPersonne* person : block)
+        bound += SlotBound(person);
+    if (bound > TDocumentOutput::MaxPiece) {
+        for (const TPersonne* person : block)
+            WriteSlot(output, person, false);
+        return;
+    }
+    char16_t* out = output.Room(bound);
+    for (const TPersonne* person : block)
+        out = PutSlot(person, out);
+    output.Done(out);
+}
+
+void WriteSlots(TDocumentOutput& output, std::span<const TPersonne* const> slots) {
+    if (slots.empty())
+        return;
+    WriteSlot(output, slots.front(), true);
+    for (std::size_t at = 1; at < slots.size(); at += BlockSlots)
+        WriteBlock(output, slots.subspan(at, std::min(BlockSlots, slots.size() - at)));
 }
 
 void WriteDocument(const TObjectList<TPersonne>& list, TDocumentOutput& output) {
@@ -271,16 +319,8 @@ void WriteDocument(const TObjectList<TPersonne>& list, TDocumentOutput& output) 
     Write(output, CountHead);
     output.Done(PutDecimal(list.Count(), output.Room(WidestInteger)));
     Write(output, ItemsHead);
-    bool first = true;
-    for (const TPersonne* person : list.Items()) {
-        if (person != nullptr)
-            WritePerson(output, *person, first ? NomHead : NextNomHead);
-        else
-            Write(output, first ? Null : NextNull);
-        first = false;
-    }
+    WriteSlots(output, list.Items());
     Write(output, ListTail);
-    output.Flush();
 }
 
 // A document with many escapes may have used up the spare room the text area needs.
@@ -301,9 +341,9 @@ std::u16string TJson::ObjectToJsonString(const TObjectList<TPersonne>& AObject,
     try {
         // Room for escapes and for the text area's eighth: only what is used is ever touched.
         const std::size_t unescaped = UnescapedLength(AObject);
-        std::u16string text = ReservedString<std::u16string>(unescaped + unescaped / 2);
-        TDocumentOutput output(text);
+        TDocumentOutput output(ReservedString<std::u16string>(unescaped + unescaped / 2));
         WriteDocument(AObject, output);
+        std::u16string text = output.Take();
         KeepSpareRoom(text);
         return text;
     } catch (const std::bad_alloc&) {

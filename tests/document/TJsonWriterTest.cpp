@@ -134,21 +134,23 @@ std::u16string Escaped(std::u16string_view text) {
     return out;
 }
 
-// Long names, names made only of escapes and thousands of persons: the document is the same
+// Long names, names made only of escapes and hundreds of persons: the document is the same
 // whatever its size and its share of escapes, and it keeps an eighth of spare room, which the
-// text area's first key relies on.
+// text area's first key relies on. The lengths straddle the longest person written at once
+// (10,914 code units of "a" with a one-unit first name) and the longest piece of a name
+// (10,922), and the persons fill blocks of 32 and leave a part block.
 TEST(TJsonWriterTest, DocumentsOfAnySizeAndShareOfEscapesAreExact) {
     const std::u16string mixed = u"é\"a/b\x01Zoé-Lefèvre";
-    const std::size_t lengths[] = {0, 1, 13, 680, 683, 4095, 4096, 20'000};
+    const std::size_t lengths[] = {0, 1, 13, 10'914, 10'915, 10'922, 10'923, 30'000};
     struct Row {
         const char* description;
         std::u16string unit;
         int persons;
     };
     const Row rows[] = {
-        {"plain", u"a", 800},
-        {"mixed", mixed, 800},
-        {"only escapes", u"é", 800},
+        {"plain", u"a", 300},
+        {"mixed", mixed, 300},
+        {"only escapes", u"é", 300},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.description);
