@@ -258,8 +258,9 @@ void WriteLongPerson(TDocumentOutput& output, const TPersonne& person, std::u16s
     output.Done(Put(PersonTail, PutDecimal(person.fAge, out)));
 }
 
-char16_t* PutPerson(const TPersonne& person, std::u16string_view head, char16_t* out) noexcept {
-    out = Put(head, out);
+// A person after its head, which the caller writes: the head's length is then known where the
+// copy is made.
+char16_t* PutPerson(const TPersonne& person, char16_t* out) noexcept {
     out = PutEscaped(person.fNom, out);
     out = Put(PrenomHead, out);
     out = PutEscaped(person.fPrenom, out);
@@ -275,7 +276,7 @@ void WriteSlot(TDocumentOutput& output, const TPersonne* person, bool first) {
     const std::size_t bound = PersonBound(*person);
     if (bound > TDocumentOutput::MaxPiece)
         return WriteLongPerson(output, *person, head);
-    output.Done(PutPerson(*person, head, output.Room(bound)));
+    output.Done(PutPerson(*person, Put(head, output.Room(bound))));
 }
 
 std::size_t SlotBound(const TPersonne* person) noexcept {
@@ -283,7 +284,7 @@ std::size_t SlotBound(const TPersonne* person) noexcept {
 }
 
 char16_t* PutSlot(const TPersonne* person, char16_t* out) noexcept {
-    return person != nullptr ? PutPerson(*person, NextNomHead, out) : Put(NextNull, out);
+    return person != nullptr ? PutPerson(*person, Put(NextNomHead, out)) : Put(NextNull, out);
 }
 
 // Room is asked once for a block of slots, which are then written with no check between them:
