@@ -169,7 +169,9 @@ constexpr TLatinForms LatinForms = [] {
     return table;
 }();
 
-char16_t* PutEscaped(std::u16string_view text, char16_t* out) noexcept {
+// Inline, so that each name's loop is part of the person's code: a call per name cost a tenth
+// of the writer's time at 100,000 persons.
+inline char16_t* PutEscaped(std::u16string_view text, char16_t* out) noexcept {
     for (char16_t unit : text) {
         if (unit < LatinForms.lengths.size()) [[likely]] {
             std::memcpy(out, LatinForms.forms[unit].data(), sizeof(LatinForms.forms[unit]));
