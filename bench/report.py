@@ -1,13 +1,14 @@
 """Prints the benchmarks' results as tables of times, throughputs and ratios, then the goals.
 
-Reads the JSON files that Google Benchmark wrote (--benchmark_out_format=json, with
-repetitions and aggregates). Each benchmark is named group/contender/size; within a group and
+Reads the JSON files that Google Benchmark wrote (--benchmark_out_format=json): the
+repetitions of a benchmark may stand in one file or be spread over several, one per process. Each benchmark is named group/contender/size; within a group and
 size every contender is set beside ours ("demo"): "× demo" is its time divided by ours, so
 above 1 means ours is faster. Medians of the repetitions are shown, with their coefficient of
 variation. Benchmarks timed on the wall clock carry the suffix /real_time or /manual_time in
 their run name; the others are timed by processor time.
 """
 import json
+import statistics
 import sys
 from collections import defaultdict
 
@@ -39,29 +40,37 @@ COUNTER_GOALS = [
 ]
 
 def load(paths):
-    results = {}
+    """The median and the coefficient of variation of each benchmark's repetitions, which may
+    stand in one file or in several, one process each."""
+    repetitions = defaultdict(list)
     for path in paths:
         with open(path, encoding="utf-8") as f:
             data = json.load(f)
         for b in data["benchmarks"]:
-            if b.get("run_type") != "aggregate" and "aggregate_name" in b:
-                continue
-            name = b["run_name"]
-            wall = name.endswith("/real_time") or name.endswith("/manual_time")
-            for suffix in ("/real_time", "/manual_time"):
-                if name.endswith(suffix):
-                    name = name[: -len(suffix)]
-            group, contender, size = name.rsplit("/", 2)
-            entry = results.setdefault((group, int(size), contender), {"wall": wall})
-            aggregate = b.get("aggregate_name", "median")
-            scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-            if aggregate == "cv":
-                entry["cv"] = b["real_time" if wall else "cpu_time"]
-            elif aggregate == "median":
-                entry["ms"] = b["real_time" if wall else "cpu_time"] * scale
-                entry["cpu_ms"] = b["cpu_time"] * scale
-                entry["counters"] = {k: v for k, v in b.items() if k in COUNTER_NAMES}
+            if b.get("run_type") == "iteration":
+                repetitions[b["run_name"]].append(b)
+    results = {}
+    for name, runs in repetitions.items():
+        wall = name.endswith("/real_time") or name.endswith("/manual_time")
+        for suffix in ("/real_time", "/manual_time"):
+            if name.endswith(suffix):
+                name = name[: -len(suffix)]
+        group, contender, size = name.rsplit("/", 2)
+        times = [run["real_time" if wall else "cpu_time"] * SCALE[run["time_unit"]] for run in runs]
+        entry = {
+            "wall": wall,
+            "ms": statistics.median(times),
+            "cpu_ms": statistics.median(run["cpu_time"] * SCALE[run["time_unit"]] for run in runs),
+            # A process's peak memory only grows: its last repetition's is the one that counts.
+            "counters": {k: (max if k == "peak_MB" else statistics.median)(run[k] for run in runs)
+                         for k in COUNTER_NAMES if k in runs[0]},
+        }
+        if len(times) > 1:
+            entry["cv"] = statistics.stdev(times) / statistics.mean(times)
+        results[(group, int(size), contender)] = entry
     return results
+
+SCALE = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 COUNTER_NAMES = {"document_MB", "peak_MB", "text_MB", "faults"}
 
