@@ -197,6 +197,20 @@ TEST(TJsonWriterTest, EveryCodeUnitIsWrittenAsItselfOrItsEscape) {
     EXPECT_TRUE(TJson::ObjectToJsonString(list, DateOptions) == expected);
 }
 
+// The first person opens the items without a comma, even when it is too long to be written at
+// once, and the block after it starts with one.
+TEST(TJsonWriterTest, LongFirstPersonOpensTheItems) {
+    TObjectList<TPersonne> list(true);
+    const std::u16string nom(30'000, u'é');
+    list.Add(new TPersonne(nom, u"P", 1));
+    list.Add(new TPersonne(u"N", u"P", 2));
+    const std::u16string expected = u"{\"ownsObjects\":true,\"listHelper\":[2],\"items\":[" +
+                                    (u"{\"nom\":\"" + Escaped(nom)) +
+                                    u"\",\"prenom\":\"P\",\"age\":1},"
+                                    u"{\"nom\":\"N\",\"prenom\":\"P\",\"age\":2}]}";
+    EXPECT_TRUE(TJson::ObjectToJsonString(list, DateOptions) == expected);
+}
+
 // A restored list is written slot by slot, whatever its count and flag say.
 TEST(TJsonWriterTest, RestoredListIsWrittenSlotBySlot) {
     TObjectList<TPersonne> list;
