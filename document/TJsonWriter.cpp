@@ -228,10 +228,13 @@ public:
 private:
     std::size_t Left() const noexcept { return static_cast<std::size_t>(epptr() - pptr()); }
 
+    // The larger room is made as the first was, advised for huge pages.
     void Grow(std::size_t units) {
-        std::u16string text = Take();
-        text.reserve(std::max(text.size() + units, 2 * text.capacity()));
-        str(std::move(text));
+        const std::u16string text = Take();
+        std::u16string roomier =
+            ReservedString<std::u16string>(std::max(text.size() + units, 2 * text.capacity()));
+        roomier.append(text);
+        str(std::move(roomier));
         if (Left() < units)
             throw std::length_error("no room to write the document in place");
     }
