@@ -1,11 +1,12 @@
 """Prints the benchmarks' results as tables of times, throughputs and ratios, then the goals.
 
 Reads the JSON files that Google Benchmark wrote (--benchmark_out_format=json): the
-repetitions of a benchmark may stand in one file or be spread over several, one per process. Each benchmark is named group/contender/size; within a group and
-size every contender is set beside ours ("demo"): "× demo" is its time divided by ours, so
-above 1 means ours is faster. Medians of the repetitions are shown, with their coefficient of
-variation. Benchmarks timed on the wall clock carry the suffix /real_time or /manual_time in
-their run name; the others are timed by processor time.
+repetitions of a benchmark may stand in one file or be spread over several, one per process.
+Each benchmark is named group/contender/size; within a group and size every contender is set
+beside ours ("demo"): "× demo" is its time divided by ours, so above 1 means ours is faster.
+Medians of the repetitions are shown, with their coefficient of variation. Benchmarks timed on
+the wall clock carry the suffix /real_time or /manual_time in their run name; the others are
+timed by processor time.
 """
 import json
 import statistics
