@@ -21,6 +21,8 @@ std::unique_ptr<BenchInputs> MakeInputs(PlainList persons) {
         made->SetAge(person.age);
         inputs->list->Add(made);
     }
+    // The slots are the list's own: the peers write and must read back as many as it has.
+    inputs->plain.capacity = inputs->list->Items().size();
     inputs->document = TJson::ObjectToJsonString(*inputs->list, DateOptions);
     // The document is ASCII: one byte per character in the file.
     inputs->bytes.assign(inputs->document.begin(), inputs->document.end());
@@ -33,7 +35,6 @@ PlainList Repeated(const PlainList& pattern, std::size_t count) {
     while (list.persons.size() < count)
         for (std::size_t i = 0; i < pattern.persons.size() && list.persons.size() < count; ++i)
             list.persons.push_back(pattern.persons[i]);
-    list.capacity = CapacityFor(count);
     return list;
 }
 

@@ -57,13 +57,6 @@ std::u16string Name(SplitMix& random, const std::array<std::u16string_view, N>& 
 
 } // namespace
 
-std::size_t CapacityFor(std::size_t count) {
-    std::size_t capacity = count == 0 ? 0 : 1;
-    while (capacity < count)
-        capacity *= 2;
-    return capacity;
-}
-
 PlainList GeneratePersons(std::size_t count) {
     SplitMix random(20);
     PlainList list;
@@ -75,6 +68,5 @@ PlainList GeneratePersons(std::size_t count) {
         person.age = static_cast<std::int32_t>(random.Below(151));
         list.persons.push_back(std::move(person));
     }
-    list.capacity = CapacityFor(count);
     return list;
 }
