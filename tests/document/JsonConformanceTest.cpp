@@ -1,5 +1,6 @@
 #include "JsonReader.h"
 #include "Utf.h"
+#include "support/ConformanceSuite.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -47,13 +48,9 @@ const TAcceptedDifference AcceptedDifferences[] = {
      "ill-formed UTF-8 after \\u is U+FFFD, whose escape lends \\uFF (0x00FF) to the digits"},
 };
 
-std::filesystem::path SuiteFolder() {
-    return std::filesystem::path(DEMO_SHARED_DIR) / "jsontestsuite" / "test_parsing";
-}
-
 std::vector<std::filesystem::path> SuiteFiles() {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(SuiteFolder()))
+    for (const auto& entry : std::filesystem::directory_iterator(ConformanceSuiteFolder()))
         if (entry.is_regular_file())
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
@@ -75,18 +72,20 @@ bool IsAcceptedDifference(const std::string& name) {
 
 } // namespace
 
-TEST(JsonConformanceTest, SuiteIsThere) {
+class JsonConformanceTest : public ConformanceSuiteTest {};
+
+TEST_F(JsonConformanceTest, SuiteIsThere) {
     ASSERT_GT(SuiteFiles().size(), 300u);
 }
 
-TEST(JsonConformanceTest, AcceptsEveryValidText) {
+TEST_F(JsonConformanceTest, AcceptsEveryValidText) {
     for (const auto& file : SuiteFiles())
         if (file.filename().string().starts_with("y_")) {
             EXPECT_TRUE(Accepts(file)) << file.filename();
         }
 }
 
-TEST(JsonConformanceTest, RefusesEveryInvalidTextButItsStatedDifferences) {
+TEST_F(JsonConformanceTest, RefusesEveryInvalidTextButItsStatedDifferences) {
     for (const auto& file : SuiteFiles()) {
         const std::string name = file.filename().string();
         if (name.starts_with("n_")) {
@@ -95,15 +94,15 @@ TEST(JsonConformanceTest, RefusesEveryInvalidTextButItsStatedDifferences) {
     }
 }
 
-TEST(JsonConformanceTest, AcceptsTheListedDifferences) {
+TEST_F(JsonConformanceTest, AcceptsTheListedDifferences) {
     for (const auto& row : AcceptedDifferences) {
-        const auto file = SuiteFolder() / row.file;
+        const auto file = ConformanceSuiteFolder() / row.file;
         ASSERT_TRUE(std::filesystem::exists(file)) << row.file;
         EXPECT_TRUE(Accepts(file)) << row.file << ": " << row.reason;
     }
 }
 
-TEST(JsonConformanceTest, ReadsImplementationDefinedTextsEitherWay) {
+TEST_F(JsonConformanceTest, ReadsImplementationDefinedTextsEitherWay) {
     for (const auto& file : SuiteFiles())
         if (file.filename().string().starts_with("i_"))
             Accepts(file);

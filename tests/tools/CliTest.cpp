@@ -1,4 +1,5 @@
 #include "CliApp.h"
+#include "support/ConformanceSuite.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 
@@ -138,11 +139,11 @@ TEST_F(CliTest, UsageErrorsPrintTheFrenchUsage) {
 
 // Every file of the conformance suite, through the real executable: a document or a
 // message, never a crash or a hang.
-TEST(CliConformanceTest, EveryParsingFileEndsWithStatusZeroOrOne) {
-    fs::path suite = fs::path(DEMO_SHARED_DIR) / "jsontestsuite" / "test_parsing";
-    ASSERT_TRUE(fs::is_directory(suite)) << suite;
+class CliConformanceTest : public ConformanceSuiteTest {};
+
+TEST_F(CliConformanceTest, EveryParsingFileEndsWithStatusZeroOrOne) {
     int files = 0;
-    for (const auto& entry : fs::directory_iterator(suite)) {
+    for (const auto& entry : fs::directory_iterator(ConformanceSuiteFolder())) {
         std::string command = "timeout 20 '" DEMO_CLI_PATH "' charger '" + entry.path().string() +
                               "' >/dev/null 2>&1";
         int raw = std::system(command.c_str());
