@@ -1,14 +1,18 @@
 # A thin front over the CMake presets. Each target first installs the Debian
-# packages it needs that are missing, so a fresh Debian 12 machine needs nothing else.
+# packages it needs that are missing, so a fresh Debian 12 machine needs nothing else
+# (DEMO_NO_INSTALL=1 skips that, see scripts/install-deps).
 .PHONY: run test test-sanitize fuzz bench deps format clean
 
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
+# The program starts in a folder of the build, so that the demo.json it writes stays out
+# of the checkout.
 run: deps
 	cmake --preset dev >/dev/null
 	cmake --build --preset dev --target demo-json -j $(JOBS)
-	./build/bin/demo-json
+	mkdir -p build/run
+	cd build/run && ../bin/demo-json
 
 test: deps
 	cmake --preset dev >/dev/null
@@ -21,7 +25,7 @@ test-sanitize: deps
 	ctest --preset sanitize -j $(JOBS)
 
 fuzz:
-	scripts/install-deps build fuzz
+	scripts/install-deps fuzz
 	fuzz/run $(FUZZ_SECONDS)
 
 bench:
@@ -34,6 +38,7 @@ deps:
 	@scripts/install-deps build
 
 format:
+	scripts/install-deps format
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
