@@ -51,6 +51,24 @@ private slots:
         QCOMPARE(errors.shown().front().owner, &owner);
     }
 
+    // The desktop finds the program's entry, and with it the icon, by these names.
+    void startUp_namesTheProgramForTheDesktop() {
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("demo-json"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("fr.demojson.DemoJson"));
+        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(DEMO_JSON_VERSION));
+    }
+
+    void startUp_givesTheWindowAndTheErrorBoxTheProgramsIcon() {
+        WindowFixture fixture;
+        const QList<QSize> drawn = fixture.window().windowIcon().availableSizes();
+        for (int size : {16, 32, 48, 256})
+            QVERIFY2(drawn.contains(QSize(size, size)), qPrintable(QString::number(size)));
+        ErrorBoxWatch errors;
+        TApplication::Guarded([] { throw std::runtime_error("échec"); });
+        QCOMPARE(errors.shown().size(), 1);
+        QCOMPARE(errors.shown().front().windowIcon.availableSizes(), drawn);
+    }
+
     void guarded_standardError_showsItsText() {
         ErrorBoxWatch errors;
         TApplication::Guarded([] { throw std::runtime_error("échec"); });

@@ -67,7 +67,8 @@ private:
     std::unique_ptr<TfPrincipale> FWindow = std::make_unique<TfPrincipale>();
 };
 
-// Every error box shown while it lives: its caption, text, icon, buttons and owner; each box
+// Every error box shown while it lives: its caption, text, icon, buttons, owner and window
+// icon; each box
 // is closed with its OK button as soon as it shows.
 class ErrorBoxWatch {
 public:
@@ -77,6 +78,7 @@ public:
         QMessageBox::Icon icon;
         QMessageBox::StandardButtons buttons;
         QWidget* owner;
+        QIcon windowIcon;
     };
 
     ErrorBoxWatch() {
@@ -92,7 +94,7 @@ private:
         if (!box || !box->isVisible())
             return;
         FShown.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                       box->parentWidget()});
+                       box->parentWidget(), box->windowIcon()});
         box->button(QMessageBox::Ok)->click();
     }
 

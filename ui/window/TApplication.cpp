@@ -2,7 +2,9 @@
 
 #include "ShownMessage.h"
 
+#include <QDirIterator>
 #include <QEvent>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QStyle>
@@ -13,6 +15,7 @@ TApplication* TApplication::FInstance = nullptr;
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv) {
     FInstance = this;
+    Identify();
 }
 
 // The windows go before Qt's application object, and with them the person list.
@@ -29,6 +32,22 @@ void TApplication::Initialize() {
     if (FQtTexts.load(QStringLiteral("qtbase_fr"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&FQtTexts);
+}
+
+// The names under which the desktop knows the program: its desktop entry, and with it the
+// icon and the grouping of its windows (on Wayland through the desktop file name, on X11
+// through the window class, which is the application name). The icon, in every size drawn,
+// is every window's, the error box's included.
+void TApplication::Identify() {
+    setApplicationName(QStringLiteral("demo-json"));
+    setApplicationVersion(QStringLiteral(DEMO_JSON_VERSION));
+    setDesktopFileName(QStringLiteral(DEMO_APP_ID));
+    QIcon icon;
+    QDirIterator sizes(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (sizes.hasNext())
+        icon.addFile(sizes.next());
+    setWindowIcon(icon);
 }
 
 int TApplication::Run() {

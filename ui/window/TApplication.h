@@ -38,6 +38,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Identify();
     QWidget* MainForm() const;
 
     QTranslator FQtTexts;
