@@ -1,7 +1,7 @@
 # A thin front over the CMake presets. Each target first installs the Debian
 # packages it needs that are missing, so a fresh Debian 12 machine needs nothing else
 # (DEMO_NO_INSTALL=1 skips that, see scripts/install-deps).
-.PHONY: run test test-sanitize fuzz bench deps format clean
+.PHONY: run test test-sanitize fuzz bench package check-package deps format clean
 
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
@@ -33,6 +33,16 @@ bench:
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	bench/run
+
+# The Debian package, build/demo-json_<version>_<arch>.deb.
+package:
+	scripts/install-deps build package
+	cmake --preset dev >/dev/null
+	cmake --build --preset dev -j $(JOBS)
+	cd build && cpack
+
+check-package: package
+	scripts/check-package build/demo-json_*.deb
 
 deps:
 	@scripts/install-deps build
