@@ -53,6 +53,10 @@ void TPrincipaleModel::btnChargerClick() {
     if (!FileExists(FFileName))
         return;
     FControls.memJSON.LoadFromFile(FFileName);
+    ChargerTexte();
+}
+
+void TPrincipaleModel::ChargerTexte() {
     auto loaded =
         TJson::JsonToObject<TObjectList<TPersonne>>(FControls.memJSON.Text(), DateOptions);
     // The display may read the list lazily, so it moves to the new list before the previous
