@@ -83,47 +83,61 @@ Call Parse(const std::vector<std::string>& args) {
                        Quoted(command)};
 }
 
-// Runs "Créer" once per person read, as a user of the window would.
-void CreatePersons(TMemoryControls& controls, TPrincipaleModel& window,
-                   std::vector<PersonRow> rows) {
-    for (PersonRow& row : rows) {
+// Runs "Créer" once per person read, as a user of the window would. The input is released
+// before the document is made: at a million persons it weighs tens of megabytes.
+void CreatePersons(TMemoryControls& controls, TPrincipaleModel& window, std::string input) {
+    ReadPersonRows(input, [&](PersonRow& row) {
         controls.eNom.SetText(std::move(row.nom));
         controls.ePrenom.SetText(std::move(row.prenom));
         controls.eAge.SetValue(row.age);
         window.Button2Click();
+    });
+}
+
+// The document goes out a block at a time: it is pure ASCII, so each code unit is its byte,
+// and no second copy of tens of megabytes is made.
+void WriteDocument(const TPrincipaleModel& window, const CliStreams& streams) {
+    constexpr std::size_t Block = std::size_t{1} << 16;
+    const std::u16string document = TJson::ObjectToJsonString(*window.listePersonne(), DateOptions);
+    std::string bytes;
+    for (std::size_t at = 0; at < document.size(); at += Block) {
+        const std::u16string_view block = std::u16string_view(document).substr(at, Block);
+        bytes.assign(block.begin(), block.end());
+        streams.WriteOutput(bytes);
     }
 }
 
-// The document of the window's list, as "Sérialiser en JSON" writes it into a new file:
-// pure ASCII, so its UTF-8 bytes are the file's.
-std::string DocumentOf(const TPrincipaleModel& window) {
-    return ToUtf8(TJson::ObjectToJsonString(*window.listePersonne(), DateOptions));
+// One line per person, as the window's list shows them, a block at a time.
+void WriteLines(const TMemoryListBox& display, const CliStreams& streams) {
+    constexpr std::size_t Block = std::size_t{1} << 16;
+    std::string bytes;
+    for (const std::u16string& line : display.Items()) {
+        bytes += ToUtf8(line);
+        bytes += '\n';
+        if (bytes.size() >= Block) {
+            streams.WriteOutput(bytes);
+            bytes.clear();
+        }
+    }
+    if (!bytes.empty())
+        streams.WriteOutput(bytes);
 }
 
 int Serialiser(const std::string& file, const CliStreams& streams) {
-    std::vector<PersonRow> rows;
+    TMemoryControls controls;
+    TPrincipaleModel window(controls.View(), file);
+    window.FormCreate();
     try {
-        rows = ReadPersonRows(streams.ReadInput());
+        CreatePersons(controls, window, streams.ReadInput());
     } catch (const MalformedInput& error) {
         streams.WriteError("demo-json-cli : " + std::string(error.what()) + '\n');
         return UsageError;
     }
-    TMemoryControls controls;
-    TPrincipaleModel window(controls.View(), file);
-    window.FormCreate();
-    CreatePersons(controls, window, std::move(rows));
     if (file == StandardStream)
-        streams.WriteOutput(DocumentOf(window));
+        WriteDocument(window, streams);
     else
         window.btnSerialiserClick();
     return Success;
-}
-
-std::string LinesOf(const TMemoryListBox& display) {
-    std::string text;
-    for (const std::u16string& line : display.Items())
-        text += ToUtf8(line) + '\n';
-    return text;
 }
 
 int Charger(const std::string& file, bool asLines, const CliStreams& streams) {
@@ -139,7 +153,12 @@ int Charger(const std::string& file, bool asLines, const CliStreams& streams) {
         streams.WriteError("demo-json-cli : aucun fichier " + Quoted(file) + " à charger.\n");
         return NoFile;
     }
-    streams.WriteOutput(asLines ? LinesOf(controls.ListBox1) : DocumentOf(window));
+    // The file's text is no longer needed; its room is the output's.
+    controls.memJSON.Clear();
+    if (asLines)
+        WriteLines(controls.ListBox1, streams);
+    else
+        WriteDocument(window, streams);
     return Success;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +32,10 @@ namespace StandardStreams {
 
 std::string ReadAll(int descriptor) {
     std::string bytes;
+    // A file's size is known: room for it at once spares copies of a growing buffer.
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+        bytes.reserve(static_cast<std::size_t>(status.st_size) + ReadChunk);
     for (;;) {
         const std::size_t filled = bytes.size();
         bytes.resize(filled + ReadChunk);

@@ -57,8 +57,12 @@ void TPrincipaleModel::btnChargerClick() {
 }
 
 void TPrincipaleModel::ChargerTexte() {
-    auto loaded =
-        TJson::JsonToObject<TObjectList<TPersonne>>(FControls.memJSON.Text(), DateOptions);
+    // A document is one line, read where it stands rather than joined into a copy of tens of
+    // megabytes.
+    const Lines& text = FControls.memJSON;
+    std::u16string joined;
+    const std::u16string_view document = text.Count() == 1 ? text[0] : (joined = text.Text());
+    auto loaded = TJson::JsonToObject<TObjectList<TPersonne>>(document, DateOptions);
     // The display may read the list lazily, so it moves to the new list before the previous
     // one is released.
     FListePersonne.swap(loaded);
