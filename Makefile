@@ -29,6 +29,7 @@ bench:
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	bench/run
+	bench/cli_run
 
 deps:
 	@scripts/install-deps build
