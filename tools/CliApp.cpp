@@ -55,8 +55,8 @@ std::string Quoted(const std::string& arg) {
     return "« " + arg + " »";
 }
 
-// The one FILE argument after `rest`, which the command and its options have left.
-std::string TheFile(const std::string& command, std::vector<std::string> rest) {
+// The one FILE argument, from what the command and its options have left.
+std::string TheFile(const std::string& command, const std::vector<std::string>& rest) {
     if (rest.empty())
         throw UsageMistake{"argument FICHIER manquant pour " + command};
     if (IsOption(rest.front()))

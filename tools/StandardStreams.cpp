@@ -2,6 +2,7 @@
 
 #include "EStandardStreamError.h"
 #include "FileErrors.h"
+#include "LargeString.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -32,10 +33,11 @@ namespace StandardStreams {
 
 std::string ReadAll(int descriptor) {
     std::string bytes;
-    // A file's size is known: room for it at once spares copies of a growing buffer.
+    // A file's size is known: room for it at once, on huge pages where the system offers
+    // them, spares copies of a growing buffer and most of the first touches of its pages.
     struct stat status {};
     if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
-        bytes.reserve(static_cast<std::size_t>(status.st_size) + ReadChunk);
+        bytes = ReservedString<std::string>(static_cast<std::size_t>(status.st_size) + ReadChunk);
     for (;;) {
         const std::size_t filled = bytes.size();
         bytes.resize(filled + ReadChunk);
