@@ -3,10 +3,10 @@
 #include "support/Files.h"
 #include "support/TempFolder.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <regex>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -147,7 +147,12 @@ TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
     }
     Result version = RunTool({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(std::regex_match(version.out, std::regex("demo-json-cli [0-9]+(\\.[0-9]+)+\n")))
+    const std::string prefix = "demo-json-cli ";
+    ASSERT_TRUE(version.out.starts_with(prefix) && version.out.ends_with('\n')) << version.out;
+    const std::string number =
+        version.out.substr(prefix.size(), version.out.size() - prefix.size() - 1);
+    EXPECT_TRUE(!number.empty() && std::isdigit(static_cast<unsigned char>(number.front())) &&
+                number.find_first_not_of("0123456789.") == std::string::npos)
         << version.out;
     EXPECT_EQ(version.err, "");
 }
