@@ -3,6 +3,7 @@
 #include "EEncodingError.h"
 #include "TextCodec.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -14,6 +15,11 @@ std::string LineError(std::size_t number, std::string_view what) {
 // Strict: a name that is not valid UTF-8 would otherwise be stored with replacement
 // characters, and the document written from it would silently differ from the input.
 std::u16string Name(std::string_view bytes, std::size_t number) {
+    // Most names are ASCII, each byte its own code unit: no need of the decoder's machinery,
+    // made for documents of megabytes.
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
+        return std::u16string(bytes.begin(), bytes.end());
     try {
         return DecodeText(bytes, TEncoding::UTF8);
     } catch (const EEncodingError&) {
