@@ -33,6 +33,7 @@ bench:
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	bench/run
+	bench/cli_run
 
 # The Debian package, build/demo-json_<version>_<arch>.deb.
 package:

@@ -20,12 +20,16 @@ std::u16string FullPath(const std::string& fileName) {
     return FromUtf8(failure ? fileName : (folder / fileName).string());
 }
 
+} // namespace
+
 std::u16string SystemText(int error) {
     std::string text = std::strerror(error);
     while (!text.empty() && std::string_view(" \r\n.").find(text.back()) != std::string_view::npos)
         text.pop_back();
     return FromUtf8(text);
 }
+
+namespace {
 
 std::u16string FileMessage(std::u16string_view start, const std::string& fileName, int error) {
     return std::u16string(start) + u"\"" + FullPath(fileName) + u"\". " + SystemText(error);

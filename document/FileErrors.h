@@ -9,3 +9,7 @@
 [[noreturn]] void ThrowCreateError(const std::string& fileName, int error);
 [[noreturn]] void ThrowOpenError(const std::string& fileName, int error);
 [[noreturn]] void ThrowWriteError();
+
+// The system's description of `error`, in the user's language, trimmed as the messages
+// above end it.
+std::u16string SystemText(int error);

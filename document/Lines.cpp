@@ -178,11 +178,14 @@ void Lines::SaveToFile(const std::string& fileName) const {
 }
 
 void Lines::LoadFromFile(const std::string& fileName) {
-    const std::string bytes = TextFile::Read(fileName);
+    LoadFromBytes(TextFile::Read(fileName));
+}
+
+void Lines::LoadFromBytes(std::string_view bytes) {
     const TEncoding encoding = DetectEncoding(bytes);
     // The encoding is remembered even when the bytes then fail to decode.
     FEncoding = encoding;
-    const std::string_view content = std::string_view(bytes).substr(ByteOrderMark(encoding).size());
+    const std::string_view content = bytes.substr(ByteOrderMark(encoding).size());
     TakeText(DecodeText(content, encoding));
 }
 

@@ -43,6 +43,8 @@ public:
     // Replaces the lines by the file's text and remembers its encoding, found from its
     // byte-order mark. Throws EFOpenError or EEncodingError.
     void LoadFromFile(const std::string& fileName);
+    // The same for bytes read elsewhere (a pipe, standard input): decoded as a file's are.
+    void LoadFromBytes(std::string_view bytes);
 
     std::optional<TEncoding> Encoding() const noexcept { return FEncoding; }
 

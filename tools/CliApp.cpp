@@ -8,10 +8,6 @@
 #include "TPrincipaleModel.h"
 #include "Utf.h"
 
-#include <istream>
-#include <iterator>
-#include <ostream>
-
 namespace {
 
 constexpr int Success = 0;
@@ -19,7 +15,10 @@ constexpr int CommandFailed = 1;
 constexpr int UsageError = 2;
 constexpr int NoFile = 3;
 
-constexpr const char* Usage =
+// "-" as FILE: the standard input for "charger", the standard output for "serialiser".
+constexpr std::string_view StandardStream = "-";
+
+constexpr std::string_view Usage =
     "Utilisation :\n"
     "  demo-json-cli serialiser FICHIER\n"
     "      lit des personnes sur l'entrée standard (UTF-8, une par ligne :\n"
@@ -27,70 +26,174 @@ constexpr const char* Usage =
     "  demo-json-cli charger FICHIER\n"
     "      charge FICHIER et écrit le document de la liste chargée.\n"
     "  demo-json-cli charger --lignes FICHIER\n"
-    "      charge FICHIER et écrit une ligne par personne, comme la liste de la fenêtre.\n";
+    "      charge FICHIER et écrit une ligne par personne, comme la liste de la fenêtre.\n"
+    "  demo-json-cli --help | -h\n"
+    "      affiche cette aide.\n"
+    "  demo-json-cli --version\n"
+    "      affiche la version.\n"
+    "Un FICHIER « - » désigne l'entrée standard (charger) ou la sortie standard (serialiser).\n";
 
-int Serialiser(const std::string& file, std::istream& in, std::ostream& err) {
-    std::string input(std::istreambuf_iterator<char>(in), {});
-    std::vector<PersonRow> rows;
-    try {
-        rows = ReadPersonRows(input);
-    } catch (const MalformedInput& error) {
-        err << "demo-json-cli : " << error.what() << '\n';
-        return UsageError;
+constexpr std::string_view Version = "demo-json-cli " DEMO_JSON_VERSION "\n";
+
+// A call the tool cannot run; the message names what was wrong.
+struct UsageMistake {
+    std::string what;
+};
+
+// What a call asks for, once its arguments are checked.
+struct Call {
+    std::string command;
+    std::string file;
+    bool asLines = false;
+};
+
+bool IsOption(const std::string& arg) {
+    return arg.size() > 1 && arg.front() == '-';
+}
+
+std::string Quoted(const std::string& arg) {
+    return "« " + arg + " »";
+}
+
+// The one FILE argument, from what the command and its options have left.
+std::string TheFile(const std::string& command, const std::vector<std::string>& rest) {
+    if (rest.empty())
+        throw UsageMistake{"argument FICHIER manquant pour " + command};
+    if (IsOption(rest.front()))
+        throw UsageMistake{"option inconnue " + Quoted(rest.front())};
+    if (rest.size() > 1)
+        throw UsageMistake{"argument en trop " + Quoted(rest[1])};
+    return rest.front();
+}
+
+Call Parse(const std::vector<std::string>& args) {
+    if (args.empty())
+        throw UsageMistake{"commande manquante"};
+    const std::string& command = args.front();
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "serialiser")
+        return {command, TheFile(command, rest)};
+    if (command == "charger") {
+        const bool asLines = !rest.empty() && rest.front() == "--lignes";
+        if (asLines)
+            rest.erase(rest.begin());
+        return {command, TheFile(command, rest), asLines};
     }
-    TMemoryControls controls;
-    TPrincipaleModel window(controls.View(), file);
-    window.FormCreate();
-    for (PersonRow& row : rows) {
+    throw UsageMistake{(IsOption(command) ? "option inconnue " : "commande inconnue ") +
+                       Quoted(command)};
+}
+
+// Runs "Créer" once per person read, as a user of the window would. The input is released
+// before the document is made: at a million persons it weighs tens of megabytes.
+void CreatePersons(TMemoryControls& controls, TPrincipaleModel& window, std::string input) {
+    ReadPersonRows(input, [&](PersonRow& row) {
         controls.eNom.SetText(std::move(row.nom));
         controls.ePrenom.SetText(std::move(row.prenom));
         controls.eAge.SetValue(row.age);
         window.Button2Click();
-    }
-    window.btnSerialiserClick();
-    return Success;
+    });
 }
 
-int Charger(const std::string& file, bool asLines, std::ostream& out) {
-    if (!FileExists(file))
-        return NoFile;
+// The document goes out a block at a time: it is pure ASCII, so each code unit is its byte,
+// and no second copy of tens of megabytes is made.
+void WriteDocument(const TPrincipaleModel& window, const CliStreams& streams) {
+    constexpr std::size_t Block = std::size_t{1} << 16;
+    const std::u16string document = TJson::ObjectToJsonString(*window.listePersonne(), DateOptions);
+    std::string bytes;
+    for (std::size_t at = 0; at < document.size(); at += Block) {
+        const std::u16string_view block = std::u16string_view(document).substr(at, Block);
+        bytes.assign(block.begin(), block.end());
+        streams.WriteOutput(bytes);
+    }
+}
+
+// One line per person, as the window's list shows them, a block at a time.
+void WriteLines(const TMemoryListBox& display, const CliStreams& streams) {
+    constexpr std::size_t Block = std::size_t{1} << 16;
+    std::string bytes;
+    for (const std::u16string& line : display.Items()) {
+        bytes += ToUtf8(line);
+        bytes += '\n';
+        if (bytes.size() >= Block) {
+            streams.WriteOutput(bytes);
+            bytes.clear();
+        }
+    }
+    if (!bytes.empty())
+        streams.WriteOutput(bytes);
+}
+
+int Serialiser(const std::string& file, const CliStreams& streams) {
     TMemoryControls controls;
     TPrincipaleModel window(controls.View(), file);
     window.FormCreate();
-    window.btnChargerClick();
-    if (asLines) {
-        std::string text;
-        for (const std::u16string& line : controls.ListBox1.Items())
-            text += ToUtf8(line) + '\n';
-        out << text;
-    } else {
-        out << ToUtf8(TJson::ObjectToJsonString(*window.listePersonne(), DateOptions));
+    try {
+        CreatePersons(controls, window, streams.ReadInput());
+    } catch (const MalformedInput& error) {
+        streams.WriteError("demo-json-cli : " + std::string(error.what()) + '\n');
+        return UsageError;
     }
-    out.flush();
+    if (file == StandardStream)
+        WriteDocument(window, streams);
+    else
+        window.btnSerialiserClick();
     return Success;
 }
 
-int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err) {
-    if (args.size() == 2 && args[0] == "serialiser")
-        return Serialiser(args[1], in, err);
-    if (args.size() == 2 && args[0] == "charger" && args[1] != "--lignes")
-        return Charger(args[1], false, out);
-    if (args.size() == 3 && args[0] == "charger" && args[1] == "--lignes")
-        return Charger(args[2], true, out);
-    err << Usage;
-    return UsageError;
+int Charger(const std::string& file, bool asLines, const CliStreams& streams) {
+    TMemoryControls controls;
+    TPrincipaleModel window(controls.View(), file);
+    window.FormCreate();
+    if (file == StandardStream) {
+        controls.memJSON.LoadFromBytes(streams.ReadInput());
+        window.ChargerTexte();
+    } else if (FileExists(file)) {
+        window.btnChargerClick();
+    } else {
+        streams.WriteError("demo-json-cli : aucun fichier " + Quoted(file) + " à charger.\n");
+        return NoFile;
+    }
+    // The file's text is no longer needed; its room is the output's.
+    controls.memJSON.Clear();
+    if (asLines)
+        WriteLines(controls.ListBox1, streams);
+    else
+        WriteDocument(window, streams);
+    return Success;
+}
+
+int Run(const std::vector<std::string>& args, const CliStreams& streams) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        streams.WriteOutput(Usage);
+        return Success;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        streams.WriteOutput(Version);
+        return Success;
+    }
+    Call call;
+    try {
+        call = Parse(args);
+    } catch (const UsageMistake& mistake) {
+        streams.WriteError("demo-json-cli : " + mistake.what + '\n' + std::string(Usage));
+        return UsageError;
+    }
+    if (call.command == "serialiser")
+        return Serialiser(call.file, streams);
+    return Charger(call.file, call.asLines, streams);
 }
 
 } // namespace
 
-int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-           std::ostream& err) {
+int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
     try {
-        return Run(args, in, out, err);
+        return Run(args, streams);
     } catch (const std::exception& error) {
-        // The tool's edge: what the window's error box would show.
-        err << ToUtf8(ShownMessage(error)) << '\n';
+        // The tool's edge: what the window's error box would show. A reader that went away
+        // is told nothing.
+        const std::string message = ToUtf8(ShownMessage(error));
+        if (!message.empty())
+            streams.WriteError(message + '\n');
         return CommandFailed;
     }
 }

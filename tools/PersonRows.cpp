@@ -1,7 +1,9 @@
 #include "PersonRows.h"
 
-#include "Utf.h"
+#include "EEncodingError.h"
+#include "TextCodec.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -12,9 +14,17 @@ std::string LineError(std::size_t number, std::string_view what) {
 
 // Strict: a name that is not valid UTF-8 would otherwise be stored with replacement
 // characters, and the document written from it would silently differ from the input.
-bool IsValidUtf8(std::string_view bytes) {
-    std::u16string text = FromUtf8(bytes);
-    return ToUtf8(text) == bytes;
+std::u16string Name(std::string_view bytes, std::size_t number) {
+    // Most names are ASCII, each byte its own code unit: no need of the decoder's machinery,
+    // made for documents of megabytes.
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
+        return std::u16string(bytes.begin(), bytes.end());
+    try {
+        return DecodeText(bytes, TEncoding::UTF8);
+    } catch (const EEncodingError&) {
+        throw MalformedInput(LineError(number, "le texte n'est pas de l'UTF-8 valide"));
+    }
 }
 
 bool ParseAge(std::string_view field, std::int32_t& age) {
@@ -30,11 +40,9 @@ PersonRow ParseLine(std::string_view line, std::size_t number) {
     if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos)
         throw MalformedInput(LineError(number, "trois champs séparés par des tabulations sont "
                                                "attendus (nom, prénom, âge)"));
-    if (!IsValidUtf8(line))
-        throw MalformedInput(LineError(number, "le texte n'est pas de l'UTF-8 valide"));
     PersonRow row;
-    row.nom = FromUtf8(line.substr(0, tab1));
-    row.prenom = FromUtf8(line.substr(tab1 + 1, tab2 - tab1 - 1));
+    row.nom = Name(line.substr(0, tab1), number);
+    row.prenom = Name(line.substr(tab1 + 1, tab2 - tab1 - 1), number);
     if (!ParseAge(line.substr(tab2 + 1), row.age))
         throw MalformedInput(
             LineError(number, "l'âge doit être un entier décimal sur 32 bits signé"));
@@ -43,10 +51,9 @@ PersonRow ParseLine(std::string_view line, std::size_t number) {
 
 } // namespace
 
-std::vector<PersonRow> ReadPersonRows(std::string_view input) {
+void ReadPersonRows(std::string_view input, const std::function<void(PersonRow&)>& take) {
     if (input.starts_with("\xEF\xBB\xBF"))
         input.remove_prefix(3);
-    std::vector<PersonRow> rows;
     std::size_t number = 0;
     while (!input.empty()) {
         ++number;
@@ -55,7 +62,7 @@ std::vector<PersonRow> ReadPersonRows(std::string_view input) {
         input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
         if (end != std::string_view::npos && line.ends_with('\r'))
             line.remove_suffix(1);
-        rows.push_back(ParseLine(line, number));
+        PersonRow row = ParseLine(line, number);
+        take(row);
     }
-    return rows;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // One person as the tool reads it from standard input.
 struct PersonRow {
@@ -20,6 +20,8 @@ public:
 };
 
 // Reads "nom TAB prénom TAB âge" lines of UTF-8 text: LF or CR LF line ends, an optional
-// byte-order mark at the very start, an empty last line ignored. Throws MalformedInput for
-// the first line that is not three fields with a 32-bit decimal age, or not valid UTF-8.
-std::vector<PersonRow> ReadPersonRows(std::string_view input);
+// byte-order mark at the very start, an empty last line ignored. Hands each person to `take`
+// as soon as its line is read, so that no list of rows is held besides the caller's. Throws
+// MalformedInput for the first line that is not three fields with a 32-bit decimal age, or
+// not valid UTF-8; the lines before it have been taken.
+void ReadPersonRows(std::string_view input, const std::function<void(PersonRow&)>& take);

@@ -1,8 +1,23 @@
 #include "CliApp.h"
+#include "StandardStreams.h"
 
-#include <iostream>
+#include <clocale>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
-    return RunCli(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout, std::cerr);
+    // The system's texts inside the messages follow the user's language; the document,
+    // its numbers and the file names do not depend on the locale.
+    std::setlocale(LC_ALL, "");
+    const CliStreams streams{
+        [] { return StandardStreams::ReadAll(STDIN_FILENO); },
+        [](std::string_view bytes) { StandardStreams::WriteAll(STDOUT_FILENO, bytes); },
+        [](std::string_view bytes) {
+            try {
+                StandardStreams::WriteAll(STDERR_FILENO, bytes);
+            } catch (const std::exception&) {
+                // Nowhere is left to tell of it; the exit status still does.
+            }
+        },
+    };
+    return RunCli(std::vector<std::string>(argv + 1, argv + argc), streams);
 }

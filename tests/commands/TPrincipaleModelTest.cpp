@@ -66,6 +66,30 @@ TEST_F(TPrincipaleModelTest, CreerAppendsAndShowsLinesWithoutTouchingAnythingEls
     EXPECT_FALSE(fs::exists("demo.json"));
 }
 
+// The tool runs "Créer" once per input row: the display must not cost a line per person
+// shown on every row, or a session of n persons builds n * n lines.
+TEST_F(TPrincipaleModelTest, EachSessionBuildsEachLineOnceWhenTheLinesAreRead) {
+    struct Case {
+        const char* name;
+        int persons;
+    };
+    for (const Case& c : {Case{"none", 0}, Case{"one", 1}, Case{"a thousand", 1000}}) {
+        TMemoryListBox display;
+        Lines text;
+        TPrincipaleModel session({eNom, ePrenom, eAge, display, text});
+        session.FormCreate();
+        for (int person = 0; person < c.persons; ++person) {
+            eAge.SetValue(person);
+            session.Button2Click();
+        }
+        EXPECT_EQ(display.LinesBuilt(), 0u) << c.name;
+        EXPECT_EQ(display.Items().size(), static_cast<std::size_t>(c.persons)) << c.name;
+        EXPECT_EQ(display.Items().size(), static_cast<std::size_t>(c.persons)) << c.name;
+        EXPECT_EQ(display.LinesBuilt(), static_cast<std::size_t>(c.persons)) << c.name;
+        session.FormDestroy();
+    }
+}
+
 TEST_F(TPrincipaleModelTest, CreerRoundsTheAgeHalfToEven) {
     for (double age : {2.5, 3.5, 41.6})
         Create(u"A", u"B", age);

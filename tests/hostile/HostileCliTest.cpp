@@ -44,6 +44,8 @@ constexpr long SlackKilobytes = 1024;
 constexpr long SpecialFileKilobytes = 256L << 10;
 
 const std::string NotAnObject = "La valeur d'entrée n'est pas un objet valide.\n";
+const std::string NoFile =
+    "demo-json-cli : aucun fichier \xC2\xAB demo.json \xC2\xBB \xC3\xA0 charger.\n";
 const std::string NoMapping =
     "Aucun mappage pour le caractère Unicode n'existe dans la page de code multi-octet cible.\n";
 
@@ -275,7 +277,8 @@ TEST_F(HostileCliTest, LinksThatLeadNowhereFindNoFile) {
         fs::create_symlink(c.target, "demo.json");
         Charged result = Charger("demo.json", SmallFileDeadline);
         EXPECT_TRUE(result.outcome.ended && result.outcome.status == 3) << Describe(result);
-        EXPECT_EQ(result.out + result.err, "");
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, NoFile);
         fs::remove("demo.json");
     }
 }
@@ -285,7 +288,8 @@ TEST_F(HostileCliTest, LinkToTheNullDeviceFindsNoFile) {
     fs::create_symlink("/dev/null", "demo.json");
     Charged result = Charger("demo.json", SmallFileDeadline);
     ExpectSane(result, 3, 0);
-    EXPECT_EQ(result.out + result.err, "");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, NoFile);
 }
 
 // Something that is not a regular file has no end, or no writer yet: the load must neither

@@ -1,12 +1,13 @@
 #include "CliApp.h"
+#include "EStandardStreamError.h"
 #include "support/ConformanceSuite.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -20,10 +21,14 @@ struct Result {
 };
 
 Result RunTool(std::vector<std::string> args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    int status = RunCli(args, in, out, err);
-    return {status, out.str(), err.str()};
+    Result result{};
+    const CliStreams streams{
+        [&input] { return input; },
+        [&result](std::string_view bytes) { result.out += bytes; },
+        [&result](std::string_view bytes) { result.err += bytes; },
+    };
+    result.status = RunCli(args, streams);
+    return result;
 }
 
 class CliTest : public ::testing::Test {
@@ -36,6 +41,14 @@ const std::string ThreePersons = "Martin\tPaul\t42\nDurand\tZo\xC3\xA9\t7\r\nPet
 const std::string ThreePersonsDocument =
     R"({"ownsObjects":true,"listHelper":[3],"items":[{"nom":"Martin","prenom":"Paul","age":42},)"
     R"({"nom":"Durand","prenom":"Zo\u00E9","age":7},{"nom":"Petit","prenom":"L\u00E9a","age":31},null]})";
+
+// ASCII text as UTF-16 LE bytes.
+std::string Utf16Le(std::string_view ascii) {
+    std::string bytes;
+    for (char c : ascii)
+        bytes += std::string{c, '\0'};
+    return bytes;
+}
 
 } // namespace
 
@@ -103,13 +116,15 @@ TEST_F(CliTest, ChargerReportsErrorsAsTheErrorBoxShowsThem) {
                                                      "e n'est pas un objet valide.\n");
 }
 
-TEST_F(CliTest, ChargerWithoutAFileSaysNothing) {
+TEST_F(CliTest, ChargerWithoutAFileNamesItWithStatusThree) {
     fs::create_directory("dossier.json");
     fs::create_symlink("absent", "lien.json");
     for (const char* name : {"absent.json", "dossier.json", "lien.json"}) {
         Result result = RunTool({"charger", name});
         EXPECT_EQ(result.status, 3) << name;
-        EXPECT_EQ(result.out + result.err, "") << name;
+        EXPECT_EQ(result.out, "") << name;
+        EXPECT_EQ(result.err, "demo-json-cli : aucun fichier \xC2\xAB " + std::string(name) +
+                                  " \xC2\xBB \xC3\xA0 charger.\n");
     }
 }
 
@@ -124,16 +139,114 @@ TEST_F(CliTest, SaveErrorIsReportedWithStatusOne) {
         << result.err;
 }
 
-TEST_F(CliTest, UsageErrorsPrintTheFrenchUsage) {
-    for (auto args : std::vector<std::vector<std::string>>{{},
-                                                           {"charger"},
-                                                           {"serialiser"},
-                                                           {"exporter", "x"},
-                                                           {"charger", "--lignes"},
-                                                           {"charger", "-x", "a", "b"}}) {
-        Result result = RunTool(args);
-        EXPECT_EQ(result.status, 2);
-        EXPECT_NE(result.err.find("Utilisation"), std::string::npos);
+TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
+    for (const char* option : {"--help", "-h"}) {
+        Result result = RunTool({option});
+        EXPECT_EQ(result.status, 0) << option;
+        EXPECT_TRUE(result.out.starts_with("Utilisation :\n")) << option;
+        EXPECT_EQ(result.err, "") << option;
+    }
+    Result version = RunTool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    const std::string prefix = "demo-json-cli ";
+    ASSERT_TRUE(version.out.starts_with(prefix) && version.out.ends_with('\n')) << version.out;
+    const std::string number =
+        version.out.substr(prefix.size(), version.out.size() - prefix.size() - 1);
+    EXPECT_TRUE(!number.empty() && std::isdigit(static_cast<unsigned char>(number.front())) &&
+                number.find_first_not_of("0123456789.") == std::string::npos)
+        << version.out;
+    EXPECT_EQ(version.err, "");
+}
+
+TEST_F(CliTest, AWrongCallNamesTheMistakeThenPrintsTheUsage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mistake;
+    };
+    const Case cases[] = {
+        {{}, "commande manquante"},
+        {{"exporter", "x"}, "commande inconnue \xC2\xAB exporter \xC2\xBB"},
+        {{"--aide"}, "option inconnue \xC2\xAB --aide \xC2\xBB"},
+        {{"--help", "x"}, "option inconnue \xC2\xAB --help \xC2\xBB"},
+        {{"charger"}, "argument FICHIER manquant pour charger"},
+        {{"serialiser"}, "argument FICHIER manquant pour serialiser"},
+        {{"charger", "--lignes"}, "argument FICHIER manquant pour charger"},
+        {{"charger", "a", "b"}, "argument en trop \xC2\xAB b \xC2\xBB"},
+        {{"serialiser", "a", "b"}, "argument en trop \xC2\xAB b \xC2\xBB"},
+        {{"charger", "-x", "a", "b"}, "option inconnue \xC2\xAB -x \xC2\xBB"},
+        {{"charger", "--lignes", "--lignes", "a"}, "option inconnue \xC2\xAB --lignes \xC2\xBB"},
+    };
+    const std::string usage = RunTool({"--help"}).out;
+    for (const Case& c : cases) {
+        WriteBytes("a", "avant");
+        Result result = RunTool(c.args, "A\tB\t1\n");
+        EXPECT_EQ(result.status, 2) << c.mistake;
+        EXPECT_EQ(result.out, "") << c.mistake;
+        EXPECT_EQ(result.err, "demo-json-cli : " + c.mistake + "\n" + usage);
+        EXPECT_EQ(ReadBytes("a"), "avant") << c.mistake;
+    }
+}
+
+TEST_F(CliTest, DashStandsForTheStandardStreams) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"serialiser to standard output", {"serialiser", "-"}, ThreePersons, ThreePersonsDocument},
+        {"charger from standard input",
+         {"charger", "-"},
+         ThreePersonsDocument,
+         ThreePersonsDocument},
+        {"charger with a UTF-8 mark and a raw letter",
+         {"charger", "--lignes", "-"},
+         "\xEF\xBB\xBF{\"listHelper\":[1],\"items\":[{\"nom\":\"Zo\xC3\xA9\"}]}",
+         "Zo\xC3\xA9  (0)\n"},
+        {"charger of UTF-16 LE with its mark",
+         {"charger", "--lignes", "-"},
+         "\xFF\xFE" + Utf16Le(R"({"listHelper":[1],"items":[{"nom":"A","age":5}]})"),
+         "A  (5)\n"},
+        {"charger without mark: the ANSI code page",
+         {"charger", "--lignes", "-"},
+         "{\"listHelper\":[1],\"items\":[{\"nom\":\"Zo\xC3\xA9\"}]}",
+         "Zo\xC3\x83\xC2\xA9  (0)\n"},
+    };
+    for (const Case& c : cases) {
+        Result result = RunTool(c.args, c.input);
+        EXPECT_EQ(result.status, 0) << c.name << ": " << result.err;
+        EXPECT_EQ(result.out, c.out) << c.name;
+        EXPECT_EQ(result.err, "") << c.name;
+        EXPECT_FALSE(fs::exists("-")) << c.name;
+    }
+}
+
+TEST_F(CliTest, FailingStandardStreamsEndWithStatusOneAndTheFileUntouched) {
+    const CliStreams failing{
+        []() -> std::string {
+            throw EStandardStreamError(u"Impossible de lire l'entr\u00E9e standard. Bad");
+        },
+        [](std::string_view) {
+            throw EStandardStreamError(u"Erreur d'\u00E9criture sur la sortie standard. Bad");
+        },
+        [](std::string_view) {},
+    };
+    WriteBytes("demo.json", ThreePersonsDocument);
+    std::string err;
+    const CliStreams streams{failing.ReadInput, failing.WriteOutput,
+                             [&err](std::string_view bytes) {
+                                 err += bytes;
+                             }};
+    for (auto args : std::vector<std::vector<std::string>>{{"serialiser", "demo.json"},
+                                                           {"charger", "-"},
+                                                           {"charger", "demo.json"},
+                                                           {"charger", "--lignes", "demo.json"},
+                                                           {"--version"}}) {
+        err.clear();
+        EXPECT_EQ(RunCli(args, streams), 1) << args.front();
+        EXPECT_TRUE(err.ends_with(" standard. Bad.\n")) << err;
+        EXPECT_EQ(ReadBytes("demo.json"), ThreePersonsDocument);
     }
 }
 

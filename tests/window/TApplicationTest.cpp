@@ -2,6 +2,7 @@
 #include "WindowTest.h"
 
 #include <QCoreApplication>
+#include <clocale>
 #include <stdexcept>
 
 class TApplicationTest : public QObject {
@@ -10,6 +11,14 @@ class TApplicationTest : public QObject {
 private slots:
     void initialize_givesQtsOwnControlsFrenchTexts() {
         QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("Cop&ier"));
+    }
+
+    // The system's texts inside the error messages (strerror) follow the user's language.
+    void start_takesTheLocaleFromTheEnvironment() {
+        const QByteArray wanted = qgetenv("LC_ALL");
+        if (wanted.isEmpty())
+            QSKIP("LC_ALL is not set: the test's own environment sets it to C.UTF-8");
+        QCOMPARE(QByteArray(std::setlocale(LC_ALL, nullptr)), wanted);
     }
 
     void guarded_withoutError_runsTheHandlerAndShowsNothing() {

@@ -36,8 +36,9 @@ void TPrincipaleModel::Button2Click() {
     std::u16string nom = FControls.eNom.Text();
     // Made by the list itself: a loaded list may not own its persons, and the new person
     // must not be lost when that list is cleared or released.
-    TPersonne* person = FListePersonne->NewItem();
-    *person = TPersonne(std::move(nom), std::move(prenom), age);
+    // Its names are made in the list's own memory, with no passing copy.
+    TPersonne* person =
+        FListePersonne->NewItem(std::u16string_view(nom), std::u16string_view(prenom), age);
     FListePersonne->Add(person);
     AfficherPersonnes();
 }
@@ -53,8 +54,16 @@ void TPrincipaleModel::btnChargerClick() {
     if (!FileExists(FFileName))
         return;
     FControls.memJSON.LoadFromFile(FFileName);
-    auto loaded =
-        TJson::JsonToObject<TObjectList<TPersonne>>(FControls.memJSON.Text(), DateOptions);
+    ChargerTexte();
+}
+
+void TPrincipaleModel::ChargerTexte() {
+    // A document is one line, read where it stands rather than joined into a copy of tens of
+    // megabytes.
+    const Lines& text = FControls.memJSON;
+    std::u16string joined;
+    const std::u16string_view document = text.Count() == 1 ? text[0] : (joined = text.Text());
+    auto loaded = TJson::JsonToObject<TObjectList<TPersonne>>(document, DateOptions);
     // The display may read the list lazily, so it moves to the new list before the previous
     // one is released.
     FListePersonne.swap(loaded);

@@ -33,6 +33,10 @@ public:
     void btnSerialiserClick(); // "Sérialiser en JSON"
     void btnChargerClick();    // "Charger JSON"
     void btnEffacerClick();    // "Effacer cas"
+    // The end of "Charger JSON" once the text area holds the document: the list rebuilt from
+    // the text replaces the window's. For a document that comes from elsewhere than the
+    // file, as the tool's standard input.
+    void ChargerTexte();
 
     // The window's person list; present from FormCreate to FormDestroy.
     TObjectList<TPersonne>* listePersonne() const noexcept { return FListePersonne.get(); }

@@ -1,0 +1,129 @@
+// The tool's conventions as a shell sees them: its real standard streams, redirected to
+// devices, folders, closed descriptors and pipes whose reader went away.
+#include "hostile/ChildProcess.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
+
+#include <clocale>
+#include <gtest/gtest.h>
+#include <locale.h>
+#include <string>
+
+namespace {
+
+const std::string Tool = "'" DEMO_CLI_PATH "'";
+constexpr std::chrono::seconds Deadline{30};
+constexpr long MemoryCeilingKilobytes = 1L << 20;
+
+const std::string Document =
+    R"({"ownsObjects":true,"listHelper":[1],"items":[{"nom":"Durand","prenom":"Zo\u00E9","age":7}]})";
+const std::string Persons = "Durand\tZo\xC3\xA9\t7\n";
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs a bash command line in the current folder; `{}` in it stands for the tool.
+Result RunShell(std::string line) {
+    for (std::size_t at; (at = line.find("{}")) != std::string::npos;)
+        line.replace(at, 2, Tool);
+    ChildProcess child("/bin/bash", {"-c", line}, "sortie", "erreurs");
+    const ChildProcess::Outcome outcome = child.Wait(Deadline, MemoryCeilingKilobytes);
+    EXPECT_TRUE(outcome.ended) << line;
+    return {outcome.status, ReadBytes("sortie"), ReadBytes("erreurs")};
+}
+
+// A document far larger than a pipe's buffer, so that writing it meets a gone reader.
+std::string LargeDocument() {
+    std::string persons;
+    for (int i = 0; i < 20000; ++i)
+        persons += "Durand\tZo\xC3\xA9\t7\n";
+    return persons;
+}
+
+class CliProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteBytes("demo.json", Document);
+        WriteBytes("personnes.tsv", Persons);
+        WriteBytes("beaucoup.tsv", LargeDocument());
+    }
+    TempFolder folder;
+};
+
+bool HasLocale(const char* name) {
+    locale_t locale = ::newlocale(LC_ALL_MASK, name, nullptr);
+    if (locale == nullptr)
+        return false;
+    ::freelocale(locale);
+    return true;
+}
+
+} // namespace
+
+TEST_F(CliProcessTest, EveryStandardStreamFailureIsReported) {
+    struct Case {
+        const char* line;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const std::string full = "Erreur d'\xC3\xA9"
+                             "criture sur la sortie standard. No space left on device.\n";
+    const std::string unreadable = "Impossible de lire l'entr\xC3\xA9"
+                                   "e standard. ";
+    const Case cases[] = {
+        {"{} charger demo.json > /dev/full", 1, "", full},
+        {"{} charger --lignes demo.json > /dev/full", 1, "", full},
+        {"{} serialiser - < personnes.tsv > /dev/full", 1, "", full},
+        {"{} --version > /dev/full", 1, "", full},
+        {"{} --help > /dev/full", 1, "", full},
+        {"{} serialiser demo.json < .", 1, "", unreadable + "Is a directory.\n"},
+        {"{} serialiser demo.json <&-", 1, "", unreadable + "Bad file descriptor.\n"},
+        {"{} charger - < .", 1, "", unreadable + "Is a directory.\n"},
+        {"{} serialiser - < personnes.tsv | cat", 0, Document, ""},
+        {"{} charger - < demo.json | cat", 0, Document, ""},
+        {"{} charger --lignes - < demo.json", 0, "Durand Zo\xC3\xA9 (7)\n", ""},
+        // A reader that went away ends the tool by the signal, as it does any program...
+        {"set -o pipefail; {} serialiser - < beaucoup.tsv | true", 128 + SIGPIPE, "", ""},
+        // ...and, the signal ignored, with status 1 and no word.
+        {"trap '' PIPE; set -o pipefail; {} serialiser - < beaucoup.tsv | true", 1, "", ""},
+    };
+    for (const Case& c : cases) {
+        Result result = RunShell(std::string("export LC_ALL=C.UTF-8; ") + c.line);
+        EXPECT_EQ(result.status, c.status) << c.line;
+        EXPECT_EQ(result.out, c.out) << c.line;
+        EXPECT_EQ(result.err, c.err) << c.line;
+        EXPECT_EQ(ReadBytes("demo.json"), Document) << c.line;
+        EXPECT_FALSE(std::filesystem::exists("-")) << c.line;
+    }
+}
+
+// The system's part of a message follows the user's language; the document does not.
+TEST_F(CliProcessTest, SystemTextsFollowTheLocaleAndTheDocumentDoesNot) {
+    struct Case {
+        const char* locale;
+        const char* isADirectory;
+    };
+    for (const Case& c :
+         {Case{"C.UTF-8", "Is a directory"}, Case{"fr_FR.UTF-8", "est un dossier"}}) {
+        if (!HasLocale(c.locale)) {
+            std::cout << "[  SKIPPED ] locale " << c.locale
+                      << " absent: scripts/install-deps creates it\n";
+            continue;
+        }
+        const std::string locale = std::string("export LC_ALL=") + c.locale + "; ";
+        Result refused = RunShell(locale + "{} serialiser demo.json < .");
+        EXPECT_EQ(refused.status, 1) << c.locale;
+        EXPECT_EQ(refused.err, "Impossible de lire l'entr\xC3\xA9"
+                               "e standard. " +
+                                   std::string(c.isADirectory) + ".\n");
+        EXPECT_EQ(
+            RunShell(locale + "{} serialiser 'd\xC3\xA9j\xC3\xA0.json' < personnes.tsv").status, 0);
+        EXPECT_EQ(ReadBytes("d\xC3\xA9j\xC3\xA0.json"), Document) << c.locale;
+        Result loaded = RunShell(locale + "{} charger --lignes 'd\xC3\xA9j\xC3\xA0.json'");
+        EXPECT_EQ(loaded.out, "Durand Zo\xC3\xA9 (7)\n") << c.locale;
+    }
+}
