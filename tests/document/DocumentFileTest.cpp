@@ -510,6 +510,14 @@ TEST_F(DocumentFileTest, AShortWriteLeavesTheOldFileWhole) {
 
 // --- What other programs rely on ---------------------------------------------------------------
 
+// `count` ASCII letters in UTF-16 LE.
+std::string Utf16LeLetters(std::size_t count) {
+    std::string bytes(2 * count, '\0');
+    for (std::size_t i = 0; i < bytes.size(); i += 2)
+        bytes[i] = 'a';
+    return bytes;
+}
+
 ino_t InodeOf(const std::string& name) {
     struct stat status {};
     return ::stat(name.c_str(), &status) == 0 ? status.st_ino : 0;
@@ -737,6 +745,48 @@ TEST_F(DocumentFileTest, AFileIsReadUpToItsSizeAtOpening) {
         EXPECT_LE(text.size(), fs::file_size("demo.json"));
     }
     growing.Wait(std::chrono::seconds(0), 0);
+}
+
+long PeakKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:"))
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+// Loading a document needs the bytes and the text they decode to, at once: three times the
+// file's size in one byte per character, twice in UTF-16, and nothing that grows beyond. The
+// fifth of the size on top is the pages that the text's spare room and huge pages round up to.
+TEST_F(DocumentFileTest, LoadingNeedsAFixedMultipleOfTheFilesSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's memory says nothing of the program's";
+#endif
+    constexpr std::size_t Size = 32 << 20;
+    const struct {
+        const char* description;
+        std::string bytes;
+        double multiple;
+    } cases[] = {
+        {"one line in the ANSI code page", std::string(Size, 'a'), 3.2},
+        {"one line in UTF-8 with mark", "\xEF\xBB\xBF" + std::string(Size, 'a'), 3.2},
+        {"one line in UTF-16", "\xFF\xFE" + Utf16LeLetters(Size / 2), 2.2},
+    };
+    for (const auto& c : cases) {
+        WriteFile("demo.json", c.bytes);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            const long before = PeakKilobytes();
+            Lines lines;
+            lines.LoadFromFile("demo.json");
+            const double used = static_cast<double>(PeakKilobytes() - before) * 1024;
+            _exit(used <= c.multiple * static_cast<double>(Size) + (1 << 20) ? 0 : 1);
+        }
+        EXPECT_EQ(ChildProcess(child).Wait(std::chrono::seconds(30), 1L << 30).status, 0)
+            << c.description;
+    }
 }
 
 // --- Targets that are not regular files --------------------------------------------------------
