@@ -221,6 +221,9 @@ int OpenLocked(const std::string& path, int flags, FileLock::Kind kind, FileHand
             return 0;
         if (const int error = FileLock::Take(file.Get(), kind))
             return error;
+        // The size and links as the last writer left them.
+        if (::fstat(file.Get(), &status) != 0)
+            return errno;
         struct stat named {};
         if (::stat(path.c_str(), &named) == 0 && SameFile(named, status))
             return 0;
