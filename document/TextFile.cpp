@@ -25,6 +25,9 @@ namespace {
 constexpr std::size_t MaxTransfer = std::size_t{1} << 30;
 // As many links as the system itself follows before it gives up.
 constexpr int MaxLinkHops = 40;
+// How often a file replaced while its lock was waited for is opened again before the wait
+// counts as failed: each replacement is another instance's whole save.
+constexpr int MaxReopenings = 8;
 
 // The folder part of a path, with its final slash; empty for a bare name.
 std::string FolderOf(const std::string& path) {
@@ -213,7 +216,7 @@ bool SameFile(const struct stat& one, const struct stat& other) {
 // no file is there any more.
 int OpenLocked(const std::string& path, int flags, FileLock::Kind kind, FileHandle& file,
                struct stat& status) {
-    for (int attempt = 0; attempt < MaxLinkHops; ++attempt) {
+    for (int attempt = 0; attempt < MaxReopenings; ++attempt) {
         file = FileHandle(::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
         if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0)
             return errno;
