@@ -87,17 +87,27 @@ std::size_t SkipBreak(std::u16string_view text, std::size_t i) {
     return i;
 }
 
-// The lines of a text without NULs: a break at the very end starts no further line, but a
-// final CR LF keeps an empty last line.
-std::vector<std::u16string> SplitText(std::u16string_view text) {
-    std::vector<std::u16string> lines;
+// Calls `each` with every line of a text without NULs: a break at the very end starts no
+// further line, but a final CR LF keeps an empty last line.
+template <class Each> void ForEachLine(std::u16string_view text, Each each) {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t end = FindBreakOrNul(text, i);
-        lines.emplace_back(text.substr(i, end - i));
+        each(text.substr(i, end - i));
         i = SkipBreak(text, end);
     }
     if (text.ends_with(Lines::LineBreak))
-        lines.emplace_back();
+        each(std::u16string_view());
+}
+
+// The list of lines is counted first and allocated once: grown by doubling, it would hold up
+// to three times its size while it moves, which for a file of short lines is many times the
+// file's size.
+std::vector<std::u16string> SplitText(std::u16string_view text) {
+    std::size_t count = 0;
+    ForEachLine(text, [&count](std::u16string_view) { ++count; });
+    std::vector<std::u16string> lines;
+    lines.reserve(count);
+    ForEachLine(text, [&lines](std::u16string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
@@ -181,12 +191,15 @@ void Lines::LoadFromFile(const std::string& fileName) {
     LoadFromBytes(TextFile::Read(fileName));
 }
 
-void Lines::LoadFromBytes(std::string_view bytes) {
+void Lines::LoadFromBytes(std::string bytes) {
     const TEncoding encoding = DetectEncoding(bytes);
     // The encoding is remembered even when the bytes then fail to decode.
     FEncoding = encoding;
-    const std::string_view content = bytes.substr(ByteOrderMark(encoding).size());
-    TakeText(DecodeText(content, encoding));
+    std::u16string text =
+        DecodeText(std::string_view(bytes).substr(ByteOrderMark(encoding).size()), encoding);
+    // The bytes go before the text is split into lines, which may take as much again.
+    std::string().swap(bytes);
+    TakeText(std::move(text));
 }
 
 Lines::Position Lines::Clamp(Position position) const {

@@ -44,7 +44,7 @@ public:
     // byte-order mark. Throws EFOpenError or EEncodingError.
     void LoadFromFile(const std::string& fileName);
     // The same for bytes read elsewhere (a pipe, standard input): decoded as a file's are.
-    void LoadFromBytes(std::string_view bytes);
+    void LoadFromBytes(std::string bytes);
 
     std::optional<TEncoding> Encoding() const noexcept { return FEncoding; }
 

@@ -1,16 +1,22 @@
 #include "TextFile.h"
 
+#include "ExtendedAttributes.h"
 #include "FileErrors.h"
 #include "FileHandle.h"
+#include "FileLock.h"
 #include "LargeString.h"
+#include "TemporaryFile.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <memory>
-#include <random>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +25,9 @@ namespace {
 constexpr std::size_t MaxTransfer = std::size_t{1} << 30;
 // As many links as the system itself follows before it gives up.
 constexpr int MaxLinkHops = 40;
+// How often a file replaced while its lock was waited for is opened again before the wait
+// counts as failed: each replacement is another instance's whole save.
+constexpr int MaxReopenings = 8;
 
 // The folder part of a path, with its final slash; empty for a bare name.
 std::string FolderOf(const std::string& path) {
@@ -46,23 +55,24 @@ std::size_t ReadUpTo(int file, char* buffer, std::size_t size, const std::string
     return filled;
 }
 
-// What a file that grew since it was measured, or that has no size, holds beyond `bytes`.
-void ReadRest(int file, std::string& bytes, const std::string& fileName) {
-    char chunk[1 << 16];
-    std::size_t got;
-    do {
-        got = ReadUpTo(file, chunk, sizeof chunk, fileName);
-        bytes.append(chunk, got);
-    } while (got == sizeof chunk);
-}
-
 // --- Writing ---------------------------------------------------------------------------------
+
+// A descriptor someone else made non-blocking is waited on, as a blocking write would.
+void WaitUntilWritable(int file) {
+    pollfd request{file, POLLOUT, 0};
+    while (::poll(&request, 1, -1) < 0 && errno == EINTR) {
+    }
+}
 
 void WriteAll(int file, std::string_view data) {
     while (!data.empty()) {
         const ssize_t written = ::write(file, data.data(), std::min(data.size(), MaxTransfer));
         if (written < 0 && errno == EINTR)
             continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            WaitUntilWritable(file);
+            continue;
+        }
         if (written <= 0)
             ThrowWriteError();
         data.remove_prefix(static_cast<std::size_t>(written));
@@ -150,15 +160,93 @@ void WriteWhole(FileHandle& file, std::string_view mark, const TextFile::Content
         ThrowWriteError();
 }
 
-// Writing over the target itself, for what the rename cannot replace without harm.
-void WriteInPlace(const std::string& fileName, const std::string& target, std::string_view mark,
-                  const TextFile::Content& content) {
-    // Non-blocking, so that a pipe nobody reads fails at once instead of waiting for ever.
-    FileHandle file(::open(target.c_str(),
-                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
+// --- Targets that are not regular files ---------------------------------------------------
+
+// A pipe, a terminal or a device is written as it stands, and waited for as the system waits:
+// it has no content to lose and cannot be replaced. Opened non-blocking, so that a pipe nobody
+// reads fails at once instead of waiting for ever; written blocking, so that a slow reader is
+// waited for.
+void WriteDirectly(const std::string& fileName, const std::string& target, std::string_view mark,
+                   const TextFile::Content& content) {
+    FileHandle file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.IsOpen())
         ThrowCreateError(fileName, errno);
+    const int flags = ::fcntl(file.Get(), F_GETFL);
+    if (flags >= 0)
+        ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK);
     WriteWhole(file, mark, content);
+}
+
+// Whether `path` names a link in the folder of this process's own open files (/dev/stdout,
+// /dev/fd/N, /proc/self/fd/N). Such a link is no path to follow: its text may be "pipe:[…]",
+// and the file behind it, if any, is the one the descriptor has open.
+bool IsOwnDescriptorLink(const std::string& path) {
+    struct stat folder {};
+    struct stat own {};
+    return ::stat(FolderOf(path).c_str(), &folder) == 0 && ::stat("/proc/self/fd", &own) == 0 &&
+           folder.st_dev == own.st_dev && folder.st_ino == own.st_ino;
+}
+
+bool IsOnProc(const std::string& path) {
+    struct statfs system {};
+    return ::statfs(FolderOf(path).c_str(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+}
+
+// One of this process's descriptors is written where it stands, as the shell set it up: a
+// file opened for appending is appended to, and is never replaced.
+void WriteToDescriptor(const std::string& fileName, const std::string& link, std::string_view mark,
+                       const TextFile::Content& content) {
+    const int descriptor = std::atoi(BaseNameOf(link).c_str());
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
+        ThrowCreateError(fileName, EBADF);
+    WriteContent(descriptor, mark, content);
+    Sync(descriptor);
+}
+
+// --- Regular files --------------------------------------------------------------------------
+
+bool SameFile(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Opens the file at `path` and locks it; `status` receives the locked file's. Another instance
+// may have replaced the file while the lock was waited for: the lock is then taken on the file
+// that took its place. Only regular files are locked. Answers 0 or the error met, ENOENT when
+// no file is there any more.
+int OpenLocked(const std::string& path, int flags, FileLock::Kind kind, FileHandle& file,
+               struct stat& status) {
+    for (int attempt = 0; attempt < MaxReopenings; ++attempt) {
+        file = FileHandle(::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0)
+            return errno;
+        if (!S_ISREG(status.st_mode))
+            return 0;
+        if (const int error = FileLock::Take(file.Get(), kind))
+            return error;
+        // The size and links as the last writer left them.
+        if (::fstat(file.Get(), &status) != 0)
+            return errno;
+        struct stat named {};
+        if (::stat(path.c_str(), &named) == 0 && SameFile(named, status))
+            return 0;
+    }
+    return EWOULDBLOCK;
+}
+
+// The target held under the exclusive lock for the whole save, or an empty handle when it is
+// gone meanwhile. A file that may be written but not read is opened for writing.
+FileHandle LockForSaving(const std::string& fileName, const std::string& target,
+                         struct stat& status) {
+    FileHandle file;
+    int error = OpenLocked(target, O_RDONLY, FileLock::Kind::Exclusive, file, status);
+    if (error == EACCES)
+        error = OpenLocked(target, O_WRONLY, FileLock::Kind::Exclusive, file, status);
+    if (error == ENOENT)
+        return FileHandle();
+    if (error != 0)
+        ThrowCreateError(fileName, error);
+    return file;
 }
 
 // Takes the room for `size` bytes on the disk, or fails with the file as it was.
@@ -176,9 +264,11 @@ void Reserve(int file, off_t size) {
     ThrowWriteError();
 }
 
-// A file that no new file can replace is overwritten where it stands. The room for the new
-// content is taken first, so that a full disk fails before a byte of the old content is lost;
-// the new content then goes over the old, and what remains of the old beyond it is cut off.
+// A file that no new file can replace is overwritten where it stands, under the exclusive lock
+// the caller holds, so that no other instance reads it meanwhile. The room for the new content
+// is taken first, so that a full disk fails before a byte of the old content is lost; the new
+// content then goes over the old, what remains of the old beyond it is cut off, and all of it
+// reaches the disk before the lock goes.
 void OverwriteInPlace(const std::string& fileName, const std::string& target, std::string_view mark,
                       const TextFile::Content& content) {
     FileHandle file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
@@ -208,11 +298,13 @@ std::string ReadLink(const std::string& path) {
     }
 }
 
+// Stops at a link of /proc, whose text names no path: the system's own following of it is the
+// only right one.
 std::string FollowLinks(const std::string& fileName) {
     std::string path = fileName;
     for (int hop = 0; hop < MaxLinkHops; ++hop) {
         struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode) || IsOnProc(path))
             return path;
         const std::string link = ReadLink(path);
         if (link.empty())
@@ -232,67 +324,15 @@ void CheckWritable(const std::string& fileName, const std::string& target,
         ThrowCreateError(fileName, errno);
 }
 
-std::string RandomSuffix() {
-    static std::minstd_rand generator(std::random_device{}());
-    static constexpr char Digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string suffix(8, '0');
-    for (char& digit : suffix)
-        digit = Digits[generator() % (sizeof Digits - 1)];
-    return suffix;
+// Gives the new file what other programs rely on in the old one: its owner, its extended
+// attributes (access control lists among them) and its permission bits. Answers EPERM when the
+// owner or an attribute cannot be kept: the old file must then be written where it stands.
+int KeepWhatOthersRelyOn(int old, int replacement, const struct stat& status) {
+    if (::fchown(replacement, status.st_uid, status.st_gid) != 0 ||
+        CopyExtendedAttributes(old, replacement) != 0)
+        return EPERM;
+    return ::fchmod(replacement, status.st_mode & 07777) == 0 ? 0 : errno;
 }
-
-// A new file beside the target, hidden, removed again unless it took the target's place.
-class TemporaryFile {
-public:
-    TemporaryFile() = default;
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (!FPath.empty())
-            ::unlink(FPath.c_str());
-    }
-
-    // Answers 0, or the error that kept it from being created. New files get the usual
-    // permission bits, those the system gives under the process's file mode mask.
-    int Create(const std::string& target) {
-        const std::string stem = FolderOf(target) + "." + BaseNameOf(target) + ".";
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string path = stem + RandomSuffix();
-            FHandle = FileHandle(
-                ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
-            if (FHandle.IsOpen()) {
-                FPath = std::move(path);
-                return 0;
-            }
-            if (errno != EEXIST)
-                return errno;
-        }
-        return EEXIST;
-    }
-
-    // The owner and permission bits of the file it replaces. Only root may give a file away,
-    // so another user's file becomes the writer's own.
-    int TakeOwnerAndMode(const struct stat& status) {
-        if (::fchown(FHandle.Get(), status.st_uid, status.st_gid) != 0) {
-            // The writer's own ownership stands.
-        }
-        return ::fchmod(FHandle.Get(), status.st_mode & 07777) == 0 ? 0 : errno;
-    }
-
-    FileHandle& Handle() { return FHandle; }
-
-    // Answers 0, or the error that kept it from taking the target's place.
-    int Rename(const std::string& target) {
-        if (::rename(FPath.c_str(), target.c_str()) != 0)
-            return errno;
-        FPath.clear();
-        return 0;
-    }
-
-private:
-    std::string FPath;
-    FileHandle FHandle;
-};
 
 // The rename reaches the disk only with its folder.
 void SyncFolder(const std::string& target) {
@@ -306,20 +346,49 @@ void SyncFolder(const std::string& target) {
 }
 
 // Answers 0 once the new content has taken the target's place, or the error that kept the
-// folder from creating or renaming the temporary file. Write failures throw.
-int ReplaceThroughTemporary(const std::string& target, const struct stat* old,
-                            std::string_view mark, const TextFile::Content& content) {
+// folder from creating or renaming the temporary file, or EPERM when the replacement could not
+// keep what the old file had. Write failures throw. The temporary file stays open, and locked,
+// until it stands in the target's place, so that a reader waits for it whole.
+int ReplaceThroughTemporary(const std::string& target, const FileHandle& old,
+                            const struct stat& status, std::string_view mark,
+                            const TextFile::Content& content) {
     TemporaryFile temporary;
     if (const int error = temporary.Create(target))
         return error;
-    if (old != nullptr)
-        if (const int error = temporary.TakeOwnerAndMode(*old))
+    FileHandle& file = temporary.Handle();
+    if (old.IsOpen())
+        if (const int error = KeepWhatOthersRelyOn(old.Get(), file.Get(), status))
             return error;
-    WriteWhole(temporary.Handle(), mark, content);
+    WriteContent(file.Get(), mark, content);
+    Sync(file.Get());
     if (const int error = temporary.Rename(target))
         return error;
     SyncFolder(target);
+    if (file.Close() != 0)
+        ThrowWriteError();
     return 0;
+}
+
+// A regular file, or none yet: the new content replaces it whole, or, where a replacement
+// would lose something, is written over it under the exclusive lock.
+void WriteRegular(const std::string& fileName, const std::string& target, bool exists,
+                  struct stat& status, std::string_view mark, const TextFile::Content& content) {
+    FileHandle old;
+    if (exists) {
+        CheckWritable(fileName, target, status);
+        old = LockForSaving(fileName, target, status);
+    }
+    RemoveStaleTemporaries(target);
+    // Every other link must see the new content.
+    if (old.IsOpen() && status.st_nlink > 1)
+        return OverwriteInPlace(fileName, target, mark, content);
+    const int error = ReplaceThroughTemporary(target, old, status, mark, content);
+    // A folder that refuses new files, or a sticky one that refuses the rename, may still let
+    // its existing file be written; so may a file whose owner the saver cannot keep.
+    if (old.IsOpen() && (error == EACCES || error == EPERM))
+        return OverwriteInPlace(fileName, target, mark, content);
+    if (error != 0)
+        ThrowCreateError(fileName, error);
 }
 
 // --- Existence -------------------------------------------------------------------------------
@@ -357,44 +426,33 @@ bool ListedAsFile(const std::string& fileName) {
 namespace TextFile {
 
 std::string Read(const std::string& fileName) {
-    // Non-blocking, so that opening a pipe with no writer does not wait for ever.
-    FileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!file.IsOpen())
-        ThrowOpenError(fileName, errno);
+    FileHandle file;
     struct stat status {};
-    if (::fstat(file.Get(), &status) != 0)
-        ThrowOpenError(fileName, errno);
+    // Non-blocking, so that opening a pipe with no writer does not wait for ever.
+    if (const int error = OpenLocked(fileName, O_RDONLY, FileLock::Kind::Shared, file, status))
+        ThrowOpenError(fileName, error);
     if (S_ISDIR(status.st_mode))
         ThrowOpenError(fileName, EISDIR);
     // A pipe or a device may never end: only a regular file holds a document.
     if (!S_ISREG(status.st_mode))
         ThrowOpenError(fileName, EINVAL);
-    auto bytes = LargeString<std::string>(
-        S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0);
-    const std::size_t got = ReadUpTo(file.Get(), bytes.data(), bytes.size(), fileName);
-    if (got < bytes.size())
-        bytes.resize(got);
-    else
-        ReadRest(file.Get(), bytes, fileName);
+    // The file as it was at opening: what a writer outside the lock appends meanwhile is not
+    // followed, so the memory needed stays within a multiple of that size.
+    auto bytes = LargeString<std::string>(static_cast<std::size_t>(status.st_size));
+    bytes.resize(ReadUpTo(file.Get(), bytes.data(), bytes.size(), fileName));
     return bytes;
 }
 
 void Write(const std::string& fileName, std::string_view mark, const Content& content) {
     const std::string target = FollowLinks(fileName);
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    // A folder fails here as it should; pipes and devices have no content to lose.
-    if (exists && !S_ISREG(old.st_mode))
-        return WriteInPlace(fileName, target, mark, content);
-    if (exists)
-        CheckWritable(fileName, target, old);
-    const int error = ReplaceThroughTemporary(target, exists ? &old : nullptr, mark, content);
-    // A folder that refuses new files, or a sticky one that refuses the rename, may still
-    // let its existing file be written.
-    if (exists && (error == EACCES || error == EPERM))
-        return OverwriteInPlace(fileName, target, mark, content);
-    if (error != 0)
-        ThrowCreateError(fileName, error);
+    if (IsOwnDescriptorLink(target))
+        return WriteToDescriptor(fileName, target, mark, content);
+    struct stat status {};
+    const bool exists = ::stat(target.c_str(), &status) == 0;
+    // A folder fails there as it should; a link of /proc is opened as the system follows it.
+    if ((exists && !S_ISREG(status.st_mode)) || IsOnProc(target))
+        return WriteDirectly(fileName, target, mark, content);
+    WriteRegular(fileName, target, exists, status, mark, content);
 }
 
 bool Exists(const std::string& fileName) {

@@ -2,12 +2,15 @@
 #include "StandardStreams.h"
 
 #include <clocale>
+#include <csignal>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
     // The system's texts inside the messages follow the user's language; the document,
     // its numbers and the file names do not depend on the locale.
     std::setlocale(LC_ALL, "");
+    // A file size limit then fails the write like a full disk, instead of ending the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
     const CliStreams streams{
         [] { return StandardStreams::ReadAll(STDIN_FILENO); },
         [](std::string_view bytes) { StandardStreams::WriteAll(STDOUT_FILENO, bytes); },

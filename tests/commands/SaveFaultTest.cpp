@@ -1,3 +1,4 @@
+#include "Lines.h"
 #include "ShownMessage.h"
 #include "TJson.h"
 #include "TMemoryEdit.h"
@@ -5,6 +6,7 @@
 #include "TMemoryNumberBox.h"
 #include "TPrincipaleModel.h"
 #include "Utf.h"
+#include "hostile/ChildProcess.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 #include "support/WithoutRootPowers.h"
@@ -15,9 +17,12 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -243,6 +248,102 @@ TEST(SaveFaultTest, APermissionFaultLeavesThePreviousFileWhole) {
             fs::permissions("demo.json", perms::owner_write, fs::perm_options::add);
         EXPECT_EQ(window.Serialiser(), "");
         EXPECT_EQ(ReadBytes("demo.json"), window.Document());
+    }
+}
+
+// Two documents of different lengths, so that a mix of them shows.
+std::u16string Filled(std::size_t size, char16_t fill) {
+    return u"{\"items\":[\"" + std::u16string(size, fill) + u"\"]}";
+}
+
+// Runs `action` in a child process, which ends with status 0 unless it threw.
+pid_t Fork(const std::function<void()>& action) {
+    const pid_t child = fork();
+    if (child != 0)
+        return child;
+    try {
+        action();
+    } catch (...) {
+        _exit(1);
+    }
+    _exit(0);
+}
+
+// kill -9 at random moments of a large save: after each, the file holds the old document or
+// the new one, whole, and nothing of the save stays behind.
+TEST(SaveFaultTest, AWriterKilledAnywhereLeavesTheOldOrTheNewFileWhole) {
+    const TempFolder folder;
+    const std::u16string documents[] = {Filled(2'000'000, u'a'), Filled(3'000'000, u'b')};
+    const std::string bytes[] = {ToUtf8(documents[0]), ToUtf8(documents[1])};
+    WriteBytes("demo.json", bytes[0]);
+    // The kills fall anywhere in the time one whole save takes here, and a little after.
+    Lines whole;
+    whole.SetText(documents[0]);
+    const auto start = std::chrono::steady_clock::now();
+    ChildProcess(Fork([&whole] {
+        whole.SaveToFile("demo.json");
+    })).Wait(std::chrono::seconds(60), 1L << 30);
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
+        (std::chrono::steady_clock::now() - start) * 5 / 4);
+    std::minstd_rand generator(20240615);
+    int renamed = 0;
+    for (int kill = 0; kill < 12; ++kill) {
+        const int old = ReadBytes("demo.json") == bytes[0] ? 0 : 1;
+        Lines lines;
+        lines.SetText(documents[1 - old]);
+        ChildProcess writer(Fork([&lines] { lines.SaveToFile("demo.json"); }));
+        std::this_thread::sleep_for(std::chrono::microseconds(generator() % span.count()));
+        writer.Wait(std::chrono::seconds(0), 0);
+        const std::string after = ReadBytes("demo.json");
+        EXPECT_TRUE(after == bytes[old] || after == bytes[1 - old]) << "kill " << kill << ": torn";
+        renamed += after == bytes[1 - old];
+        EXPECT_EQ(Names(), Listing{"demo.json"}) << "kill " << kill;
+    }
+    // Not a check of the timing: a note of how many kills came after the rename.
+    RecordProperty("KillsAfterTheRename", renamed);
+}
+
+// One instance saves again and again while another loads: every load gets one document whole,
+// whether the saves replace the file or, in a folder that refuses new files, write over it.
+TEST(SaveFaultTest, TwoInstancesNeverSeeEachOthersHalfWrittenFile) {
+    const struct {
+        const char* description;
+        bool folderWritable;
+    } cases[] = {{"replaced through a temporary file", true}, {"written in place", false}};
+    const std::u16string documents[] = {Filled(1'000'000, u'a'), Filled(3'000'000, u'b')};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        const TempFolder folder;
+        WriteBytes("demo.json", ToUtf8(documents[0]));
+        if (!c.folderWritable)
+            fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+        const pid_t saver = Fork([&documents, &c] {
+            std::optional<WithoutRootPowers> user;
+            if (!c.folderWritable && !user.emplace().Dropped())
+                throw std::runtime_error("root's powers stay");
+            for (int save = 0; save < 16; ++save) {
+                Lines lines;
+                lines.SetText(documents[save % 2 == 0 ? 1 : 0]);
+                lines.SaveToFile("demo.json");
+            }
+        });
+        ASSERT_GT(saver, 0);
+        int loads = 0;
+        int torn = 0;
+        int status = 0;
+        while (waitpid(saver, &status, WNOHANG) == 0) {
+            Lines lines;
+            lines.LoadFromFile("demo.json");
+            const std::u16string text = lines.Text();
+            torn += text != documents[0] && text != documents[1];
+            ++loads;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(torn, 0) << "of " << loads << " loads";
+        RecordProperty(c.folderWritable ? "LoadsDuringReplacements" : "LoadsDuringOverwrites",
+                       loads);
+        EXPECT_EQ(Names(), Listing{"demo.json"});
+        fs::permissions(".", fs::perms::owner_all);
     }
 }
 

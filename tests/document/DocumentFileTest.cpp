@@ -2,20 +2,28 @@
 #include "EFCreateError.h"
 #include "EFOpenError.h"
 #include "EWriteError.h"
+#include "FileLock.h"
 #include "Lines.h"
+#include "TemporaryFile.h"
 #include "TextCodec.h"
 #include "Utf.h"
+#include "hostile/ChildProcess.h"
 #include "support/WithoutRootPowers.h"
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -498,6 +506,364 @@ TEST_F(DocumentFileTest, AShortWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(message, "Erreur d'écriture dans le flux");
     EXPECT_EQ(ReadFile("demo.json"), old);
     EXPECT_EQ(Names(), Listing{"demo.json"});
+}
+
+// --- What other programs rely on ---------------------------------------------------------------
+
+// `count` ASCII letters in UTF-16 LE.
+std::string Utf16LeLetters(std::size_t count) {
+    std::string bytes(2 * count, '\0');
+    for (std::size_t i = 0; i < bytes.size(); i += 2)
+        bytes[i] = 'a';
+    return bytes;
+}
+
+ino_t InodeOf(const std::string& name) {
+    struct stat status {};
+    return ::stat(name.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// A second hard link must see the new content: the file is written where it stands.
+TEST_F(DocumentFileTest, EveryHardLinkSeesTheNewContent) {
+    WriteFile("demo.json", "{\"old\":1}");
+    fs::create_hard_link("demo.json", "other.json");
+    const ino_t before = InodeOf("demo.json");
+    Lines lines;
+    lines.SetText(EmptyList);
+    lines.SaveToFile("demo.json");
+    EXPECT_EQ(ReadFile("demo.json"), ToUtf8(EmptyList));
+    EXPECT_EQ(ReadFile("other.json"), ToUtf8(EmptyList));
+    EXPECT_EQ(InodeOf("demo.json"), before);
+    EXPECT_EQ(Names(), (Listing{"demo.json", "other.json"}));
+}
+
+TEST_F(DocumentFileTest, ExtendedAttributesAreCopiedToTheReplacement) {
+    WriteFile("demo.json", "{\"old\":1}");
+    const struct {
+        const char* name;
+        std::string value;
+    } attributes[] = {{"user.origin", "saisie"}, {"user.empty", ""}, {"user.binary", "a\0b"s}};
+    for (const auto& attribute : attributes)
+        if (::setxattr("demo.json", attribute.name, attribute.value.data(), attribute.value.size(),
+                       0) != 0)
+            GTEST_SKIP() << "the file system refuses user extended attributes: "
+                         << std::strerror(errno);
+    const ino_t before = InodeOf("demo.json");
+    Lines lines;
+    lines.SetText(EmptyList);
+    lines.SaveToFile("demo.json");
+    EXPECT_EQ(ReadFile("demo.json"), ToUtf8(EmptyList));
+    EXPECT_NE(InodeOf("demo.json"), before) << "the file should have been replaced";
+    for (const auto& attribute : attributes) {
+        std::string value(16, '\0');
+        const ssize_t size = ::getxattr("demo.json", attribute.name, value.data(), value.size());
+        value.resize(static_cast<std::size_t>(std::max<ssize_t>(size, 0)));
+        EXPECT_EQ(value, attribute.value) << attribute.name;
+    }
+}
+
+// Another user who may write the file, in a folder that lets them replace it, cannot give the
+// replacement its owner: the file is written where it stands and keeps its owner.
+TEST_F(DocumentFileTest, AnotherUsersFileKeepsItsOwner) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can act as another user";
+    constexpr uid_t Nobody = 65534;
+    WriteFile("demo.json", "{\"old\":1}");
+    fs::permissions("demo.json", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                     ~fs::perms::others_exec);
+    fs::permissions(".", fs::perms::all);
+    const ino_t before = InodeOf("demo.json");
+    Lines lines;
+    lines.SetText(EmptyList);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            _exit(2);
+        try {
+            lines.SaveToFile("demo.json");
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    EXPECT_EQ(ChildProcess(child).Wait(std::chrono::seconds(10), 1L << 30).status, 0);
+    struct stat status {};
+    ASSERT_EQ(::stat("demo.json", &status), 0);
+    EXPECT_EQ(status.st_uid, 0u);
+    EXPECT_EQ(status.st_ino, before);
+    EXPECT_EQ(ReadFile("demo.json"), ToUtf8(EmptyList));
+    EXPECT_EQ(Names(), Listing{"demo.json"});
+}
+
+// --- Temporary files ---------------------------------------------------------------------------
+
+// Only a temporary file of ours whose writer is gone goes; a live writer's file, and anything
+// that merely looks like one, stays.
+TEST_F(DocumentFileTest, ASaveRemovesOnlyStaleTemporaryFilesOfItsTarget) {
+    WriteFile(".demo.json.0a1b2c3d", "stale");
+    WriteFile(".demo.json.live0000", "a live writer's");
+    WriteFile(".demo.json.ABCDEFGH", "not our alphabet");
+    WriteFile(".demo.json.0a1b2c3", "too short");
+    WriteFile(".demo.json.0a1b2c3d4", "too long");
+    WriteFile(".other.json.0a1b2c3d", "another file's");
+    WriteFile("demo.json.0a1b2c3d", "not hidden");
+    fs::create_symlink("demo.json.0a1b2c3d", ".demo.json.link0000");
+    fs::create_directory(".demo.json.fold0000");
+    const FileHandle live(::open(".demo.json.live0000", O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(live.Get(), LOCK_EX), 0);
+    Lines lines;
+    lines.SetText(EmptyList);
+    lines.SaveToFile("demo.json");
+    EXPECT_EQ(Names(), (Listing{".demo.json.0a1b2c3", ".demo.json.0a1b2c3d4", ".demo.json.ABCDEFGH",
+                                ".demo.json.fold0000", ".demo.json.link0000", ".demo.json.live0000",
+                                ".other.json.0a1b2c3d", "demo.json", "demo.json.0a1b2c3d"}));
+}
+
+// Where no unnamed file can be had, the named one goes with its writer: by the signal's
+// hand when the signal may be caught, by the next save's when it was killed outright.
+TEST_F(DocumentFileTest, ANamedTemporaryFileGoesWithItsWriter) {
+    const struct {
+        const char* description;
+        int signal;
+    } cases[] = {
+        {"SIGHUP", SIGHUP},
+        {"SIGINT", SIGINT},
+        {"SIGQUIT", SIGQUIT},
+        {"SIGTERM", SIGTERM},
+        {"SIGPIPE", SIGPIPE},
+        {"SIGUSR1", SIGUSR1},
+        {"SIGUSR2", SIGUSR2},
+        {"SIGALRM", SIGALRM},
+        {"SIGABRT", SIGABRT},
+        {"SIGSEGV", SIGSEGV},
+        {"SIGBUS", SIGBUS},
+        {"SIGFPE", SIGFPE},
+        {"SIGILL", SIGILL},
+        {"SIGTRAP", SIGTRAP},
+        {"SIGSYS", SIGSYS},
+        {"SIGXCPU", SIGXCPU},
+        {"SIGVTALRM", SIGVTALRM},
+        {"SIGPROF", SIGPROF},
+        {"SIGIO", SIGIO},
+        {"SIGPWR", SIGPWR},
+        {"SIGRTMIN", SIGRTMIN},
+        {"SIGRTMAX", SIGRTMAX},
+        {"SIGKILL, then a save", SIGKILL},
+    };
+    for (const auto& c : cases) {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            // No core file in the folder; the sanitizers' own handlers out of the way.
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            std::signal(c.signal, SIG_DFL);
+            TemporaryFile temporary(TemporaryFile::Naming::Named);
+            if (temporary.Create("demo.json") != 0 || !fs::exists(temporary.Path()))
+                _exit(2);
+            ::raise(c.signal);
+            _exit(3);
+        }
+        EXPECT_EQ(ChildProcess(child).Wait(std::chrono::seconds(10), 1L << 30).status, -c.signal)
+            << c.description;
+        if (c.signal == SIGKILL) {
+            EXPECT_EQ(Names().size(), 1u) << c.description;
+            RemoveStaleTemporaries("demo.json");
+        }
+        EXPECT_EQ(Names(), Listing{}) << c.description;
+    }
+}
+
+// --- Locks -----------------------------------------------------------------------------------
+
+TEST_F(DocumentFileTest, ReadersShareTheFileAndAWriterHasItAlone) {
+    using Kind = FileLock::Kind;
+    const struct {
+        Kind held;
+        Kind asked;
+        int answer;
+    } cases[] = {
+        {Kind::Shared, Kind::Shared, 0},
+        {Kind::Shared, Kind::Exclusive, EWOULDBLOCK},
+        {Kind::Exclusive, Kind::Shared, EWOULDBLOCK},
+        {Kind::Exclusive, Kind::Exclusive, EWOULDBLOCK},
+    };
+    WriteFile("demo.json", "{}");
+    for (const auto& c : cases) {
+        const FileHandle holder(::open("demo.json", O_RDONLY | O_CLOEXEC));
+        const FileHandle asker(::open("demo.json", O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(FileLock::Take(holder.Get(), c.held, std::chrono::milliseconds(0)), 0);
+        EXPECT_EQ(FileLock::Take(asker.Get(), c.asked, std::chrono::milliseconds(0)), c.answer)
+            << static_cast<int>(c.held) << " then " << static_cast<int>(c.asked);
+    }
+}
+
+// A save waits for the reader that holds the file, even where it writes over the file itself
+// (a second hard link), and then writes it whole.
+TEST_F(DocumentFileTest, ASaveWaitsForAReaderToLetGo) {
+    WriteFile("demo.json", "{\"old\":1}");
+    fs::create_hard_link("demo.json", "other.json");
+    FileHandle reader(::open("demo.json", O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(reader.Get(), LOCK_SH), 0);
+    Lines lines;
+    lines.SetText(EmptyList);
+    std::thread saver([&lines] { lines.SaveToFile("demo.json"); });
+    // Time for the saver to get as far as it may; the reader still sees the old content whole.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(ReadAll(reader.Get()), "{\"old\":1}");
+    reader = FileHandle();
+    saver.join();
+    EXPECT_EQ(ReadFile("demo.json"), ToUtf8(EmptyList));
+    EXPECT_EQ(ReadFile("other.json"), ToUtf8(EmptyList));
+}
+
+// --- Reading ---------------------------------------------------------------------------------
+
+// A file is read as it was when opened: a file whose size says nothing of its content gives
+// nothing, and one that a writer keeps growing is read up to some size it had, never chased.
+TEST_F(DocumentFileTest, AFileIsReadUpToItsSizeAtOpening) {
+    Lines lines;
+    lines.LoadFromFile("/proc/self/status");
+    EXPECT_EQ(lines.Text(), u"");
+
+    const std::string piece = "0123456789abcdef";
+    WriteFile("demo.json", piece);
+    const pid_t writer = fork();
+    ASSERT_NE(writer, -1);
+    if (writer == 0) {
+        const FileHandle file(::open("demo.json", O_WRONLY | O_APPEND | O_CLOEXEC));
+        for (;;)
+            if (::write(file.Get(), piece.data(), piece.size()) < 0)
+                _exit(1);
+    }
+    ChildProcess growing(writer);
+    for (int load = 0; load < 20; ++load) {
+        lines.LoadFromFile("demo.json");
+        const std::u16string text = lines.Text();
+        EXPECT_EQ(text.size() % piece.size(), 0u) << "a piece cut short";
+        EXPECT_LE(text.size(), fs::file_size("demo.json"));
+    }
+    growing.Wait(std::chrono::seconds(0), 0);
+}
+
+long PeakKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:"))
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+// Loading a document needs the bytes and the text they decode to, at once: three times the
+// file's size in one byte per character, twice in UTF-16, and nothing that grows beyond. The
+// fifth of the size on top is the pages that the text's spare room and huge pages round up to.
+TEST_F(DocumentFileTest, LoadingNeedsAFixedMultipleOfTheFilesSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's memory says nothing of the program's";
+#endif
+    constexpr std::size_t Size = 32 << 20;
+    const struct {
+        const char* description;
+        std::string bytes;
+        double multiple;
+    } cases[] = {
+        {"one line in the ANSI code page", std::string(Size, 'a'), 3.2},
+        {"one line in UTF-8 with mark", "\xEF\xBB\xBF" + std::string(Size, 'a'), 3.2},
+        {"one line in UTF-16", "\xFF\xFE" + Utf16LeLetters(Size / 2), 2.2},
+    };
+    for (const auto& c : cases) {
+        WriteFile("demo.json", c.bytes);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            const long before = PeakKilobytes();
+            Lines lines;
+            lines.LoadFromFile("demo.json");
+            const double used = static_cast<double>(PeakKilobytes() - before) * 1024;
+            _exit(used <= c.multiple * static_cast<double>(Size) + (1 << 20) ? 0 : 1);
+        }
+        EXPECT_EQ(ChildProcess(child).Wait(std::chrono::seconds(30), 1L << 30).status, 0)
+            << c.description;
+    }
+}
+
+// --- Targets that are not regular files --------------------------------------------------------
+
+// A reader slower than the writer is waited for, whatever the pipe is called.
+TEST_F(DocumentFileTest, APipeWithASlowReaderGetsTheWholeDocument) {
+    const std::u16string text(1'000'000, u'x');
+    const struct {
+        const char* description;
+        bool named;
+    } cases[] = {{"a named pipe", true}, {"a pipe through /dev/fd", false}};
+    for (const auto& c : cases) {
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        FileHandle readEnd(ends[0]);
+        FileHandle writeEnd(ends[1]);
+        std::string name = "/dev/fd/" + std::to_string(writeEnd.Get());
+        if (c.named) {
+            ASSERT_EQ(mkfifo("demo.json", 0644), 0);
+            // Read and write, so that the pipe never ends before the saver opens it.
+            readEnd = FileHandle(::open("demo.json", O_RDWR | O_CLOEXEC));
+            writeEnd = FileHandle();
+            name = "demo.json";
+        }
+        Lines lines;
+        lines.SetText(text);
+        std::string error;
+        std::thread saver([&] {
+            try {
+                lines.SaveToFile(name);
+            } catch (const std::exception&) {
+                error = "the save failed";
+            }
+            writeEnd = FileHandle();
+        });
+        std::string received;
+        char chunk[1 << 14];
+        for (ssize_t got; (got = ::read(readEnd.Get(), chunk, sizeof chunk)) > 0;) {
+            received.append(chunk, static_cast<std::size_t>(got));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (c.named && received.size() == text.size())
+                break;
+        }
+        saver.join();
+        EXPECT_EQ(error, "") << c.description;
+        EXPECT_TRUE(received == ToUtf8(text)) << c.description << ": " << received.size();
+        fs::remove("demo.json");
+    }
+}
+
+// Standard output, or any descriptor of the process, is written where the shell left it:
+// a file opened for appending is appended to and never replaced.
+TEST_F(DocumentFileTest, AFileBehindADescriptorIsAppendedToAndNeverReplaced) {
+    const char* names[] = {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"};
+    for (const char* name : names) {
+        WriteFile("log", "avant\n");
+        const ino_t before = InodeOf("log");
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            const int log = ::open("log", O_WRONLY | O_APPEND);
+            if (log < 0 || ::dup2(log, STDOUT_FILENO) < 0)
+                _exit(2);
+            Lines lines;
+            lines.SetText(EmptyList);
+            try {
+                lines.SaveToFile(name);
+            } catch (...) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        EXPECT_EQ(ChildProcess(child).Wait(std::chrono::seconds(10), 1L << 30).status, 0) << name;
+        EXPECT_EQ(ReadFile("log"), "avant\n" + ToUtf8(EmptyList)) << name;
+        EXPECT_EQ(InodeOf("log"), before) << name;
+        EXPECT_EQ(Names(), Listing{"log"}) << name;
+    }
 }
 
 } // namespace

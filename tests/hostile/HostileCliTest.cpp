@@ -309,3 +309,29 @@ TEST_F(HostileCliTest, FilesWithoutAnEndDoNotHang) {
     ASSERT_EQ(mkfifo("demo.json", 0644), 0);
     expectEnds("a named pipe with no writer");
 }
+
+// A file size limit fails the save like a full disk: a message, status 1, and the old file
+// whole, never the end of the tool by SIGXFSZ.
+TEST_F(HostileCliTest, AFileSizeLimitIsAWriteErrorThatLeavesTheOldFile) {
+    const std::string old = R"({"ownsObjects":true,"listHelper":[0],"items":[]})";
+    WriteBytes("demo.json", "\xEF\xBB\xBF" + old);
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    // Room for the message (33 bytes), not for the document (48). The limit is the tool's
+    // alone: it goes back before this process writes a file again.
+    const rlimit tight{40, previous.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    ChildProcess child(DEMO_CLI_PATH, {"serialiser", "demo.json"}, "out.txt", "err.txt");
+    setrlimit(RLIMIT_FSIZE, &previous);
+    ASSERT_TRUE(child.Started());
+    const ChildProcess::Outcome outcome = child.Wait(SmallFileDeadline, MemoryCeilingKilobytes);
+    EXPECT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(ReadAndRemove("err.txt"), "Erreur d'écriture dans le flux.\n");
+    EXPECT_EQ(ReadAndRemove("out.txt"), "");
+    EXPECT_EQ(ReadBytes("demo.json"), "\xEF\xBB\xBF" + old);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"demo.json"});
+}

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleFactory>
+#include <csignal>
 
 TApplication* TApplication::FInstance = nullptr;
 
@@ -27,6 +28,8 @@ TApplication::~TApplication() {
 // Fusion with its own light palette is the same on every desktop and theme, so the window's
 // style sheet lands on a known ground.
 void TApplication::Initialize() {
+    // A file size limit then fails a save like a full disk, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setPalette(style()->standardPalette());
     if (FQtTexts.load(QStringLiteral("qtbase_fr"),
