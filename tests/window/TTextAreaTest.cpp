@@ -242,6 +242,28 @@ void TTextAreaTest::keys_editTheText_data() {
     QTest::newRow("Left steps over a surrogate pair")
         << "a" + pair + "b" << Position{0, 4} << "<Left><Left><Backspace>" << pair + "b"
         << Position{0, 0};
+    // Grapheme clusters: a letter with its combining marks, a family emoji joined by ZWJ, a
+    // flag of two regional indicators, a Hangul syllable of three jamo.
+    const QString accented = QString::fromUtf16(u"e\u0301\u0327");
+    const QString family = QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    const QString flag = QString::fromUtf16(u"\U0001F1EB\U0001F1F7");
+    const QString jamo = QString::fromUtf16(u"\u1100\u1161\u11A8");
+    for (const auto& [name, cluster] : {std::pair{"marks", accented}, std::pair{"ZWJ", family},
+                                        std::pair{"flag", flag}, std::pair{"jamo", jamo}}) {
+        const std::size_t size = std::size_t(cluster.size());
+        QTest::addRow("Backspace erases a cluster whole (%s)", name)
+            << "a" + cluster + "b" << Position{0, 1 + size} << "<Backspace>"
+            << "ab" << Position{0, 1};
+        QTest::addRow("Delete erases a cluster whole (%s)", name)
+            << "a" + cluster + "b" << Position{0, 1} << "<Delete>"
+            << "ab" << Position{0, 1};
+        QTest::addRow("Right steps over a cluster (%s)", name)
+            << "a" + cluster + "b" << Position{0, 1} << "<Right>X"
+            << "a" + cluster + "Xb" << Position{0, 2 + size};
+        QTest::addRow("Left steps over a cluster (%s)", name)
+            << "a" + cluster + "b" << Position{0, 1 + size} << "<Left>X"
+            << "aX" + cluster + "b" << Position{0, 2};
+    }
 }
 
 void TTextAreaTest::keys_editTheText() {
