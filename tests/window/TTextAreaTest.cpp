@@ -4,8 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -115,6 +117,8 @@ private slots:
     void windowShortcuts_leaveEditingKeysToTheArea_data();
     void windowShortcuts_leaveEditingKeysToTheArea();
     void accessibility_exposesEditableText();
+    void mixedScripts_drawnAsQtDrawsThem();
+    void mixedScripts_clickAndCaretFollowTheGlyphs();
 
 private:
     void setText(const QString& text, Position caret = {});
@@ -726,6 +730,85 @@ void TTextAreaTest::accessibility_exposesEditableText() {
     QVERIFY(editable);
     editable->insertText(2, "X");
     QCOMPARE(text(), QString("abX\r\ncde"));
+}
+
+namespace {
+
+// Latin with combining marks, CJK, an emoji, Arabic and Hebrew on one line.
+const QString MixedScripts = QString::fromUtf16(u"\u00C5sa e\u0301 \u65E5\u672C\u8A9E "
+                                                u"\U0001F600 \u0645\u0631\u062D\u0628\u0627 "
+                                                u"\u05E9\u05DC\u05D5\u05DD z");
+
+// The part of `image` that differs from its top left pixel, the background.
+QImage Ink(const QImage& image) {
+    const QRgb background = image.pixel(0, 0);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+    return image.copy(ink);
+}
+
+// Pixels whose grey levels differ by more than a quarter of the range.
+int Differences(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64)
+                ++count;
+    return count;
+}
+
+QImage Shot(QWidget* viewport) {
+    return viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+// Our view lays out only the part of a line in view, but what it draws is what Qt's own
+// editor draws for the same text and font: the same glyphs at the same places, up to where
+// the line stands in the widget.
+void TTextAreaTest::mixedScripts_drawnAsQtDrawsThem() {
+    fArea->clearFocus();
+    setText(MixedScripts);
+    QPlainTextEdit peer;
+    peer.setFont(fArea->font());
+    peer.setLineWrapMode(QPlainTextEdit::NoWrap);
+    peer.setCursorWidth(0);
+    peer.setPlainText(MixedScripts);
+    peer.resize(fArea->size());
+    peer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&peer));
+
+    const QImage ours = Ink(Shot(fArea->viewport()));
+    const QImage theirs = Ink(Shot(peer.viewport()));
+    ours.save(QDir::temp().filePath(QStringLiteral("mixed-ours.png")));
+    theirs.save(QDir::temp().filePath(QStringLiteral("mixed-qt.png")));
+    QCOMPARE(ours.size(), theirs.size());
+    // Tolerance: at most one pixel in 250 may differ, for the rasteriser's rounding at the
+    // edge of a glyph; a glyph out of place differs in dozens.
+    QVERIFY2(Differences(ours, theirs) * 250 <= ours.width() * ours.height(),
+             qPrintable(QString::number(Differences(ours, theirs))));
+}
+
+// Each cluster is hit where it is drawn, and the caret stands at its drawn edge: the columns
+// of the wide, combined and right-to-left characters are not one advance each.
+void TTextAreaTest::mixedScripts_clickAndCaretFollowTheGlyphs() {
+    setText(MixedScripts);
+    const std::size_t cjk = std::size_t(MixedScripts.indexOf(QChar(0x65E5)));
+    const QRect wide = fArea->characterRect({0, cjk});
+    const QRect letter = fArea->characterRect({0, 0});
+    QVERIFY(wide.width() > letter.width());
+    QTest::mouseClick(fArea->viewport(), Qt::LeftButton, {},
+                      QPoint(wide.left() + 2, wide.center().y()));
+    QCOMPARE(fArea->caret(), (Position{0, cjk}));
+    QTest::mouseClick(fArea->viewport(), Qt::LeftButton, {},
+                      QPoint(wide.right() - 1, wide.center().y()));
+    QCOMPARE(fArea->caret(), (Position{0, cjk + 1}));
+    const std::size_t accented = std::size_t(MixedScripts.indexOf(QChar(0x0301))) - 1;
+    // Rounded to whole pixels, the two may differ by one.
+    QVERIFY(qAbs(fArea->characterRect({0, accented}).width() - letter.width()) <= 1);
 }
 
 QTEST_MAIN(TTextAreaTest)

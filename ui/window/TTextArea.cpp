@@ -1,5 +1,6 @@
 #include "TTextArea.h"
 
+#include "TLineLayout.h"
 #include "TQtTextBoundaries.h"
 #include "TTextAreaAccessible.h"
 #include "TTextAreaChars.h"
@@ -502,7 +503,6 @@ void TTextArea::restartBlink() {
 
 void TTextArea::updateMetrics() {
     fTextFont = FixedPitch(font());
-    fTextFont.setKerning(false);
     const QFontMetricsF metrics(fTextFont);
     fAdvance = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('0')));
     fLineHeight = std::max(1, qCeil(metrics.lineSpacing()));
@@ -530,12 +530,16 @@ void TTextArea::updateScrollBars() {
 // that typing at the right edge does not shift the text on every key.
 void TTextArea::ensureVisible(Position p) {
     const std::size_t columns = visibleColumns();
-    const std::size_t first = firstColumn();
     const std::size_t lead = columns / 4;
-    if (p.column < first)
+    if (p.column < firstColumn()) {
         horizontalScrollBar()->setValue(ToInt(p.column - std::min(p.column, lead)));
-    else if (p.column >= first + columns)
-        horizontalScrollBar()->setValue(ToInt(p.column + 1 + lead - columns));
+    } else if (layoutOf(p.line).x(p.column) + fAdvance > textWidth()) {
+        // The first column that leaves `lead` columns' width free after `p`.
+        const TLineLayout around(fEditor.navigation(), p.line, p.column, textWidth(), fTextFont,
+                                 fAdvance);
+        const qreal before = qreal(columns - 1 - std::min(columns - 1, lead)) * fAdvance;
+        horizontalScrollBar()->setValue(ToInt(around.columnAt(-before)));
+    }
     const std::size_t lines = visibleLines();
     if (p.line < firstLine())
         verticalScrollBar()->setValue(ToInt(p.line));
@@ -573,23 +577,36 @@ QString TTextArea::visibleText(std::size_t line) const {
     return ToQString(text.substr(first, visibleColumns()));
 }
 
+// The part of a line in view, from the first column shown.
+TLineLayout TTextArea::layoutOf(std::size_t line) const {
+    return TLineLayout(fEditor.navigation(), line, firstColumn(), textWidth(), fTextFont, fAdvance);
+}
+
+qreal TTextArea::textWidth() const noexcept {
+    return std::max(1, viewport()->width() - 2 * kMargin);
+}
+
 // Points above or left of the text reach before the first line or column in view, so that a
 // selection dragged outside the view scrolls it.
 Lines::Position TTextArea::positionAt(QPoint point) const {
     const qreal row = std::floor(qreal(point.y() - kMargin) / fLineHeight);
-    const qreal column = std::round(qreal(point.x() - kMargin) / fAdvance);
     const qreal line = std::max<qreal>(0, qreal(firstLine()) + row);
-    const qreal col = std::max<qreal>(0, qreal(firstColumn()) + column);
     const std::size_t lineIndex =
         std::min(static_cast<std::size_t>(line), fEditor.navigation().lineCount() - 1);
-    return fEditor.navigation().clamped(
-        {lineIndex, static_cast<std::size_t>(std::min(col, qreal(INT_MAX)))});
+    const std::size_t column = layoutOf(lineIndex).columnAt(point.x() - kMargin);
+    return fEditor.navigation().clamped({lineIndex, column});
 }
 
+// As wide as the character's cluster; at the end of a line, one advance.
 QRect TTextArea::characterRect(Position p) const {
-    const qreal column = qreal(p.column) - qreal(firstColumn());
+    const TLineLayout layout = layoutOf(p.line);
+    const Position next = fEditor.navigation().nextChar(p);
+    const qreal left = layout.x(p.column);
+    const qreal width =
+        next.line == p.line && next.column > p.column ? layout.x(next.column) - left : fAdvance;
     const qreal row = qreal(p.line) - qreal(firstLine());
-    return QRectF(kMargin + column * fAdvance, kMargin + row * fLineHeight, fAdvance, fLineHeight)
+    return QRectF(kMargin + std::min(left, left + width), kMargin + row * fLineHeight,
+                  std::max(std::abs(width), qreal(1)), fLineHeight)
         .toAlignedRect();
 }
 
@@ -619,60 +636,29 @@ void TTextArea::paintEvent(QPaintEvent* e) {
         if (line >= fEditor.navigation().lineCount())
             break;
         const int y = kMargin + row * fLineHeight;
-        paintSelection(painter, line, y);
         paintLine(painter, line, y);
     }
     if (hasFocus() && fCaretShown)
         painter.fillRect(caretRect(), palette().color(QPalette::Text));
 }
 
-void TTextArea::paintSelection(QPainter& painter, std::size_t line, int y) const {
+// Text and selection are drawn by the line's layout, so that a selection within a
+// right-to-left run covers what it holds. A selected line break shows as one selected advance
+// after the line.
+void TTextArea::paintLine(QPainter& painter, std::size_t line, int y) const {
+    const TLineLayout layout = layoutOf(line);
     const Position start = fEditor.selectionStart();
     const Position end = fEditor.selectionEnd();
-    if (start == end || line < start.line || line > end.line)
-        return;
-    // A selected line break shows as one selected column after the line.
-    const std::size_t from = line == start.line ? start.column : 0;
-    const std::size_t to =
-        line == end.line ? end.column : fEditor.navigation().lineLength(line) + 1;
-    const std::size_t first = firstColumn();
-    const std::size_t left = std::max(from, first);
-    const std::size_t right = std::min(to, first + visibleColumns() + 1);
-    if (left >= right)
-        return;
-    const QRectF rect(kMargin + qreal(left - first) * fAdvance, y, qreal(right - left) * fAdvance,
-                      fLineHeight);
-    painter.fillRect(rect, palette().color(QPalette::Highlight));
-}
-
-// Only the characters in view are drawn. Runs of Latin-1 characters are drawn in one call;
-// any other character is placed at its own column, so that a glyph of another width or a
-// right-to-left run cannot shift the columns after it.
-void TTextArea::paintLine(QPainter& painter, std::size_t line, int y) const {
-    const auto text = fEditor.navigation().lineText(line);
-    std::size_t first = firstColumn();
-    if (first >= text.size())
-        return;
-    const std::size_t visibleEnd = std::min(text.size(), first + visibleColumns() + 1);
-    if (IsInsidePair(text, first))
-        --first;
-    painter.setPen(palette().color(QPalette::Text));
-    const qreal left = kMargin - qreal(firstColumn() - first) * fAdvance;
-    const qreal baseline = y + fAscent;
-    std::size_t i = first;
-    while (i < visibleEnd) {
-        std::size_t end = i;
-        while (end < visibleEnd && text[end] < 0x100)
-            ++end;
-        if (end == i)
-            end = i + (IsPairStart(text, i) ? 2 : 1);
-        QString chars = ToQString(text.substr(i, end - i));
-        for (QChar& c : chars)
-            if (c.category() == QChar::Other_Control)
-                c = QLatin1Char(' ');
-        painter.drawText(QPointF(left + qreal(i - first) * fAdvance, baseline), chars);
-        i = end;
+    TLineLayout::Span selected;
+    if (start != end && line >= start.line && line <= end.line) {
+        const std::size_t length = fEditor.navigation().lineLength(line);
+        selected = {line == start.line ? start.column : 0, line == end.line ? end.column : length};
+        if (line < end.line)
+            painter.fillRect(QRectF(kMargin + layout.x(length), y, fAdvance, fLineHeight),
+                             palette().color(QPalette::Highlight));
     }
+    layout.draw(painter, kMargin, y + fAscent, selected, palette().color(QPalette::Highlight),
+                palette().color(QPalette::Text));
 }
 
 // The light coral glow of the focused area; a style sheet that styles the area draws its own

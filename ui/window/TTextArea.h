@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TLineLayout.h"
 #include "TTextEditor.h"
 
 #include <QAbstractScrollArea>
@@ -13,11 +14,11 @@ class QPainter;
 
 // The window's multi-line text area: a view and controller over a `TTextEditor`, which holds
 // the content and the editing rules; no word wrap. Qt's text widgets lay out a whole line at
-// once, which a document of one line of tens of megabytes defeats; this view lays out
-// nothing: with a fixed-pitch font a column maps to an x by one multiplication, so painting,
-// hit testing and scrolling cost the same for a line of ten characters as for one of seventy
-// million. The horizontal scroll bar counts columns and the vertical one lines, so that their
-// int ranges reach the end of any line.
+// once, which a document of one line of tens of megabytes defeats; this view lays out only
+// the part of each line in view (TLineLayout), so painting, hit testing and scrolling cost the
+// same for a line of ten characters as for one of seventy million. The horizontal scroll bar
+// counts columns (UTF-16 code units) and the vertical one lines, so that their int ranges
+// reach the end of any line.
 class TTextArea : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -106,8 +107,9 @@ private:
     std::size_t firstLine() const noexcept;
     std::size_t firstColumn() const noexcept;
     QRect caretRect() const;
+    TLineLayout layoutOf(std::size_t line) const;
+    qreal textWidth() const noexcept;
     void paintLine(QPainter& painter, std::size_t line, int y) const;
-    void paintSelection(QPainter& painter, std::size_t line, int y) const;
     void paintFocusGlow();
     void restartBlink();
 
