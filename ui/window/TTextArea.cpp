@@ -40,7 +40,8 @@ const QColor kFocusColour(0xF0, 0xAB, 0xA6);
 const QColor kSelectionColour(196, 204, 208, 127);
 
 // A font whose every character has the same advance, keeping the size of `font`: a style
-// sheet may give the area a proportional family, which would break the column arithmetic.
+// sheet may give the area a proportional family, and the horizontal scroll bar, which counts
+// columns, takes a page as the width in advances of '0'.
 QFont FixedPitch(const QFont& font) {
     if (QFontInfo(font).fixedPitch())
         return font;
