@@ -119,6 +119,7 @@ private slots:
     void accessibility_exposesEditableText();
     void mixedScripts_drawnAsQtDrawsThem();
     void mixedScripts_clickAndCaretFollowTheGlyphs();
+    void wideCharacters_endOfLineScrolledIntoView();
 
 private:
     void setText(const QString& text, Position caret = {});
@@ -809,6 +810,25 @@ void TTextAreaTest::mixedScripts_clickAndCaretFollowTheGlyphs() {
     const std::size_t accented = std::size_t(MixedScripts.indexOf(QChar(0x0301))) - 1;
     // Rounded to whole pixels, the two may differ by one.
     QVERIFY(qAbs(fArea->characterRect({0, accented}).width() - letter.width()) <= 1);
+}
+
+// Each CJK character is about two advances wide: the end of a line of them is still reached,
+// by the scroll bar and by End.
+void TTextAreaTest::wideCharacters_endOfLineScrolledIntoView() {
+    const QString line = QString(300, QChar(0x65E5)) + QStringLiteral("x");
+    setText(line);
+    Keys("<End>").simulate(fArea.get());
+    const QRect last = fArea->characterRect({0, std::size_t(line.size() - 1)});
+    QVERIFY(last.left() >= 0);
+    QVERIFY(last.right() < fArea->viewport()->width());
+    const QImage image = fArea->viewport()->grab().toImage();
+    QVERIFY(HasInk(image, last));
+
+    Keys("<Home>").simulate(fArea.get());
+    QScrollBar* bar = fArea->horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    QVERIFY(fArea->characterRect({0, std::size_t(line.size() - 1)}).right() <
+            fArea->viewport()->width());
 }
 
 QTEST_MAIN(TTextAreaTest)

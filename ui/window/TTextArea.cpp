@@ -515,8 +515,7 @@ void TTextArea::updateMetrics() {
 void TTextArea::updateScrollBars() {
     QScrollBar* horizontal = horizontalScrollBar();
     const std::size_t columns = visibleColumns();
-    horizontal->setRange(
-        0, ToInt(fEditor.longestLine() + 1 > columns ? fEditor.longestLine() + 1 - columns : 0));
+    horizontal->setRange(0, ToInt(lastFirstColumn()));
     horizontal->setPageStep(ToInt(columns));
     horizontal->setSingleStep(kColumnStep);
     QScrollBar* vertical = verticalScrollBar();
@@ -525,6 +524,22 @@ void TTextArea::updateScrollBars() {
                                     ? fEditor.navigation().lineCount() - lines
                                     : 0));
     vertical->setPageStep(ToInt(lines));
+}
+
+// The first column at which the end of the longest line shows with room for the caret after
+// it. Counted in advances the text's width would be one column per advance; wide characters
+// take more than one, combining marks none, so the end is found in the line's layout.
+std::size_t TTextArea::lastFirstColumn() const {
+    const std::size_t longest = fEditor.longestLine();
+    const std::size_t columns = visibleColumns();
+    if (longest + 1 <= columns)
+        return 0;
+    const TTextNavigation& nav = fEditor.navigation();
+    std::size_t line = 0;
+    while (line + 1 < nav.lineCount() && nav.lineLength(line) != longest)
+        ++line;
+    const TLineLayout end(nav, line, longest, textWidth(), fTextFont, fAdvance);
+    return std::max(longest + 1 - columns, end.columnAt(-qreal(columns - 1) * fAdvance));
 }
 
 // Scrolls as little as possible to show `p`, but a quarter of the view at a time sideways, so

@@ -102,6 +102,7 @@ private:
 
     void updateMetrics();
     void updateScrollBars();
+    std::size_t lastFirstColumn() const;
     std::size_t visibleColumns() const noexcept;
     std::size_t visibleLines() const noexcept;
     std::size_t firstLine() const noexcept;
