@@ -1,8 +1,9 @@
 #include "TTextEditor.h"
 
 #include <functional>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -311,4 +312,68 @@ TEST(TTextEditorTest, TellsItsEditsAndKeepsTheLongestLine) {
     editor.undo();
     EXPECT_EQ(editor.longestLine(), 6u);
     EXPECT_EQ(told.back().inserted, u"cdef");
+}
+
+// Random sessions over text full of pairs and marks: the caret and the anchor never stand
+// inside a character, undoing every step gives back the first text, and redoing them all
+// gives back the last.
+TEST(TTextEditorTest, RandomSessionsKeepCharactersWholeAndUndoCompletely) {
+    const std::u16string pieces[] = {u"a", u"e\u0301", u"\U0001F600", u"\r\n",
+                                     u" ", u",",       u"\u00E9",     u"x\u0301\u0327"};
+    const TTextBoundaries boundaries = WithMarks();
+    std::mt19937 random(17);
+    const auto pick = [&random](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    const auto insideCharacter = [&boundaries](const TTextEditor& editor, Position p) {
+        const auto line = editor.navigation().lineText(p.line);
+        return p.column > 0 && p.column < line.size() &&
+               boundaries.next(line, boundaries.previous(line, p.column)) != p.column;
+    };
+    for (int session = 0; session < 200; ++session) {
+        TTextEditor editor(boundaries);
+        std::u16string start;
+        for (std::size_t i = pick(12); i > 0; --i)
+            start += pieces[pick(std::size(pieces))];
+        editor.lines().SetText(start);
+        for (int step = 0; step < 30; ++step) {
+            const bool select = pick(2) == 0;
+            const bool byWord = pick(3) == 0;
+            switch (pick(8)) {
+            case 0:
+                editor.moveLeft(select, byWord);
+                break;
+            case 1:
+                editor.moveRight(select, byWord);
+                break;
+            case 2:
+                editor.moveVertically(1, pick(2) == 0, select);
+                break;
+            case 3:
+                editor.erase(pick(2) == 0, byWord);
+                break;
+            case 4:
+                editor.type(pieces[pick(std::size(pieces))]);
+                break;
+            case 5:
+                editor.replaceSelection(pieces[pick(std::size(pieces))]);
+                break;
+            case 6:
+                editor.moveCaret({pick(4), pick(12)}, select);
+                break;
+            default:
+                editor.selectWordAt({pick(4), pick(12)});
+                break;
+            }
+            ASSERT_FALSE(insideCharacter(editor, editor.caret())) << session << ":" << step;
+            ASSERT_FALSE(insideCharacter(editor, editor.anchor())) << session << ":" << step;
+        }
+        const std::u16string last = editor.lines().Text();
+        while (editor.canUndo())
+            editor.undo();
+        EXPECT_EQ(editor.lines().Text(), start) << session;
+        while (editor.canRedo())
+            editor.redo();
+        EXPECT_EQ(editor.lines().Text(), last) << session;
+    }
 }
