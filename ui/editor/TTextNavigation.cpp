@@ -49,20 +49,52 @@ Position TTextNavigation::previousChar(Position p) const {
     return p;
 }
 
-// To the start of the next word: over the rest of this run, then over white space; a word
-// never ends inside a character.
+// A run is one word, or white space or punctuation up to the next piece of another kind,
+// within the reach: runs of one kind can be as long as the line.
+std::size_t TTextNavigation::runEnd(std::u16string_view text, std::size_t column) const {
+    const TCharKind kind = kindAt(text, column);
+    std::size_t end = fBoundaries.nextWord(text, column);
+    if (kind != TCharKind::Word)
+        while (end < text.size() && end - column < TTextBoundaries::WordReach &&
+               kindAt(text, end) == kind)
+            end = fBoundaries.nextWord(text, end);
+    return end;
+}
+
+std::size_t TTextNavigation::runStart(std::u16string_view text, std::size_t column) const {
+    return spreadBack(text, fBoundaries.previousWord(text, column));
+}
+
+// Back from the piece at `start` over the pieces of its kind before it, unless it is a word.
+std::size_t TTextNavigation::spreadBack(std::u16string_view text, std::size_t start) const {
+    const TCharKind kind = kindAt(text, start);
+    const std::size_t from = start;
+    while (kind != TCharKind::Word && start > 0 && from - start < TTextBoundaries::WordReach) {
+        const std::size_t before = fBoundaries.previousWord(text, start);
+        if (kindAt(text, before) != kind)
+            break;
+        start = before;
+    }
+    return start;
+}
+
+// The end of the character that holds `column`: where a word boundary found inside a
+// character moves to when going forward.
+std::size_t TTextNavigation::characterEnd(std::u16string_view text, std::size_t column) const {
+    const std::size_t start = characterStart(text, column);
+    return start == column ? column : fBoundaries.next(text, start);
+}
+
+// To the start of the next word: over the rest of this run, then over white space.
 Position TTextNavigation::nextWord(Position p) const {
     const auto text = lineText(p.line);
     if (p.column >= text.size())
         return nextChar(p);
-    std::size_t i = p.column;
-    const TCharKind kind = kindAt(text, i);
-    if (kind != TCharKind::Space)
-        while (i < text.size() && kindAt(text, i) == kind)
-            ++i;
-    while (i < text.size() && kindAt(text, i) == TCharKind::Space)
-        ++i;
-    return clamped({p.line, i});
+    std::size_t end = runEnd(text, p.column);
+    if (kindAt(text, p.column) != TCharKind::Space && end < text.size() &&
+        kindAt(text, end) == TCharKind::Space)
+        end = runEnd(text, end);
+    return {p.line, std::max(characterEnd(text, end), fBoundaries.next(text, p.column))};
 }
 
 // To the start of this or the previous word: back over white space, then over one run.
@@ -70,34 +102,23 @@ Position TTextNavigation::previousWord(Position p) const {
     const auto text = lineText(p.line);
     if (p.column == 0)
         return previousChar(p);
-    std::size_t i = std::min(p.column, text.size());
-    while (i > 0 && kindAt(text, i - 1) == TCharKind::Space)
-        --i;
-    if (i == 0)
-        return {p.line, 0};
-    const TCharKind kind = kindAt(text, i - 1);
-    while (i > 0 && kindAt(text, i - 1) == kind)
-        --i;
-    return clamped({p.line, i});
+    const std::size_t column = std::min(p.column, text.size());
+    std::size_t start = runStart(text, column);
+    if (start > 0 && kindAt(text, start) == TCharKind::Space)
+        start = runStart(text, start);
+    return {p.line, std::min(characterStart(text, start), fBoundaries.previous(text, column))};
 }
 
-// At the end of a line, the run before the end.
+// The run around the character at `p`; at the end of a line, the run before the end.
 TTextNavigation::Run TTextNavigation::wordAt(Position p) const {
     const auto text = lineText(p.line);
     if (text.empty())
         return {};
-    const std::size_t at = std::min(p.column, text.size() - 1);
-    const TCharKind kind = kindAt(text, at);
-    Run run{at, at + 1};
-    while (run.start > 0 && kindAt(text, run.start - 1) == kind)
-        --run.start;
-    while (run.end < text.size() && kindAt(text, run.end) == kind)
-        ++run.end;
-    run.start = characterStart(text, run.start);
-    const std::size_t lastStart = characterStart(text, run.end);
-    if (lastStart != run.end) // the run ends inside a character: the character goes with it
-        run.end = fBoundaries.next(text, lastStart);
-    return run;
+    const std::size_t at = characterStart(text, std::min(p.column, text.size() - 1));
+    const std::size_t pieceEnd = fBoundaries.nextWord(text, at);
+    const std::size_t pieceStart = std::min(at, fBoundaries.previousWord(text, pieceEnd));
+    const Run run{spreadBack(text, pieceStart), runEnd(text, pieceStart)};
+    return {characterStart(text, run.start), characterEnd(text, run.end)};
 }
 
 std::size_t TTextNavigation::offsetOf(Position p) const noexcept {

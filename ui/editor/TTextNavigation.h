@@ -34,6 +34,8 @@ public:
     Lines::Position nextWord(Lines::Position p) const;
     Lines::Position previousWord(Lines::Position p) const;
     // The word, run of white space or run of punctuation at `p`; empty on an empty line.
+    // Words and runs are cut at `TTextBoundaries::WordReach` or so from where they are looked
+    // up from.
     Run wordAt(Lines::Position p) const;
 
     // Offsets count UTF-16 code units through the whole text, each line break two (CR LF).
@@ -46,6 +48,11 @@ private:
     }
     // The start of the character that holds `column`.
     std::size_t characterStart(std::u16string_view text, std::size_t column) const;
+    std::size_t characterEnd(std::u16string_view text, std::size_t column) const;
+    // The run of words, white space or punctuation that starts at `column`, or ends at it.
+    std::size_t runEnd(std::u16string_view text, std::size_t column) const;
+    std::size_t runStart(std::u16string_view text, std::size_t column) const;
+    std::size_t spreadBack(std::u16string_view text, std::size_t start) const;
 
     const Lines& fLines;
     const TTextBoundaries& fBoundaries;

@@ -15,32 +15,36 @@ struct Window {
     QTextBoundaryFinder finder;
 };
 
-// A finder over the piece of `line` around `column`, standing at `column`. The piece does not
-// cut a surrogate pair.
-Window At(std::u16string_view line, std::size_t column) {
-    std::size_t from = column - std::min(column, kWindow);
-    std::size_t to = std::min(line.size(), column + kWindow);
+// A finder of `type` over the piece of `line` within `reach` of `column`, standing at
+// `column`. The piece does not cut a surrogate pair; its ends count as boundaries.
+Window At(QTextBoundaryFinder::BoundaryType type, std::size_t reach, std::u16string_view line,
+          std::size_t column) {
+    std::size_t from = column - std::min(column, reach);
+    std::size_t to = std::min(line.size(), column + reach);
     if (IsInsidePair(line, from))
         --from;
     if (IsInsidePair(line, to))
         ++to;
-    Window window{from, QTextBoundaryFinder(QTextBoundaryFinder::Grapheme,
-                                            reinterpret_cast<const QChar*>(line.data() + from),
-                                            static_cast<qsizetype>(to - from))};
+    Window window{from,
+                  QTextBoundaryFinder(type, reinterpret_cast<const QChar*>(line.data() + from),
+                                      static_cast<qsizetype>(to - from))};
     window.finder.setPosition(static_cast<qsizetype>(column - from));
     return window;
 }
 
-std::size_t NextCluster(std::u16string_view line, std::size_t column) {
-    Window window = At(line, column);
+// Should the finder find nothing, the next code point is the next boundary.
+template <QTextBoundaryFinder::BoundaryType Type, std::size_t Reach>
+std::size_t Next(std::u16string_view line, std::size_t column) {
+    Window window = At(Type, Reach, line, column);
     const qsizetype next = window.finder.toNextBoundary();
     if (next < 0)
         return std::min(line.size(), column + (IsPairStart(line, column) ? 2 : 1));
     return window.start + static_cast<std::size_t>(next);
 }
 
-std::size_t PreviousCluster(std::u16string_view line, std::size_t column) {
-    Window window = At(line, column);
+template <QTextBoundaryFinder::BoundaryType Type, std::size_t Reach>
+std::size_t Previous(std::u16string_view line, std::size_t column) {
+    Window window = At(Type, Reach, line, column);
     const qsizetype previous = window.finder.toPreviousBoundary();
     if (previous < 0)
         return column - (IsInsidePair(line, column - 1) ? 2 : 1);
@@ -59,5 +63,9 @@ TCharKind KindOf(char16_t c) {
 } // namespace
 
 TTextBoundaries QtTextBoundaries() {
-    return {&NextCluster, &PreviousCluster, &KindOf};
+    constexpr auto kCluster = QTextBoundaryFinder::Grapheme;
+    constexpr auto kWord = QTextBoundaryFinder::Word;
+    constexpr std::size_t kWordReach = TTextBoundaries::WordReach;
+    return {&Next<kCluster, kWindow>, &Previous<kCluster, kWindow>, &Next<kWord, kWordReach>,
+            &Previous<kWord, kWordReach>, &KindOf};
 }
