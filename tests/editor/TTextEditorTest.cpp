@@ -79,6 +79,57 @@ TTextBoundaries WithMarks() {
     return boundaries;
 }
 
+// Words as a toolkit's tables give them, much reduced: an apostrophe or a full stop between
+// two word characters belongs to the word ("l'été", "3.14"), and each ideograph is a word of
+// its own. Everything else as without tables.
+bool IsIdeograph(char16_t c) {
+    return c >= 0x4E00 && c < 0xA000;
+}
+
+bool JoinsWord(std::u16string_view line, std::size_t i, const TTextBoundaries& plain) {
+    return (line[i] == u'\'' || line[i] == u'.') && i > 0 && i + 1 < line.size() &&
+           plain.kindOf(line[i - 1]) == TCharKind::Word &&
+           plain.kindOf(line[i + 1]) == TCharKind::Word;
+}
+
+bool SameWord(std::u16string_view line, std::size_t i, const TTextBoundaries& plain) {
+    if (IsIdeograph(line[i - 1]) || IsIdeograph(line[i]))
+        return false;
+    const TCharKind before = plain.kindOf(line[i - 1]);
+    const TCharKind after = plain.kindOf(line[i]);
+    return before == after || JoinsWord(line, i, plain) || JoinsWord(line, i - 1, plain);
+}
+
+TTextBoundaries WithWordTables(TTextBoundaries boundaries) {
+    const TTextBoundaries plain = TTextBoundaries::CodePoints();
+    boundaries.nextWord = [plain](std::u16string_view line, std::size_t column) {
+        std::size_t end = column + 1;
+        while (end < line.size() && SameWord(line, end, plain))
+            ++end;
+        return end;
+    };
+    boundaries.previousWord = [plain](std::u16string_view line, std::size_t column) {
+        std::size_t start = column - 1;
+        while (start > 0 && SameWord(line, start, plain))
+            --start;
+        return start;
+    };
+    return boundaries;
+}
+
+// A word function that gives up at every code unit, as one looking at too short a piece of
+// the line would: the editor must still keep pairs and clusters whole.
+TTextBoundaries WithWordsCutAnywhere() {
+    TTextBoundaries boundaries = WithMarks();
+    boundaries.nextWord = [](std::u16string_view, std::size_t column) {
+        return column + 1;
+    };
+    boundaries.previousWord = [](std::u16string_view, std::size_t column) {
+        return column - 1;
+    };
+    return boundaries;
+}
+
 using Step = std::function<void(TTextEditor&)>;
 
 const Step Left = [](TTextEditor& e) {
@@ -259,6 +310,72 @@ TEST(TTextEditorTest, StepsOverWholeClusters) {
     };
     for (const Case& c : cases)
         Check(c, WithMarks());
+}
+
+TEST(TTextEditorTest, TakesWordsFromTheBoundaries) {
+    const Case cases[] = {
+        {"Ctrl+Right over a word with an apostrophe", u"|l'été vu", {WordRight}, u"l'été |vu"},
+        {"Ctrl+Left over a decimal number", u"pi 3.14|", {WordLeft}, u"pi |3.14"},
+        {"Ctrl+Right over one ideograph", u"|日本語", {WordRight}, u"日|本語"},
+        {"Ctrl+Left over one ideograph", u"日本語|", {WordLeft}, u"日本|語"},
+        {"Ctrl+Backspace erases a word with an apostrophe", u"vu l'été|", {WordBackspace}, u"vu |"},
+        {"Ctrl+Delete erases a number and its space", u"|3.14 m", {WordDelete}, u"|m"},
+        {"Punctuation next to a word still goes as one run",
+         u"|a.. b",
+         {WordRight, WordRight},
+         u"a.. |b"},
+        {"A double click selects a word with an apostrophe", u"|l'été", {WordAt(0, 1)}, u"^l'été|"},
+        {"A double click selects one ideograph", u"|日本語", {WordAt(0, 1)}, u"日^本|語"},
+        {"A double click selects a run of punctuation", u"|a\":\"b", {WordAt(0, 2)}, u"a^\":\"|b"},
+    };
+    for (const Case& c : cases)
+        Check(c, WithWordTables(TTextBoundaries::CodePoints()));
+}
+
+TEST(TTextEditorTest, WordsNeverSplitACharacter) {
+    const std::u16string smiley = u"\U0001F600";
+    const Case cases[] = {
+        {"Ctrl+Right steps over a pair", u"a|" + smiley + u"b", {WordRight}, u"a" + smiley + u"|b"},
+        {"Ctrl+Left steps back over a pair",
+         u"a" + smiley + u"|b",
+         {WordLeft},
+         u"a|" + smiley + u"b"},
+        {"Ctrl+Delete erases a cluster whole", u"|e\u0301\u0327y", {WordDelete}, u"|y"},
+        {"Ctrl+Backspace erases a cluster whole", u"xe\u0301|", {WordBackspace}, u"x|"},
+        {"A double click selects a cluster whole", u"|xe\u0301y", {WordAt(0, 2)}, u"x^e\u0301|y"},
+    };
+    for (const Case& c : cases)
+        Check(c, WithWordsCutAnywhere());
+}
+
+// Lines can be one word of tens of megabytes: a word is looked for within a reach only, and
+// the cut at the reach falls between two code points.
+TEST(TTextEditorTest, LongWordsAreCrossedInSteps) {
+    const std::size_t reach = TTextBoundaries::WordReach;
+    const std::u16string letters(3 * reach, u'a');
+    std::u16string smileys;
+    for (std::size_t i = 0; i < reach; ++i)
+        smileys += u"\U0001F600";
+    const Case cases[] = {
+        {"Ctrl+Right",
+         u"|" + letters,
+         {WordRight, WordRight},
+         letters.substr(0, 2 * reach) + u"|" + letters.substr(2 * reach)},
+        {"Ctrl+Left",
+         letters + u"|",
+         {WordLeft},
+         letters.substr(0, 2 * reach) + u"|" + letters.substr(2 * reach)},
+        {"Ctrl+Right over pairs",
+         u"|a" + smileys,
+         {WordRight},
+         u"a" + smileys.substr(0, reach) + u"|" + smileys.substr(reach)},
+        {"A run of spaces",
+         u"|" + std::u16string(2 * reach, u' ') + u"b",
+         {WordRight},
+         std::u16string(reach, u' ') + u"|" + std::u16string(reach, u' ') + u"b"},
+    };
+    for (const Case& c : cases)
+        Check(c, TTextBoundaries::CodePoints());
 }
 
 TEST(TTextEditorTest, PlacesNeverSplitACharacter) {

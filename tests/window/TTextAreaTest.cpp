@@ -235,6 +235,47 @@ void TTextAreaTest::keys_editTheText_data() {
                                                   << "foo " << Position{0, 4};
     QTest::newRow("Ctrl+Delete erases a word") << "foo bar" << Position{0, 0} << "<^Delete>"
                                                << "bar" << Position{0, 0};
+    // Words as Qt's word finder tells them, where a rule on each code unit's category would
+    // cut the apostrophe's and the decimal point's words in three and keep the ideographs and
+    // the emoji with the letters around them.
+    const QString smiley = QString::fromUtf16(u"ab\U0001F600cd");
+    QTest::newRow("Ctrl+Right steps over a word with an apostrophe")
+        << QString("l'été vu") << Position{0, 0} << "<^Right>X" << QString("l'été Xvu")
+        << Position{0, 7};
+    QTest::newRow("Ctrl+Right steps over a decimal number")
+        << "3.14 m" << Position{0, 0} << "<^Right>X"
+        << "3.14 Xm" << Position{0, 6};
+    QTest::newRow("Ctrl+Right steps over one ideograph")
+        << QString("日本語") << Position{0, 0} << "<^Right>X" << QString("日X本語")
+        << Position{0, 2};
+    QTest::newRow("Ctrl+Left steps back over one ideograph")
+        << QString("日本語") << Position{0, 3} << "<^Left>X" << QString("日本X語")
+        << Position{0, 3};
+    QTest::newRow("Ctrl+Right stops before an emoji")
+        << smiley << Position{0, 0} << "<^Right>X" << QString::fromUtf16(u"abX\U0001F600cd")
+        << Position{0, 3};
+    QTest::newRow("Ctrl+Right steps over an emoji whole")
+        << smiley << Position{0, 2} << "<^Right>X" << QString::fromUtf16(u"ab\U0001F600Xcd")
+        << Position{0, 5};
+    QTest::newRow("Ctrl+Shift+Left selects an emoji whole")
+        << smiley << Position{0, 4} << "<^+Left>X" << QString("abXcd") << Position{0, 3};
+    QTest::newRow("Ctrl+Backspace erases a word with an apostrophe")
+        << QString("vu l'été") << Position{0, 8} << "<^Backspace>"
+        << "vu " << Position{0, 3};
+    QTest::newRow("Ctrl+Delete erases a decimal number and its space")
+        << "3.14 m" << Position{0, 0} << "<^Delete>"
+        << "m" << Position{0, 0};
+    QTest::newRow("Ctrl+Backspace erases one ideograph")
+        << QString("日本語") << Position{0, 3} << "<^Backspace>" << QString("日本")
+        << Position{0, 2};
+    QTest::newRow("Ctrl+Delete erases a word with its marks")
+        << QString::fromUtf16(u"e\u0301te\u0301 x") << Position{0, 0} << "<^Delete>"
+        << "x" << Position{0, 0};
+    // Lines can be tens of megabytes of one word: a word move looks only so far.
+    const QString longWord(100000, u'a');
+    QTest::newRow("Ctrl+Right crosses a very long word in steps")
+        << longWord << Position{0, 0} << "<^Right><^Right>" << longWord
+        << Position{0, 2 * TTextBoundaries::WordReach};
     QTest::newRow("PageDown moves a page, to the last line at most")
         << "a\r\nb\r\nc" << Position{0, 0} << "<PageDown>X"
         << "a\r\nb\r\nXc" << Position{2, 1};
@@ -418,6 +459,13 @@ void TTextAreaTest::doubleClick_selectsWord_data() {
     QTest::newRow("accented letters belong to the word")
         << QString("un Zoé là") << Position{0, 4} << "Zoé";
     QTest::newRow("spaces select as a run") << QString("a   b") << Position{0, 2} << "   ";
+    QTest::newRow("a word with an apostrophe")
+        << QString("l'été vu") << Position{0, 1} << QString("l'été");
+    QTest::newRow("a decimal number") << QString("pi 3.14") << Position{0, 5} << "3.14";
+    QTest::newRow("one ideograph") << QString("日本語") << Position{0, 1} << QString("本");
+    QTest::newRow("an emoji apart from the letters")
+        << QString::fromUtf16(u"ab\U0001F600cd") << Position{0, 2}
+        << QString::fromUtf16(u"\U0001F600");
 }
 
 void TTextAreaTest::doubleClick_selectsWord() {
