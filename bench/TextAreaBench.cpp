@@ -2,8 +2,9 @@
 // jumping from one end of the line to the other, and typing at its end (the first key after
 // the line was set, and keys typed one after another), each step painted.
 // The line is the document of a million persons (67.5 MB), or its first 1 or 10 MB; Qt's
-// widget, which lays out a whole line at once, only runs at 1 MB. The size
-// in each benchmark's name is the line's length in megabytes.
+// widget, which lays out a whole line at once, only runs at 1 MB. The same lengths of a line
+// of mixed scripts (Latin with combining marks, CJK, emoji, Arabic, Hebrew) are the contender
+// "demo-mixed". The size in each benchmark's name is the line's length in megabytes.
 
 #include "BenchInputs.h"
 #include "LargeString.h"
@@ -21,13 +22,35 @@ namespace {
 
 constexpr QSize AreaSize(378, 360); // the window's text area at its first size
 
-std::u16string_view Line(std::size_t megabytes) {
-    const std::u16string& document = InputsFor(1'000'000).document;
-    return std::u16string_view(document).substr(0, megabytes * 1'000'000);
+// Which line a benchmark runs on: a length in megabytes of the document or of mixed scripts.
+struct Input {
+    std::size_t megabytes = 1;
+    bool mixed = false;
+};
+
+const std::u16string& MixedScripts() {
+    static const std::u16string text = [] {
+        const std::u16string_view piece =
+            u"\u00C5sa e\u0301 \u65E5\u672C\u8A9E \U0001F600 "
+            u"\u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD ";
+        const std::size_t length = InputsFor(1'000'000).document.size();
+        std::u16string mixed;
+        mixed.reserve(length + piece.size());
+        while (mixed.size() < length)
+            mixed += piece;
+        mixed.resize(length);
+        return mixed;
+    }();
+    return text;
 }
 
-void CountText(benchmark::State& state, std::size_t megabytes) {
-    state.counters["text_MB"] = static_cast<double>(Line(megabytes).size()) / 1e6;
+std::u16string_view Line(Input input) {
+    const std::u16string& text = input.mixed ? MixedScripts() : InputsFor(1'000'000).document;
+    return std::u16string_view(text).substr(0, input.megabytes * 1'000'000);
+}
+
+void CountText(benchmark::State& state, Input input) {
+    state.counters["text_MB"] = static_cast<double>(Line(input).size()) / 1e6;
 }
 
 // A text made as the writer makes its document: a large buffer with spare room.
@@ -51,6 +74,7 @@ public:
     void Set(std::u16string_view text) { FArea.lines().TakeText(WriterLike(text)); }
     QScrollBar& Across() { return *FArea.horizontalScrollBar(); }
     void ToEnd(std::size_t column) { FArea.setSelection({0, column}, {0, column}); }
+    void ToStart() { FArea.setSelection({}, {}); }
 
 private:
     TTextArea FArea;
@@ -67,6 +91,7 @@ public:
     void Set(const QString& text) { FEdit.setPlainText(text); }
     QScrollBar& Across() { return *FEdit.horizontalScrollBar(); }
     void ToEnd(std::size_t) { FEdit.moveCursor(QTextCursor::End); }
+    void ToStart() { FEdit.moveCursor(QTextCursor::Start); }
 
 private:
     QPlainTextEdit FEdit;
@@ -84,9 +109,9 @@ template <class TUnder> auto Native(std::u16string_view text) {
         return ForQt(text);
 }
 
-template <class TUnder> void Set(benchmark::State& state, std::size_t megabytes) {
+template <class TUnder> void Set(benchmark::State& state, Input input) {
     TUnder under;
-    const auto text = Native<TUnder>(Line(megabytes));
+    const auto text = Native<TUnder>(Line(input));
     for (auto _ : state) {
         if constexpr (std::is_same_v<TUnder, TTextAreaUnder>) {
             // The writer's text is made before the clock runs, as a QString is for Qt's widget.
@@ -99,13 +124,13 @@ template <class TUnder> void Set(benchmark::State& state, std::size_t megabytes)
         }
         PaintNow(under.Widget());
     }
-    CountText(state, megabytes);
+    CountText(state, input);
 }
 
 // Each step jumps to the other end of the line: to its end, then back to its start.
-template <class TUnder> void Scroll(benchmark::State& state, std::size_t megabytes) {
+template <class TUnder> void Scroll(benchmark::State& state, Input input) {
     TUnder under;
-    under.Set(Native<TUnder>(Line(megabytes)));
+    under.Set(Native<TUnder>(Line(input)));
     PaintNow(under.Widget());
     bool toEnd = true;
     for (auto _ : state) {
@@ -116,7 +141,7 @@ template <class TUnder> void Scroll(benchmark::State& state, std::size_t megabyt
     }
     if (under.Across().maximum() == 0)
         state.SkipWithError("the line does not scroll");
-    CountText(state, megabytes);
+    CountText(state, input);
 }
 
 // A key typed as a user types it, pressed and released, then the widget painted.
@@ -130,52 +155,72 @@ void TypeX(QWidget& widget) {
 
 // A key typed at the end of a line just set, the caret already there: the first key after a
 // load, which is the one that finds the line's buffer full.
-template <class TUnder> void Key(benchmark::State& state, std::size_t megabytes) {
+template <class TUnder> void Key(benchmark::State& state, Input input) {
     TUnder under;
-    const auto text = Native<TUnder>(Line(megabytes));
+    const auto text = Native<TUnder>(Line(input));
     for (auto _ : state) {
         state.PauseTiming();
         under.Set(text);
-        under.ToEnd(Line(megabytes).size());
+        under.ToEnd(Line(input).size());
         PaintNow(under.Widget());
         state.ResumeTiming();
         TypeX(under.Widget());
     }
-    CountText(state, megabytes);
+    CountText(state, input);
+}
+
+// A key typed at the start of a line just set: every character of the line moves along.
+template <class TUnder> void KeyAtStart(benchmark::State& state, Input input) {
+    TUnder under;
+    const auto text = Native<TUnder>(Line(input));
+    for (auto _ : state) {
+        state.PauseTiming();
+        under.Set(text);
+        under.ToStart();
+        PaintNow(under.Widget());
+        state.ResumeTiming();
+        TypeX(under.Widget());
+    }
+    CountText(state, input);
 }
 
 // Keys typed one after another at the end of the line, as a user goes on typing.
-template <class TUnder> void KeyAgain(benchmark::State& state, std::size_t megabytes) {
+template <class TUnder> void KeyAgain(benchmark::State& state, Input input) {
     TUnder under;
-    under.Set(Native<TUnder>(Line(megabytes)));
-    under.ToEnd(Line(megabytes).size());
+    under.Set(Native<TUnder>(Line(input)));
+    under.ToEnd(Line(input).size());
     PaintNow(under.Widget());
     for (auto _ : state) {
         TypeX(under.Widget());
     }
-    CountText(state, megabytes);
+    CountText(state, input);
 }
 
-void Register(const std::string& name, std::size_t megabytes,
-              void (*run)(benchmark::State&, std::size_t)) {
-    benchmark::RegisterBenchmark((name + "/" + std::to_string(megabytes)).c_str(), run, megabytes)
+void Register(const std::string& name, Input input, void (*run)(benchmark::State&, Input)) {
+    benchmark::RegisterBenchmark((name + "/" + std::to_string(input.megabytes)).c_str(), run, input)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 }
 
 void RegisterAll() {
-    for (std::size_t megabytes : {1, 10, 67}) {
-        Register("textarea-set/demo", megabytes, Set<TTextAreaUnder>);
-        Register("textarea-scroll/demo", megabytes, Scroll<TTextAreaUnder>);
-        Register("textarea-key/demo", megabytes, Key<TTextAreaUnder>);
-        Register("textarea-key-again/demo", megabytes, KeyAgain<TTextAreaUnder>);
+    for (bool mixed : {false, true}) {
+        const std::string contender = mixed ? "/demo-mixed" : "/demo";
+        for (std::size_t megabytes : {1, 10, 67}) {
+            const Input input{megabytes, mixed};
+            Register("textarea-set" + contender, input, Set<TTextAreaUnder>);
+            Register("textarea-scroll" + contender, input, Scroll<TTextAreaUnder>);
+            Register("textarea-key" + contender, input, Key<TTextAreaUnder>);
+            Register("textarea-key-start" + contender, input, KeyAtStart<TTextAreaUnder>);
+            Register("textarea-key-again" + contender, input, KeyAgain<TTextAreaUnder>);
+        }
     }
     // At 10 MB Qt's widget takes some 7 s of processor time to set the line, and then shows
     // no horizontal scroll range at all: 1 MB is as far as it goes.
-    Register("textarea-set/qplaintextedit", 1, Set<TPlainTextEditUnder>);
-    Register("textarea-scroll/qplaintextedit", 1, Scroll<TPlainTextEditUnder>);
-    Register("textarea-key/qplaintextedit", 1, Key<TPlainTextEditUnder>);
-    Register("textarea-key-again/qplaintextedit", 1, KeyAgain<TPlainTextEditUnder>);
+    Register("textarea-set/qplaintextedit", {}, Set<TPlainTextEditUnder>);
+    Register("textarea-scroll/qplaintextedit", {}, Scroll<TPlainTextEditUnder>);
+    Register("textarea-key/qplaintextedit", {}, Key<TPlainTextEditUnder>);
+    Register("textarea-key-start/qplaintextedit", {}, KeyAtStart<TPlainTextEditUnder>);
+    Register("textarea-key-again/qplaintextedit", {}, KeyAgain<TPlainTextEditUnder>);
 }
 
 } // namespace

@@ -33,6 +33,12 @@ TIME_GOALS = [
     ("textarea-scroll", "demo", None, 16.0, "text area: scroll to the end of the line and paint"),
     ("textarea-key", "demo", None, 16.0, "text area: the first keystroke at the end of a line just set, painted"),
     ("textarea-key-again", "demo", None, 16.0, "text area: a further keystroke at the end of the line, painted"),
+    ("textarea-key-start", "demo", None, 16.0, "text area: the first keystroke at the start of a line just set, painted"),
+    ("textarea-set", "demo-mixed", None, 20.0, "text area: set a one-line text of mixed scripts and paint"),
+    ("textarea-scroll", "demo-mixed", None, 16.0, "text area: scroll to the end of a line of mixed scripts and paint"),
+    ("textarea-key", "demo-mixed", None, 16.0, "text area: the first keystroke at the end of a line of mixed scripts, painted"),
+    ("textarea-key-start", "demo-mixed", None, 16.0, "text area: the first keystroke at the start of a line of mixed scripts, painted"),
+    ("textarea-key-again", "demo-mixed", None, 16.0, "text area: a further keystroke at the end of a line of mixed scripts, painted"),
 ]
 
 # Counters that must stay under a limit, in the unit the benchmark reports them.

@@ -4,8 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -115,6 +117,9 @@ private slots:
     void windowShortcuts_leaveEditingKeysToTheArea_data();
     void windowShortcuts_leaveEditingKeysToTheArea();
     void accessibility_exposesEditableText();
+    void mixedScripts_drawnAsQtDrawsThem();
+    void mixedScripts_clickAndCaretFollowTheGlyphs();
+    void wideCharacters_endOfLineScrolledIntoView();
 
 private:
     void setText(const QString& text, Position caret = {});
@@ -230,6 +235,47 @@ void TTextAreaTest::keys_editTheText_data() {
                                                   << "foo " << Position{0, 4};
     QTest::newRow("Ctrl+Delete erases a word") << "foo bar" << Position{0, 0} << "<^Delete>"
                                                << "bar" << Position{0, 0};
+    // Words as Qt's word finder tells them, where a rule on each code unit's category would
+    // cut the apostrophe's and the decimal point's words in three and keep the ideographs and
+    // the emoji with the letters around them.
+    const QString smiley = QString::fromUtf16(u"ab\U0001F600cd");
+    QTest::newRow("Ctrl+Right steps over a word with an apostrophe")
+        << QString("l'été vu") << Position{0, 0} << "<^Right>X" << QString("l'été Xvu")
+        << Position{0, 7};
+    QTest::newRow("Ctrl+Right steps over a decimal number")
+        << "3.14 m" << Position{0, 0} << "<^Right>X"
+        << "3.14 Xm" << Position{0, 6};
+    QTest::newRow("Ctrl+Right steps over one ideograph")
+        << QString("日本語") << Position{0, 0} << "<^Right>X" << QString("日X本語")
+        << Position{0, 2};
+    QTest::newRow("Ctrl+Left steps back over one ideograph")
+        << QString("日本語") << Position{0, 3} << "<^Left>X" << QString("日本X語")
+        << Position{0, 3};
+    QTest::newRow("Ctrl+Right stops before an emoji")
+        << smiley << Position{0, 0} << "<^Right>X" << QString::fromUtf16(u"abX\U0001F600cd")
+        << Position{0, 3};
+    QTest::newRow("Ctrl+Right steps over an emoji whole")
+        << smiley << Position{0, 2} << "<^Right>X" << QString::fromUtf16(u"ab\U0001F600Xcd")
+        << Position{0, 5};
+    QTest::newRow("Ctrl+Shift+Left selects an emoji whole")
+        << smiley << Position{0, 4} << "<^+Left>X" << QString("abXcd") << Position{0, 3};
+    QTest::newRow("Ctrl+Backspace erases a word with an apostrophe")
+        << QString("vu l'été") << Position{0, 8} << "<^Backspace>"
+        << "vu " << Position{0, 3};
+    QTest::newRow("Ctrl+Delete erases a decimal number and its space")
+        << "3.14 m" << Position{0, 0} << "<^Delete>"
+        << "m" << Position{0, 0};
+    QTest::newRow("Ctrl+Backspace erases one ideograph")
+        << QString("日本語") << Position{0, 3} << "<^Backspace>" << QString("日本")
+        << Position{0, 2};
+    QTest::newRow("Ctrl+Delete erases a word with its marks")
+        << QString::fromUtf16(u"e\u0301te\u0301 x") << Position{0, 0} << "<^Delete>"
+        << "x" << Position{0, 0};
+    // Lines can be tens of megabytes of one word: a word move looks only so far.
+    const QString longWord(100000, u'a');
+    QTest::newRow("Ctrl+Right crosses a very long word in steps")
+        << longWord << Position{0, 0} << "<^Right><^Right>" << longWord
+        << Position{0, 2 * TTextBoundaries::WordReach};
     QTest::newRow("PageDown moves a page, to the last line at most")
         << "a\r\nb\r\nc" << Position{0, 0} << "<PageDown>X"
         << "a\r\nb\r\nXc" << Position{2, 1};
@@ -242,6 +288,28 @@ void TTextAreaTest::keys_editTheText_data() {
     QTest::newRow("Left steps over a surrogate pair")
         << "a" + pair + "b" << Position{0, 4} << "<Left><Left><Backspace>" << pair + "b"
         << Position{0, 0};
+    // Grapheme clusters: a letter with its combining marks, a family emoji joined by ZWJ, a
+    // flag of two regional indicators, a Hangul syllable of three jamo.
+    const QString accented = QString::fromUtf16(u"e\u0301\u0327");
+    const QString family = QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    const QString flag = QString::fromUtf16(u"\U0001F1EB\U0001F1F7");
+    const QString jamo = QString::fromUtf16(u"\u1100\u1161\u11A8");
+    for (const auto& [name, cluster] : {std::pair{"marks", accented}, std::pair{"ZWJ", family},
+                                        std::pair{"flag", flag}, std::pair{"jamo", jamo}}) {
+        const std::size_t size = std::size_t(cluster.size());
+        QTest::addRow("Backspace erases a cluster whole (%s)", name)
+            << "a" + cluster + "b" << Position{0, 1 + size} << "<Backspace>"
+            << "ab" << Position{0, 1};
+        QTest::addRow("Delete erases a cluster whole (%s)", name)
+            << "a" + cluster + "b" << Position{0, 1} << "<Delete>"
+            << "ab" << Position{0, 1};
+        QTest::addRow("Right steps over a cluster (%s)", name)
+            << "a" + cluster + "b" << Position{0, 1} << "<Right>X"
+            << "a" + cluster + "Xb" << Position{0, 2 + size};
+        QTest::addRow("Left steps over a cluster (%s)", name)
+            << "a" + cluster + "b" << Position{0, 1 + size} << "<Left>X"
+            << "aX" + cluster + "b" << Position{0, 2};
+    }
 }
 
 void TTextAreaTest::keys_editTheText() {
@@ -391,6 +459,13 @@ void TTextAreaTest::doubleClick_selectsWord_data() {
     QTest::newRow("accented letters belong to the word")
         << QString("un Zoé là") << Position{0, 4} << "Zoé";
     QTest::newRow("spaces select as a run") << QString("a   b") << Position{0, 2} << "   ";
+    QTest::newRow("a word with an apostrophe")
+        << QString("l'été vu") << Position{0, 1} << QString("l'été");
+    QTest::newRow("a decimal number") << QString("pi 3.14") << Position{0, 5} << "3.14";
+    QTest::newRow("one ideograph") << QString("日本語") << Position{0, 1} << QString("本");
+    QTest::newRow("an emoji apart from the letters")
+        << QString::fromUtf16(u"ab\U0001F600cd") << Position{0, 2}
+        << QString::fromUtf16(u"\U0001F600");
 }
 
 void TTextAreaTest::doubleClick_selectsWord() {
@@ -704,6 +779,104 @@ void TTextAreaTest::accessibility_exposesEditableText() {
     QVERIFY(editable);
     editable->insertText(2, "X");
     QCOMPARE(text(), QString("abX\r\ncde"));
+}
+
+namespace {
+
+// Latin with combining marks, CJK, an emoji, Arabic and Hebrew on one line.
+const QString MixedScripts = QString::fromUtf16(u"\u00C5sa e\u0301 \u65E5\u672C\u8A9E "
+                                                u"\U0001F600 \u0645\u0631\u062D\u0628\u0627 "
+                                                u"\u05E9\u05DC\u05D5\u05DD z");
+
+// The part of `image` that differs from its top left pixel, the background.
+QImage Ink(const QImage& image) {
+    const QRgb background = image.pixel(0, 0);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+    return image.copy(ink);
+}
+
+// Pixels whose grey levels differ by more than a quarter of the range.
+int Differences(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64)
+                ++count;
+    return count;
+}
+
+QImage Shot(QWidget* viewport) {
+    return viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+// Our view lays out only the part of a line in view, but what it draws is what Qt's own
+// editor draws for the same text and font: the same glyphs at the same places, up to where
+// the line stands in the widget.
+void TTextAreaTest::mixedScripts_drawnAsQtDrawsThem() {
+    fArea->clearFocus();
+    setText(MixedScripts);
+    QPlainTextEdit peer;
+    peer.setFont(fArea->font());
+    peer.setLineWrapMode(QPlainTextEdit::NoWrap);
+    peer.setCursorWidth(0);
+    peer.setPlainText(MixedScripts);
+    peer.resize(fArea->size());
+    peer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&peer));
+
+    const QImage ours = Ink(Shot(fArea->viewport()));
+    const QImage theirs = Ink(Shot(peer.viewport()));
+    ours.save(QDir::temp().filePath(QStringLiteral("mixed-ours.png")));
+    theirs.save(QDir::temp().filePath(QStringLiteral("mixed-qt.png")));
+    QCOMPARE(ours.size(), theirs.size());
+    // Tolerance: at most one pixel in 250 may differ, for the rasteriser's rounding at the
+    // edge of a glyph; a glyph out of place differs in dozens.
+    QVERIFY2(Differences(ours, theirs) * 250 <= ours.width() * ours.height(),
+             qPrintable(QString::number(Differences(ours, theirs))));
+}
+
+// Each cluster is hit where it is drawn, and the caret stands at its drawn edge: the columns
+// of the wide, combined and right-to-left characters are not one advance each.
+void TTextAreaTest::mixedScripts_clickAndCaretFollowTheGlyphs() {
+    setText(MixedScripts);
+    const std::size_t cjk = std::size_t(MixedScripts.indexOf(QChar(0x65E5)));
+    const QRect wide = fArea->characterRect({0, cjk});
+    const QRect letter = fArea->characterRect({0, 0});
+    QVERIFY(wide.width() > letter.width());
+    QTest::mouseClick(fArea->viewport(), Qt::LeftButton, {},
+                      QPoint(wide.left() + 2, wide.center().y()));
+    QCOMPARE(fArea->caret(), (Position{0, cjk}));
+    QTest::mouseClick(fArea->viewport(), Qt::LeftButton, {},
+                      QPoint(wide.right() - 1, wide.center().y()));
+    QCOMPARE(fArea->caret(), (Position{0, cjk + 1}));
+    const std::size_t accented = std::size_t(MixedScripts.indexOf(QChar(0x0301))) - 1;
+    // Rounded to whole pixels, the two may differ by one.
+    QVERIFY(qAbs(fArea->characterRect({0, accented}).width() - letter.width()) <= 1);
+}
+
+// Each CJK character is about two advances wide: the end of a line of them is still reached,
+// by the scroll bar and by End.
+void TTextAreaTest::wideCharacters_endOfLineScrolledIntoView() {
+    const QString line = QString(300, QChar(0x65E5)) + QStringLiteral("x");
+    setText(line);
+    Keys("<End>").simulate(fArea.get());
+    const QRect last = fArea->characterRect({0, std::size_t(line.size() - 1)});
+    QVERIFY(last.left() >= 0);
+    QVERIFY(last.right() < fArea->viewport()->width());
+    const QImage image = fArea->viewport()->grab().toImage();
+    QVERIFY(HasInk(image, last));
+
+    Keys("<Home>").simulate(fArea.get());
+    QScrollBar* bar = fArea->horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    QVERIFY(fArea->characterRect({0, std::size_t(line.size() - 1)}).right() <
+            fArea->viewport()->width());
 }
 
 QTEST_MAIN(TTextAreaTest)

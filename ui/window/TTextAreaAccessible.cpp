@@ -36,8 +36,8 @@ void TTextAreaAccessible::Install() {
     Q_UNUSED(installed);
 }
 
-TTextAreaNavigation TTextAreaAccessible::nav() const {
-    return TTextAreaNavigation(area()->lines());
+const TTextNavigation& TTextAreaAccessible::nav() const {
+    return area()->editor().navigation();
 }
 
 TTextArea* TTextAreaAccessible::area() const {
@@ -72,8 +72,8 @@ void TTextAreaAccessible::selection(int index, int* startOffset, int* endOffset)
     *startOffset = *endOffset = 0;
     if (index != 0 || !area()->hasSelection())
         return;
-    *startOffset = ToInt(nav().offsetOf(area()->selectionStart()));
-    *endOffset = ToInt(nav().offsetOf(area()->selectionEnd()));
+    *startOffset = ToInt(nav().offsetOf(area()->editor().selectionStart()));
+    *endOffset = ToInt(nav().offsetOf(area()->editor().selectionEnd()));
 }
 
 int TTextAreaAccessible::selectionCount() const {
@@ -126,7 +126,7 @@ bool TTextAreaAccessible::isCheap(QAccessible::TextBoundaryType boundary) const 
 
 TTextAreaAccessible::Segment
 TTextAreaAccessible::segmentAt(int offset, QAccessible::TextBoundaryType boundary) const {
-    const TTextAreaNavigation nav = this->nav();
+    const TTextNavigation& nav = this->nav();
     const int count = characterCount();
     if (boundary == QAccessible::NoBoundary)
         return {0, count};
@@ -141,8 +141,8 @@ TTextAreaAccessible::segmentAt(int offset, QAccessible::TextBoundaryType boundar
     if (p.column >= line.size()) // the line break, or the end of the text
         return {at, breakEnd};
     if (boundary == QAccessible::CharBoundary)
-        return {at, at + (IsPairStart(line, p.column) ? 2 : 1)};
-    const TTextAreaNavigation::Run word = nav.wordAt(p);
+        return {at, lineStart + ToInt(nav.nextChar(p).column)};
+    const TTextNavigation::Run word = nav.wordAt(p);
     return {lineStart + ToInt(word.start), lineStart + ToInt(word.end)};
 }
 
@@ -218,6 +218,6 @@ void TTextAreaAccessible::insertText(int offset, const QString& text) {
 void TTextAreaAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
     if (startOffset > endOffset)
         std::swap(startOffset, endOffset);
-    area()->replace(nav().positionOf(ToSize(startOffset)), nav().positionOf(ToSize(endOffset)),
-                    ToU16String(text), TTextAreaHistory::Kind::Other);
+    area()->editor().replace(nav().positionOf(ToSize(startOffset)),
+                             nav().positionOf(ToSize(endOffset)), ToU16String(text));
 }

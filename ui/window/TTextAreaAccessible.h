@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TTextAreaNavigation.h"
+#include "TTextNavigation.h"
 
 #include <QAccessibleWidget>
 
@@ -54,7 +54,7 @@ private:
     };
 
     TTextArea* area() const;
-    TTextAreaNavigation nav() const;
+    const TTextNavigation& nav() const;
     bool isCheap(QAccessible::TextBoundaryType boundary) const;
     Segment segmentAt(int offset, QAccessible::TextBoundaryType boundary) const;
     QString textOf(Segment segment, int* startOffset, int* endOffset) const;

@@ -2,6 +2,7 @@
 
 #include "TAgeBox.h"
 #include "TApplication.h"
+#include "TBusyCursor.h"
 #include "TEdit.h"
 #include "TListBox.h"
 #include "TMultiView.h"
@@ -108,6 +109,8 @@ void TfPrincipale::BuildTopBar() {
     btnEffacer = NewButton(Layout1, "btnEffacer", QStringLiteral("Effacer cas"));
     btnCharger = NewButton(Layout1, "btnCharger", QStringLiteral("Charger JSON"));
     btnMultiView->setFixedSize(49, ButtonHeight);
+    // The plus sign says nothing when read aloud: the button is named after what it shows.
+    btnMultiView->setAccessibleName(QStringLiteral("Création d'une personne"));
     for (QPushButton* button : {btnSerialiser, btnEffacer, btnCharger}) {
         button->setFixedSize(113, ButtonHeight);
         CondenseToFit(button);
@@ -154,13 +157,16 @@ void TfPrincipale::BuildDrawer() {
     eNom = Named(new TEdit(gbPersonne), "eNom");
     eNom->setGeometry(16, 24, 209, 22);
     eNom->setPlaceholderText(QStringLiteral("Nom"));
+    eNom->setAccessibleName(QStringLiteral("Nom"));
     ePrenom = Named(new TEdit(gbPersonne), "ePrenom");
     ePrenom->setGeometry(16, 56, 209, 22);
     ePrenom->setPlaceholderText(QStringLiteral("Prénom"));
+    ePrenom->setAccessibleName(QStringLiteral("Prénom"));
     lblAge = Named(new QLabel(QStringLiteral("Age"), gbPersonne), "lblAge");
     lblAge->setGeometry(16, 90, 33, 17);
     eAge = Named(new TAgeBox(gbPersonne), "eAge");
     eAge->setGeometry(48, 88, 49, 22);
+    lblAge->setBuddy(eAge);
     Button2 = NewButton(gbPersonne, "Button2", QStringLiteral("Créer"));
     Button2->setGeometry(16, 120, 209, 41);
 }
@@ -190,18 +196,24 @@ QPushButton* TfPrincipale::NewButton(QWidget* parent, const char* name, const QS
     return button;
 }
 
+// The busy cursor goes before the error box shows, so the box is answered with the usual one.
+void TfPrincipale::Busy(void (TPrincipaleModel::*command)()) {
+    const TBusyCursor busy;
+    (FModel.get()->*command)();
+}
+
 void TfPrincipale::Button2Click() {
-    TApplication::Guarded([this] { FModel->Button2Click(); });
+    TApplication::Guarded([this] { Busy(&TPrincipaleModel::Button2Click); });
 }
 
 void TfPrincipale::btnSerialiserClick() {
-    TApplication::Guarded([this] { FModel->btnSerialiserClick(); });
+    TApplication::Guarded([this] { Busy(&TPrincipaleModel::btnSerialiserClick); });
 }
 
 void TfPrincipale::btnChargerClick() {
-    TApplication::Guarded([this] { FModel->btnChargerClick(); });
+    TApplication::Guarded([this] { Busy(&TPrincipaleModel::btnChargerClick); });
 }
 
 void TfPrincipale::btnEffacerClick() {
-    TApplication::Guarded([this] { FModel->btnEffacerClick(); });
+    TApplication::Guarded([this] { Busy(&TPrincipaleModel::btnEffacerClick); });
 }

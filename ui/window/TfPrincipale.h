@@ -35,6 +35,8 @@ private:
     void ConnectEvents();
     QPushButton* NewButton(QWidget* parent, const char* name, const QString& text);
 
+    // Runs a command of the window model under the busy cursor.
+    void Busy(void (TPrincipaleModel::*command)());
     void Button2Click();
     void btnSerialiserClick();
     void btnChargerClick();

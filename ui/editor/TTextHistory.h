@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-// The text area's undo and redo steps. Runs of typing and runs of erasing become one step
+// The editor's undo and redo steps. Runs of typing and runs of erasing become one step
 // each, as long as every edit starts where the previous one left the caret; a caret move, or
 // any other kind of edit, ends the run.
-class TTextAreaHistory {
+class TTextHistory {
 public:
     enum class Kind { Typing, Erasing, Other };
 

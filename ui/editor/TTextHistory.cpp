@@ -1,8 +1,8 @@
-#include "TTextAreaHistory.h"
+#include "TTextHistory.h"
 
 #include <utility>
 
-void TTextAreaHistory::record(Edit edit) {
+void TTextHistory::record(Edit edit) {
     fRedo.clear();
     const bool runs = edit.kind != Kind::Other;
     if (!(fRunOpen && runs && !fUndo.empty() && merge(fUndo.back(), edit)))
@@ -10,27 +10,27 @@ void TTextAreaHistory::record(Edit edit) {
     fRunOpen = runs;
 }
 
-void TTextAreaHistory::clear() noexcept {
+void TTextHistory::clear() noexcept {
     fUndo.clear();
     fRedo.clear();
     fRunOpen = false;
 }
 
-TTextAreaHistory::Edit& TTextAreaHistory::undo() {
+TTextHistory::Edit& TTextHistory::undo() {
     fRunOpen = false;
     fRedo.push_back(std::move(fUndo.back()));
     fUndo.pop_back();
     return fRedo.back();
 }
 
-TTextAreaHistory::Edit& TTextAreaHistory::redo() {
+TTextHistory::Edit& TTextHistory::redo() {
     fRunOpen = false;
     fUndo.push_back(std::move(fRedo.back()));
     fRedo.pop_back();
     return fUndo.back();
 }
 
-bool TTextAreaHistory::merge(Edit& last, const Edit& edit) {
+bool TTextHistory::merge(Edit& last, const Edit& edit) {
     if (last.kind != edit.kind || edit.caretBefore != last.insertedEnd)
         return false;
     if (edit.kind == Kind::Typing) {

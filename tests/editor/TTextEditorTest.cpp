@@ -1,0 +1,496 @@
+#include "TTextEditor.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+using Position = Lines::Position;
+
+namespace {
+
+// A state of the editor as one string: the text, lines joined by CR LF, with "|" where the
+// caret stands and "^" where the anchor stands when something is selected.
+struct Marked {
+    std::u16string text;
+    std::size_t caret = 0;
+    std::size_t anchor = 0;
+};
+
+Marked Parse(std::u16string_view state) {
+    Marked marked;
+    std::optional<std::size_t> anchor;
+    for (char16_t c : state) {
+        if (c == u'|')
+            marked.caret = marked.text.size();
+        else if (c == u'^')
+            anchor = marked.text.size();
+        else
+            marked.text += c;
+    }
+    marked.anchor = anchor.value_or(marked.caret);
+    return marked;
+}
+
+void Load(TTextEditor& editor, std::u16string_view state) {
+    const Marked marked = Parse(state);
+    editor.lines().SetText(marked.text);
+    const TTextNavigation& nav = editor.navigation();
+    editor.setSelection(nav.positionOf(marked.anchor), nav.positionOf(marked.caret));
+}
+
+std::u16string Show(const TTextEditor& editor) {
+    const TTextNavigation& nav = editor.navigation();
+    std::u16string text = editor.lines().Text();
+    const std::size_t caret = nav.offsetOf(editor.caret());
+    const std::size_t anchor = nav.offsetOf(editor.anchor());
+    if (editor.hasSelection() && anchor > caret)
+        text.insert(anchor, u"^");
+    text.insert(caret, u"|");
+    if (editor.hasSelection() && anchor < caret)
+        text.insert(anchor, u"^");
+    return text;
+}
+
+// A letter and the combining marks after it make one character: a stand-in for the toolkit's
+// cluster tables, showing that the editor steps as the boundaries say.
+bool IsMark(char16_t c) {
+    return c >= 0x300 && c < 0x370;
+}
+
+TTextBoundaries WithMarks() {
+    TTextBoundaries boundaries = TTextBoundaries::CodePoints();
+    const auto next = boundaries.next;
+    const auto previous = boundaries.previous;
+    boundaries.next = [next](std::u16string_view line, std::size_t column) {
+        std::size_t end = next(line, column);
+        while (end < line.size() && IsMark(line[end]))
+            ++end;
+        return end;
+    };
+    boundaries.previous = [previous](std::u16string_view line, std::size_t column) {
+        std::size_t start = previous(line, column);
+        while (start > 0 && IsMark(line[start]))
+            --start;
+        return start;
+    };
+    return boundaries;
+}
+
+// Words as a toolkit's tables give them, much reduced: an apostrophe or a full stop between
+// two word characters belongs to the word ("l'été", "3.14"), and each ideograph is a word of
+// its own. Everything else as without tables.
+bool IsIdeograph(char16_t c) {
+    return c >= 0x4E00 && c < 0xA000;
+}
+
+bool JoinsWord(std::u16string_view line, std::size_t i, const TTextBoundaries& plain) {
+    return (line[i] == u'\'' || line[i] == u'.') && i > 0 && i + 1 < line.size() &&
+           plain.kindOf(line[i - 1]) == TCharKind::Word &&
+           plain.kindOf(line[i + 1]) == TCharKind::Word;
+}
+
+bool SameWord(std::u16string_view line, std::size_t i, const TTextBoundaries& plain) {
+    if (IsIdeograph(line[i - 1]) || IsIdeograph(line[i]))
+        return false;
+    const TCharKind before = plain.kindOf(line[i - 1]);
+    const TCharKind after = plain.kindOf(line[i]);
+    return before == after || JoinsWord(line, i, plain) || JoinsWord(line, i - 1, plain);
+}
+
+TTextBoundaries WithWordTables(TTextBoundaries boundaries) {
+    const TTextBoundaries plain = TTextBoundaries::CodePoints();
+    boundaries.nextWord = [plain](std::u16string_view line, std::size_t column) {
+        std::size_t end = column + 1;
+        while (end < line.size() && SameWord(line, end, plain))
+            ++end;
+        return end;
+    };
+    boundaries.previousWord = [plain](std::u16string_view line, std::size_t column) {
+        std::size_t start = column - 1;
+        while (start > 0 && SameWord(line, start, plain))
+            --start;
+        return start;
+    };
+    return boundaries;
+}
+
+// A word function that gives up at every code unit, as one looking at too short a piece of
+// the line would: the editor must still keep pairs and clusters whole.
+TTextBoundaries WithWordsCutAnywhere() {
+    TTextBoundaries boundaries = WithMarks();
+    boundaries.nextWord = [](std::u16string_view, std::size_t column) {
+        return column + 1;
+    };
+    boundaries.previousWord = [](std::u16string_view, std::size_t column) {
+        return column - 1;
+    };
+    return boundaries;
+}
+
+using Step = std::function<void(TTextEditor&)>;
+
+const Step Left = [](TTextEditor& e) {
+    e.moveLeft(false, false);
+};
+const Step Right = [](TTextEditor& e) {
+    e.moveRight(false, false);
+};
+const Step ShiftLeft = [](TTextEditor& e) {
+    e.moveLeft(true, false);
+};
+const Step ShiftRight = [](TTextEditor& e) {
+    e.moveRight(true, false);
+};
+const Step WordLeft = [](TTextEditor& e) {
+    e.moveLeft(false, true);
+};
+const Step WordRight = [](TTextEditor& e) {
+    e.moveRight(false, true);
+};
+const Step Home = [](TTextEditor& e) {
+    e.moveHome(false, false);
+};
+const Step End = [](TTextEditor& e) {
+    e.moveEnd(false, false);
+};
+const Step TextStart = [](TTextEditor& e) {
+    e.moveHome(false, true);
+};
+const Step ShiftTextEnd = [](TTextEditor& e) {
+    e.moveEnd(true, true);
+};
+const Step Up = [](TTextEditor& e) {
+    e.moveVertically(1, true, false);
+};
+const Step Down = [](TTextEditor& e) {
+    e.moveVertically(1, false, false);
+};
+const Step Backspace = [](TTextEditor& e) {
+    e.erase(false, false);
+};
+const Step Delete = [](TTextEditor& e) {
+    e.erase(true, false);
+};
+const Step WordBackspace = [](TTextEditor& e) {
+    e.erase(false, true);
+};
+const Step WordDelete = [](TTextEditor& e) {
+    e.erase(true, true);
+};
+const Step Enter = [](TTextEditor& e) {
+    e.replaceSelection(Lines::LineBreak);
+};
+const Step Undo = [](TTextEditor& e) {
+    e.undo();
+};
+const Step Redo = [](TTextEditor& e) {
+    e.redo();
+};
+const Step SelectAll = [](TTextEditor& e) {
+    e.selectAll();
+};
+
+Step Type(std::u16string text) {
+    return [text](TTextEditor& e) {
+        e.type(text);
+    };
+}
+
+Step Paste(std::u16string text) {
+    return [text](TTextEditor& e) {
+        e.replaceSelection(text);
+    };
+}
+
+Step WordAt(std::size_t line, std::size_t column) {
+    return [line, column](TTextEditor& e) {
+        e.selectWordAt({line, column});
+    };
+}
+
+struct Case {
+    const char* name;
+    std::u16string before;
+    std::vector<Step> steps;
+    std::u16string after;
+};
+
+void Check(const Case& c, TTextBoundaries boundaries) {
+    TTextEditor editor(std::move(boundaries));
+    Load(editor, c.before);
+    for (const Step& step : c.steps)
+        step(editor);
+    EXPECT_EQ(Show(editor), c.after) << c.name;
+}
+
+} // namespace
+
+TEST(TTextEditorTest, MovesAndSelects) {
+    const Case cases[] = {
+        {"Right steps a character", u"ab|c", {Right}, u"abc|"},
+        {"Left stops at the start", u"|abc", {Left}, u"|abc"},
+        {"Right crosses a line break", u"a|\r\nb", {Right}, u"a\r\n|b"},
+        {"Left crosses a line break", u"a\r\n|b", {Left}, u"a|\r\nb"},
+        {"Left steps over a surrogate pair", u"a\U0001F600|b", {Left}, u"a|\U0001F600b"},
+        {"Right steps over a surrogate pair", u"a|\U0001F600b", {Right}, u"a\U0001F600|b"},
+        {"Left collapses a selection to its start", u"a^bc|d", {Left}, u"a|bcd"},
+        {"Right collapses a selection to its end", u"a|bc^d", {Right}, u"abc|d"},
+        {"Shift+Right extends", u"a^b|cd", {ShiftRight}, u"a^bc|d"},
+        {"Shift+Left back over the anchor", u"a^b|cd", {ShiftLeft, ShiftLeft}, u"|a^bcd"},
+        {"Ctrl+Left to the word's start", u"one two| three", {WordLeft}, u"one |two three"},
+        {"Ctrl+Right to the next word", u"one |two three", {WordRight}, u"one two |three"},
+        {"Ctrl+Right over punctuation", u"|a, b", {WordRight, WordRight}, u"a, |b"},
+        {"Home and End", u"ab\r\ncd|e", {Home}, u"ab\r\n|cde"},
+        {"End", u"ab\r\n|cde", {End}, u"ab\r\ncde|"},
+        {"Ctrl+Home", u"ab\r\ncd|e", {TextStart}, u"|ab\r\ncde"},
+        {"Ctrl+Shift+End", u"a|b\r\ncde", {ShiftTextEnd}, u"a^b\r\ncde|"},
+        {"Down keeps the goal column over a short line",
+         u"abc|d\r\nx\r\nabcd",
+         {Down, Down},
+         u"abcd\r\nx\r\nabc|d"},
+        {"Up stops on the first line", u"ab|c", {Up}, u"ab|c"},
+        {"Select all", u"ab|c\r\nd", {SelectAll}, u"^abc\r\nd|"},
+        {"A double click selects a word", u"|one two", {WordAt(0, 5)}, u"one ^two|"},
+    };
+    for (const Case& c : cases)
+        Check(c, TTextBoundaries::CodePoints());
+}
+
+TEST(TTextEditorTest, Edits) {
+    const Case cases[] = {
+        {"Typing inserts", u"a|c", {Type(u"b")}, u"ab|c"},
+        {"Typing replaces the selection", u"a^bc|d", {Type(u"X")}, u"aX|d"},
+        {"Backspace", u"ab|c", {Backspace}, u"a|c"},
+        {"Backspace joins lines", u"ab\r\n|c", {Backspace}, u"ab|c"},
+        {"Delete joins lines", u"ab|\r\nc", {Delete}, u"ab|c"},
+        {"Backspace erases a surrogate pair whole", u"a\U0001F600|b", {Backspace}, u"a|b"},
+        {"Delete erases a surrogate pair whole", u"a|\U0001F600b", {Delete}, u"a|b"},
+        {"Backspace at the start does nothing", u"|ab", {Backspace}, u"|ab"},
+        {"Ctrl+Backspace erases a word", u"one two|", {WordBackspace}, u"one |"},
+        {"Ctrl+Delete erases a word and its space", u"|one two", {WordDelete}, u"|two"},
+        {"Backspace erases a selection", u"a^bc|d", {Backspace}, u"a|d"},
+        {"Enter breaks the line", u"ab|c", {Enter}, u"ab\r\n|c"},
+        {"Pasted line breaks split lines", u"a|b", {Paste(u"1\n2\r3")}, u"a1\r\n2\r\n3|b"},
+        {"Typed NULs are dropped", u"a|b", {Type(std::u16string(u"x\0y", 3))}, u"axy|b"},
+    };
+    for (const Case& c : cases)
+        Check(c, TTextBoundaries::CodePoints());
+}
+
+TEST(TTextEditorTest, UndoesAndRedoes) {
+    const Case cases[] = {
+        {"A run of typing is one step", u"|", {Type(u"a"), Type(u"b"), Type(u"c"), Undo}, u"|"},
+        {"Redo brings it back", u"|", {Type(u"a"), Type(u"b"), Undo, Redo}, u"ab|"},
+        {"A move ends the run", u"|", {Type(u"a"), Left, Type(u"b"), Undo}, u"|a"},
+        {"A run of Backspace is one step",
+         u"abc|",
+         {Backspace, Backspace, Backspace, Undo},
+         u"abc|"},
+        {"A run of Delete is one step", u"|abc", {Delete, Delete, Undo}, u"|abc"},
+        {"Undo restores the selection", u"a^bc|d", {Type(u"X"), Undo}, u"a^bc|d"},
+        {"A paste is a step of its own", u"|", {Type(u"a"), Paste(u"b"), Undo}, u"a|"},
+        {"A new edit drops the redo steps", u"|", {Type(u"a"), Undo, Type(u"b"), Redo}, u"b|"},
+        {"Undo with nothing to undo", u"ab|", {Undo}, u"ab|"},
+    };
+    for (const Case& c : cases)
+        Check(c, TTextBoundaries::CodePoints());
+}
+
+TEST(TTextEditorTest, StepsOverWholeClusters) {
+    const Case cases[] = {
+        {"Backspace erases a letter with its marks", u"xe\u0301\u0327|y", {Backspace}, u"x|y"},
+        {"Delete erases a letter with its marks", u"x|e\u0301y", {Delete}, u"x|y"},
+        {"Right steps over the marks", u"|e\u0301y", {Right}, u"e\u0301|y"},
+        {"Left steps back over the marks", u"e\u0301|y", {Left}, u"|e\u0301y"},
+        {"Shift+Right selects the whole cluster", u"|e\u0301y", {ShiftRight}, u"^e\u0301|y"},
+        {"A word ends after its marks", u"|e\u0301 y", {WordDelete}, u"|y"},
+    };
+    for (const Case& c : cases)
+        Check(c, WithMarks());
+}
+
+TEST(TTextEditorTest, TakesWordsFromTheBoundaries) {
+    const Case cases[] = {
+        {"Ctrl+Right over a word with an apostrophe", u"|l'été vu", {WordRight}, u"l'été |vu"},
+        {"Ctrl+Left over a decimal number", u"pi 3.14|", {WordLeft}, u"pi |3.14"},
+        {"Ctrl+Right over one ideograph", u"|日本語", {WordRight}, u"日|本語"},
+        {"Ctrl+Left over one ideograph", u"日本語|", {WordLeft}, u"日本|語"},
+        {"Ctrl+Backspace erases a word with an apostrophe", u"vu l'été|", {WordBackspace}, u"vu |"},
+        {"Ctrl+Delete erases a number and its space", u"|3.14 m", {WordDelete}, u"|m"},
+        {"Punctuation next to a word still goes as one run",
+         u"|a.. b",
+         {WordRight, WordRight},
+         u"a.. |b"},
+        {"A double click selects a word with an apostrophe", u"|l'été", {WordAt(0, 1)}, u"^l'été|"},
+        {"A double click selects one ideograph", u"|日本語", {WordAt(0, 1)}, u"日^本|語"},
+        {"A double click selects a run of punctuation", u"|a\":\"b", {WordAt(0, 2)}, u"a^\":\"|b"},
+    };
+    for (const Case& c : cases)
+        Check(c, WithWordTables(TTextBoundaries::CodePoints()));
+}
+
+TEST(TTextEditorTest, WordsNeverSplitACharacter) {
+    const std::u16string smiley = u"\U0001F600";
+    const Case cases[] = {
+        {"Ctrl+Right steps over a pair", u"a|" + smiley + u"b", {WordRight}, u"a" + smiley + u"|b"},
+        {"Ctrl+Left steps back over a pair",
+         u"a" + smiley + u"|b",
+         {WordLeft},
+         u"a|" + smiley + u"b"},
+        {"Ctrl+Delete erases a cluster whole", u"|e\u0301\u0327y", {WordDelete}, u"|y"},
+        {"Ctrl+Backspace erases a cluster whole", u"xe\u0301|", {WordBackspace}, u"x|"},
+        {"A double click selects a cluster whole", u"|xe\u0301y", {WordAt(0, 2)}, u"x^e\u0301|y"},
+    };
+    for (const Case& c : cases)
+        Check(c, WithWordsCutAnywhere());
+}
+
+// Lines can be one word of tens of megabytes: a word is looked for within a reach only, and
+// the cut at the reach falls between two code points.
+TEST(TTextEditorTest, LongWordsAreCrossedInSteps) {
+    const std::size_t reach = TTextBoundaries::WordReach;
+    const std::u16string letters(3 * reach, u'a');
+    std::u16string smileys;
+    for (std::size_t i = 0; i < reach; ++i)
+        smileys += u"\U0001F600";
+    const Case cases[] = {
+        {"Ctrl+Right",
+         u"|" + letters,
+         {WordRight, WordRight},
+         letters.substr(0, 2 * reach) + u"|" + letters.substr(2 * reach)},
+        {"Ctrl+Left",
+         letters + u"|",
+         {WordLeft},
+         letters.substr(0, 2 * reach) + u"|" + letters.substr(2 * reach)},
+        {"Ctrl+Right over pairs",
+         u"|a" + smileys,
+         {WordRight},
+         u"a" + smileys.substr(0, reach) + u"|" + smileys.substr(reach)},
+        {"A run of spaces",
+         u"|" + std::u16string(2 * reach, u' ') + u"b",
+         {WordRight},
+         std::u16string(reach, u' ') + u"|" + std::u16string(reach, u' ') + u"b"},
+    };
+    for (const Case& c : cases)
+        Check(c, TTextBoundaries::CodePoints());
+}
+
+TEST(TTextEditorTest, PlacesNeverSplitACharacter) {
+    TTextEditor editor(WithMarks());
+    editor.lines().SetText(u"a\U0001F600e\u0301");
+    struct Row {
+        std::size_t asked;
+        std::size_t placed;
+    };
+    for (const Row row : {Row{2, 1}, Row{4, 3}, Row{5, 5}, Row{9, 5}}) {
+        editor.moveCaret({0, row.asked}, false);
+        EXPECT_EQ(editor.caret(), (Position{0, row.placed})) << row.asked;
+    }
+    editor.replace({0, 2}, {0, 4}, u"");
+    EXPECT_EQ(editor.lines().Text(), u"ae\u0301");
+}
+
+TEST(TTextEditorTest, ContentSetFromOutsideStartsAfresh) {
+    TTextEditor editor;
+    int resets = 0;
+    editor.setListener({[&resets] { ++resets; }, {}, {}});
+    editor.type(u"typed");
+    editor.lines().SetText(u"loaded\r\nlonger line");
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(editor.caret(), Position{});
+    EXPECT_FALSE(editor.canUndo());
+    EXPECT_EQ(editor.longestLine(), 11u);
+}
+
+TEST(TTextEditorTest, TellsItsEditsAndKeepsTheLongestLine) {
+    TTextEditor editor;
+    editor.lines().SetText(u"abc\r\nabcdef");
+    struct Told {
+        Position from;
+        std::u16string removed;
+        std::u16string inserted;
+    };
+    std::vector<Told> told;
+    editor.setListener(
+        {{},
+         [&told](Position from, std::u16string_view removed, std::u16string_view inserted) {
+             told.push_back({from, std::u16string(removed), std::u16string(inserted)});
+         },
+         {}});
+    editor.replace({1, 2}, {1, 6}, u"");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].from, (Position{1, 2}));
+    EXPECT_EQ(told[0].removed, u"cdef");
+    EXPECT_EQ(told[0].inserted, u"");
+    EXPECT_EQ(editor.longestLine(), 3u);
+    editor.undo();
+    EXPECT_EQ(editor.longestLine(), 6u);
+    EXPECT_EQ(told.back().inserted, u"cdef");
+}
+
+// Random sessions over text full of pairs and marks: the caret and the anchor never stand
+// inside a character, undoing every step gives back the first text, and redoing them all
+// gives back the last.
+TEST(TTextEditorTest, RandomSessionsKeepCharactersWholeAndUndoCompletely) {
+    const std::u16string pieces[] = {u"a", u"e\u0301", u"\U0001F600", u"\r\n",
+                                     u" ", u",",       u"\u00E9",     u"x\u0301\u0327"};
+    const TTextBoundaries boundaries = WithMarks();
+    std::mt19937 random(17);
+    const auto pick = [&random](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    const auto insideCharacter = [&boundaries](const TTextEditor& editor, Position p) {
+        const auto line = editor.navigation().lineText(p.line);
+        return p.column > 0 && p.column < line.size() &&
+               boundaries.next(line, boundaries.previous(line, p.column)) != p.column;
+    };
+    for (int session = 0; session < 200; ++session) {
+        TTextEditor editor(boundaries);
+        std::u16string start;
+        for (std::size_t i = pick(12); i > 0; --i)
+            start += pieces[pick(std::size(pieces))];
+        editor.lines().SetText(start);
+        for (int step = 0; step < 30; ++step) {
+            const bool select = pick(2) == 0;
+            const bool byWord = pick(3) == 0;
+            switch (pick(8)) {
+            case 0:
+                editor.moveLeft(select, byWord);
+                break;
+            case 1:
+                editor.moveRight(select, byWord);
+                break;
+            case 2:
+                editor.moveVertically(1, pick(2) == 0, select);
+                break;
+            case 3:
+                editor.erase(pick(2) == 0, byWord);
+                break;
+            case 4:
+                editor.type(pieces[pick(std::size(pieces))]);
+                break;
+            case 5:
+                editor.replaceSelection(pieces[pick(std::size(pieces))]);
+                break;
+            case 6:
+                editor.moveCaret({pick(4), pick(12)}, select);
+                break;
+            default:
+                editor.selectWordAt({pick(4), pick(12)});
+                break;
+            }
+            ASSERT_FALSE(insideCharacter(editor, editor.caret())) << session << ":" << step;
+            ASSERT_FALSE(insideCharacter(editor, editor.anchor())) << session << ":" << step;
+        }
+        const std::u16string last = editor.lines().Text();
+        while (editor.canUndo())
+            editor.undo();
+        EXPECT_EQ(editor.lines().Text(), start) << session;
+        while (editor.canRedo())
+            editor.redo();
+        EXPECT_EQ(editor.lines().Text(), last) << session;
+    }
+}

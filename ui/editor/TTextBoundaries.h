@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+// What a word boundary holds on each side: words, white space, punctuation. Words stand
+// alone (two ideographs are two words); runs of white space or of punctuation go together.
+enum class TCharKind { Space, Word, Punctuation };
+
+// How a line divides into the characters a reader sees (grapheme clusters: a letter with its
+// combining marks, an emoji with its modifiers) and into words. The editor knows no Unicode
+// tables of its own: the window hands it the toolkit's. The `next` functions answer a boundary
+// after `column` (< line.size()) and at most the line's end, the `previous` functions one
+// before it (> 0) and at least 0. A word boundary may fall inside a character only where a
+// function gave up looking: the editor moves it to the character's edge.
+struct TTextBoundaries {
+    using Boundary = std::function<std::size_t(std::u16string_view line, std::size_t column)>;
+
+    Boundary next;
+    Boundary previous;
+    Boundary nextWord;
+    Boundary previousWord;
+    // The kind of the piece between two word boundaries, told by its first code unit.
+    std::function<TCharKind(char16_t c)> kindOf;
+
+    // Lines can be tens of megabytes long: a word boundary is looked for this far at most on
+    // each side of a column, and a longer word is crossed in steps of about this size.
+    static constexpr std::size_t WordReach = 256;
+
+    // Without tables: every code point is a character, and a surrogate pair is never split;
+    // ASCII letters, digits and everything beyond ASCII make words, and words are runs of one
+    // kind.
+    static TTextBoundaries CodePoints();
+};
+
+inline bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c < 0xDC00;
+}
+
+inline bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c < 0xE000;
+}
+
+inline bool IsPairStart(std::u16string_view text, std::size_t i) {
+    return i + 1 < text.size() && IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1]);
+}
+
+// True when `i` falls between the two halves of a surrogate pair.
+inline bool IsInsidePair(std::u16string_view text, std::size_t i) {
+    return i > 0 && i < text.size() && IsPairStart(text, i - 1);
+}
