@@ -1,7 +1,6 @@
 #pragma once
 
 #include "EOutOfMemory.h"
-#include "HugePages.h"
 #include "TItemKeeper.h"
 
 #include <algorithm>
@@ -77,10 +76,7 @@ public:
     // Free: the persons below the count are removed as by Clear, then the slot array goes;
     // what the keeper still holds (persons beyond the count, or removed from a list that did
     // not own them) is released last.
-    ~TObjectList() {
-        if (FListHelper.FCount > 0)
-            RemoveAll();
-    }
+    ~TObjectList() { Clear(); }
 
     // Appends a person and answers the index at which it now stands.
     std::int32_t Add(T* Value) {
@@ -97,9 +93,16 @@ public:
     }
 
     // Removes every person (releasing them when the list owns them), then drops the slot array.
-    void Clear() {
-        RemoveAll();
-        std::vector<T*>().swap(FItems);
+    // Emptying a list must not fail, whatever it holds, so nothing here allocates or throws:
+    // the slot array itself is set aside with the persons below the count, where a copy of
+    // them would need as much memory as the array. The count is 0 and the list empty before
+    // the first person is released, in index order; the array goes last.
+    void Clear() noexcept {
+        const auto removed = static_cast<std::size_t>(std::max(VisibleLimit(), 0));
+        std::vector<T*> array = std::exchange(FItems, std::vector<T*>());
+        FListHelper.FCount = 0;
+        if (FOwnsObjects)
+            ReleaseInOrder(std::span<T* const>(array).first(removed));
     }
 
     std::int32_t Count() const noexcept { return FListHelper.FCount; }
@@ -157,23 +160,10 @@ public:
 private:
     std::int32_t VisibleLimit() const noexcept { return std::min(FListHelper.FCount, Capacity()); }
 
-    // Sets aside the persons below the count, empties their slots and the count, and only
-    // then releases them in index order: the list is already empty when the first goes.
-    void RemoveAll() {
-        std::int32_t limit = std::max(VisibleLimit(), 0);
-        std::vector<T*> removed;
-        removed.reserve(static_cast<std::size_t>(limit));
-        AdviseHugePages(removed.data(), removed.capacity() * sizeof(T*));
-        for (std::int32_t i = 0; i < limit; ++i) {
-            T*& slot = FItems[static_cast<std::size_t>(i)];
-            if (slot != nullptr)
-                removed.push_back(std::exchange(slot, nullptr));
-        }
-        FListHelper.FCount = 0;
-        if (!FOwnsObjects)
-            return;
+    void ReleaseInOrder(std::span<T* const> removed) noexcept {
         for (T* item : removed)
-            Release(item);
+            if (item != nullptr)
+                Release(item);
         FKeeper.FreeIfEmpty();
     }
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 TEST(ShownMessageTest, AppendsAFullStopOnlyAfterCharactersBeyondIt) {
     struct Case {
@@ -30,15 +32,33 @@ TEST(ShownMessageTest, AppendsAFullStopOnlyAfterCharactersBeyondIt) {
         EXPECT_EQ(ShownMessage(EConversionError(c.message)), c.shown);
 }
 
-TEST(ShownMessageTest, TakesTheInnermostNonEmptyMessage) {
-    auto innermost = std::make_shared<Exception>(u"Cause première");
-    auto middle = std::make_shared<Exception>(u"Milieu", innermost);
-    EXPECT_EQ(ShownMessage(Exception(u"Dessus", middle)), u"Cause première.");
+// An error made of the messages from the outermost to the innermost of its chain.
+Exception Chain(const std::vector<std::u16string>& messages) {
+    std::shared_ptr<const Exception> inner;
+    for (auto message = messages.rbegin(); message + 1 != messages.rend(); ++message)
+        inner = std::make_shared<Exception>(*message, inner);
+    return Exception(messages.front(), inner);
+}
 
-    auto empty = std::make_shared<Exception>(u"");
-    EXPECT_EQ(ShownMessage(Exception(u"Dessus", empty)), u"Dessus.");
-    auto emptyBelowText = std::make_shared<Exception>(u"Milieu", empty);
-    EXPECT_EQ(ShownMessage(Exception(u"Dessus", emptyBelowText)), u"Milieu.");
+TEST(ShownMessageTest, ShowsItsOwnMessageOrTheInnermostOneWhenThatIsNotEmpty) {
+    struct Case {
+        const char* description;
+        std::vector<std::u16string> chain; // the outermost first
+        std::u16string shown;
+    };
+    const Case cases[] = {
+        {"no inner error", {u"Dessus"}, u"Dessus."},
+        {"the innermost of three", {u"Dessus", u"Milieu", u"Cause première"}, u"Cause première."},
+        {"an empty inner error", {u"Dessus", u""}, u"Dessus."},
+        {"an empty innermost below a message", {u"Dessus", u"Milieu", u""}, u"Dessus."},
+        {"an empty error between two", {u"Dessus", u"", u"Dessous"}, u"Dessous."},
+        {"an empty outer error", {u"", u"Dessous"}, u"Dessous."},
+        {"all empty", {u"", u""}, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        EXPECT_EQ(ShownMessage(Chain(c.chain)), c.shown);
+    }
 }
 
 TEST(ShownMessageTest, StandardErrorsAreShownToo) {

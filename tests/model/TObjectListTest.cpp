@@ -1,11 +1,13 @@
 #include "TObjectList.h"
 
 #include "TPersonne.h"
+#include "support/NoAllocations.h"
 
 #include <algorithm>
 #include <cctype>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -312,5 +314,99 @@ TEST(TPersonneTest, NamesOutliveTheListThroughCopiesAndSurviveRefilling) {
     for (const TPersonne& copy : copies) {
         EXPECT_EQ(copy.Nom(), longName + u"A");
         EXPECT_EQ(copy.Prenom(), longName);
+    }
+}
+
+namespace {
+
+// An item that records its release without allocating, so that it may be released where no
+// memory is to be had.
+struct Quiet {
+    static inline int released[8] = {};
+    static inline std::size_t releasedCount = 0;
+    int id = 0;
+    Quiet() = default;
+    explicit Quiet(int i)
+        : id(i) {}
+    ~Quiet() {
+        if (releasedCount < std::size(released))
+            released[releasedCount] = id;
+        ++releasedCount;
+    }
+    static std::vector<int> Released() {
+        return {released, released + std::min(releasedCount, std::size(released))};
+    }
+};
+
+struct EmptyingCase {
+    const char* description;
+    bool owns;
+    int count;                // restored as stated, with the slots below
+    std::vector<int> slots;   // made by the list itself; 0 is an empty slot
+    std::vector<int> added;   // then appended: made by the list when it does not own them
+    std::vector<int> byClear; // released by Clear, in this order
+    std::vector<int> all;     // every item, each released once by the end
+};
+
+std::unique_ptr<TObjectList<Quiet>> Build(const EmptyingCase& c) {
+    auto list = std::make_unique<TObjectList<Quiet>>(c.owns);
+    std::vector<Quiet*> items;
+    for (int id : c.slots)
+        items.push_back(id == 0 ? nullptr : list->NewItem(id));
+    list->RestoreCount(c.count);
+    list->RestoreItems(std::move(items));
+    for (int id : c.added)
+        list->Add(c.owns ? new Quiet(id) : list->NewItem(id));
+    Quiet::releasedCount = 0;
+    return list;
+}
+
+} // namespace
+
+// Emptying or releasing a list must work when no memory is left at all, whatever the list
+// holds: every allocation fails while Clear and the destruction run, and none is asked for.
+TEST(TObjectListEmptyingTest, ClearAndFreeNeedNoMemory) {
+    const EmptyingCase cases[] = {
+        {"a new list", true, 0, {}, {}, {}, {}},
+        {"persons added", true, 0, {}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}},
+        {"a count far beyond an empty slot array, then one added", true, 1000, {}, {7}, {7}, {7}},
+        {"a restored list", true, 2, {1, 2, 0}, {3}, {1, 2, 3}, {1, 2, 3}},
+        {"persons beyond the count", true, 1, {1, 2, 3}, {}, {1}, {1, 2, 3}},
+        {"an empty slot below the count", true, 3, {1, 0, 3}, {}, {1, 3}, {1, 3}},
+        {"a negative count", true, -3, {1, 2}, {}, {}, {1, 2}},
+        {"a list that does not own its persons", false, 2, {1, 2}, {3}, {}, {1, 2, 3}},
+    };
+    for (const EmptyingCase& c : cases) {
+        SCOPED_TRACE(c.description);
+        for (bool clearFirst : {true, false}) {
+            SCOPED_TRACE(clearFirst ? "Clear, then Free" : "Free alone");
+            auto list = Build(c);
+            std::int32_t count = -1, capacity = -1;
+            std::size_t releasedByClear = 0;
+            std::size_t refused = 0;
+            {
+                const NoAllocations none;
+                if (clearFirst) {
+                    list->Clear();
+                    count = list->Count();
+                    capacity = list->Capacity();
+                    releasedByClear = Quiet::releasedCount;
+                }
+                list.reset();
+                refused = none.Refused();
+            }
+            EXPECT_EQ(refused, 0u);
+            std::vector<int> released = Quiet::Released();
+            if (clearFirst) {
+                EXPECT_EQ(count, 0);
+                EXPECT_EQ(capacity, 0);
+                EXPECT_EQ(std::vector<int>(released.begin(),
+                                           released.begin() +
+                                               static_cast<std::ptrdiff_t>(releasedByClear)),
+                          c.byClear);
+            }
+            std::sort(released.begin(), released.end());
+            EXPECT_EQ(released, c.all);
+        }
     }
 }

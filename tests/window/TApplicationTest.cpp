@@ -1,9 +1,50 @@
 #include "Exception.h"
+#include "TTextArea.h"
 #include "WindowTest.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <clocale>
 #include <stdexcept>
+
+namespace {
+
+// Throws an error with `message` from the first event of `type` that reaches `watched`, as a
+// failing handler of that control would.
+class TFailingHandler : public QObject {
+public:
+    TFailingHandler(QObject* watched, QEvent::Type type, QString message)
+        : QObject(watched)
+        , FType(type)
+        , FMessage(std::move(message)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() != FType || FFailed)
+            return false;
+        FFailed = true;
+        throw Exception(FMessage.toStdU16String());
+    }
+
+private:
+    QEvent::Type FType;
+    QString FMessage;
+    bool FFailed = false;
+};
+
+// What the user does to reach a control's handler: typing, a click, or an event the
+// application itself delivers later.
+using UserAction = void (*)(QWidget& window);
+
+void TypeInto(QWidget* control) {
+    Type(control, QStringLiteral("7"));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(UserAction)
 
 class TApplicationTest : public QObject {
     Q_OBJECT
@@ -83,6 +124,64 @@ private slots:
         TApplication::Guarded([] { throw std::runtime_error("échec"); });
         QCOMPARE(errors.shown().size(), 1);
         QCOMPARE(errors.shown().front().text, QStringLiteral("échec."));
+    }
+
+    void handlerError_inAnyControl_showsItsMessageThenGoesOn_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("event");
+        QTest::addColumn<UserAction>("action");
+        QTest::newRow("text area editing")
+            << QStringLiteral("memJSON") << static_cast<int>(QEvent::KeyPress)
+            << UserAction([](QWidget& window) { TypeInto(Control(window, "memJSON")); });
+        QTest::newRow("list display")
+            << QStringLiteral("ListBox1") << static_cast<int>(QEvent::KeyPress)
+            << UserAction([](QWidget& window) {
+                   QTest::keyClick(Control(window, "ListBox1"), Qt::Key_Down);
+               });
+        QTest::newRow("age box") << QStringLiteral("eAge") << static_cast<int>(QEvent::KeyPress)
+                                 << UserAction(
+                                        [](QWidget& window) { TypeInto(Control(window, "eAge")); });
+        QTest::newRow("drawer") << QStringLiteral("MultiView1") << static_cast<int>(QEvent::Show)
+                                << UserAction([](QWidget& window) {
+                                       Click(Control(window, "btnMultiView"));
+                                   });
+        QTest::newRow("style") << QStringLiteral("StyleBook1")
+                               << static_cast<int>(QEvent::StyleChange)
+                               << UserAction([](QWidget& window) {
+                                      QCoreApplication::postEvent(
+                                          window.findChild<QObject*>(QStringLiteral("StyleBook1")),
+                                          new QEvent(QEvent::StyleChange));
+                                  });
+    }
+    void handlerError_inAnyControl_showsItsMessageThenGoesOn() {
+        QFETCH(QString, control);
+        QFETCH(int, event);
+        QFETCH(UserAction, action);
+        WindowFixture fixture;
+        QWidget& window = fixture.window();
+        auto* watched = window.findChild<QObject*>(control);
+        QVERIFY(watched);
+        new TFailingHandler(watched, static_cast<QEvent::Type>(event),
+                            QStringLiteral("Panne de ") + control);
+        ErrorBoxWatch errors;
+        action(window);
+        QTRY_COMPARE(errors.shown().size(), 1);
+        QCOMPARE(errors.shown().front().caption, QStringLiteral("Erreur"));
+        QCOMPARE(errors.shown().front().text, QStringLiteral("Panne de ") + control + '.');
+
+        // The event loop goes on, and so do the controls and the commands: a drawer opened
+        // all the same, and closes with a click beside it.
+        QWidget* drawer = Control(window, "MultiView1");
+        if (drawer->isVisible()) {
+            QTRY_COMPARE(drawer->width(), 250);
+            Click(&window, QPoint(window.width() - 20, window.height() - 20));
+            QTRY_VERIFY(!drawer->isVisible());
+        }
+        Click(Control(window, "btnSerialiser"));
+        const auto* memJSON = Control<TTextArea>(window, "memJSON");
+        QCOMPARE(QString::fromStdU16String(memJSON->lines().Text()),
+                 QStringLiteral("{\"ownsObjects\":true,\"listHelper\":[0],\"items\":[]}"));
+        QCOMPARE(errors.shown().size(), 1);
     }
 
     // The last test: Run keeps the main window until the application object goes.

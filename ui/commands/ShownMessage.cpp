@@ -8,13 +8,14 @@
 
 namespace {
 
+// E's message, or the innermost inner error's when E carries one and that one says something.
+// Only the innermost counts: a chain whose last error is silent shows E's own message, not
+// the message of an error between the two.
 std::u16string InnermostMessage(const Exception& error) {
-    std::u16string message = error.Message();
-    for (const Exception* inner = error.InnerException(); inner != nullptr;
-         inner = inner->InnerException())
-        if (!inner->Message().empty())
-            message = inner->Message();
-    return message;
+    const Exception* innermost = &error;
+    while (innermost->InnerException() != nullptr)
+        innermost = innermost->InnerException();
+    return innermost->Message().empty() ? error.Message() : innermost->Message();
 }
 
 std::u16string MessageOf(const std::exception& error) {

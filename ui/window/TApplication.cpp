@@ -81,6 +81,18 @@ void TApplication::ShowException(const std::exception& error) {
     box.exec();
 }
 
+// The one edge where errors stop: Qt's own code does not expect an exception to pass through
+// it, so one escaping a handler is caught here, before it reaches the event loop, and the
+// event counts as not handled.
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        HandleException(error);
+        return false;
+    }
+}
+
 TApplication& TApplication::Instance() {
     return *FInstance;
 }

@@ -8,8 +8,10 @@
 #include <vector>
 
 // The application object: Qt's application with the program's start-up, its one error
-// display and its end. Every event handler of the program runs through Guarded, so that an
-// error escaping a command is shown in the error box and the event loop goes on.
+// display and its end. Every event the application delivers goes through notify, so that an
+// error escaping any handler (a command, the text area, the list, the age box, the drawer,
+// the style) is shown in the error box and the event loop goes on. The commands run through
+// Guarded too, which stops their errors before they unwind the code of the button clicked.
 class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
@@ -33,6 +35,8 @@ public:
     static TApplication& Instance();
 
     template <class THandler> static void Guarded(THandler&& handler);
+
+    bool notify(QObject* receiver, QEvent* event) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

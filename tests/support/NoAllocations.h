@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+
+// While one lives, every allocation through operator new, in any of its forms, fails with
+// std::bad_alloc (or a null pointer for the nothrow forms) and is counted: the way to show
+// that some code needs no memory at all, whatever memory is left. The test executable that
+// includes this must link NoAllocations.cpp, which replaces the global operators.
+class NoAllocations {
+public:
+    NoAllocations() noexcept;
+    ~NoAllocations();
+    NoAllocations(const NoAllocations&) = delete;
+    NoAllocations& operator=(const NoAllocations&) = delete;
+
+    // The allocations asked for, and refused, since this one began.
+    std::size_t Refused() const noexcept;
+};
