@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include "Descriptor.h"
 #include "ExtendedAttributes.h"
 #include "FileErrors.h"
 #include "FileHandle.h"
@@ -9,25 +10,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <memory>
-#include <poll.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
 
-// The most asked of the system in one read or write; it accepts no more at once anyway.
-constexpr std::size_t MaxTransfer = std::size_t{1} << 30;
 // As many links as the system itself follows before it gives up.
 constexpr int MaxLinkHops = 40;
-// How often a file replaced while its lock was waited for is opened again before the wait
-// counts as failed: each replacement is another instance's whole save.
-constexpr int MaxReopenings = 8;
 
 // The folder part of a path, with its final slash; empty for a bare name.
 std::string FolderOf(const std::string& path) {
@@ -41,42 +37,17 @@ std::string BaseNameOf(const std::string& path) {
 
 // Reads until `size` bytes are in or the file ends; answers how many came.
 std::size_t ReadUpTo(int file, char* buffer, std::size_t size, const std::string& fileName) {
-    std::size_t filled = 0;
-    while (filled < size) {
-        const ssize_t got = ::read(file, buffer + filled, std::min(size - filled, MaxTransfer));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            ThrowOpenError(fileName, errno);
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    return filled;
+    std::size_t got = 0;
+    if (const int error = Descriptor::ReadUpTo(file, buffer, size, got))
+        ThrowOpenError(fileName, error);
+    return got;
 }
 
 // --- Writing ---------------------------------------------------------------------------------
 
-// A descriptor someone else made non-blocking is waited on, as a blocking write would.
-void WaitUntilWritable(int file) {
-    pollfd request{file, POLLOUT, 0};
-    while (::poll(&request, 1, -1) < 0 && errno == EINTR) {
-    }
-}
-
 void WriteAll(int file, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t written = ::write(file, data.data(), std::min(data.size(), MaxTransfer));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            WaitUntilWritable(file);
-            continue;
-        }
-        if (written <= 0)
-            ThrowWriteError();
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (Descriptor::WriteAll(file, data) != 0)
+        ThrowWriteError();
 }
 
 // Writes a content through a buffer, so that many small pieces (short lines) make few
@@ -212,17 +183,21 @@ bool SameFile(const struct stat& one, const struct stat& other) {
 
 // Opens the file at `path` and locks it; `status` receives the locked file's. Another instance
 // may have replaced the file while the lock was waited for: the lock is then taken on the file
-// that took its place. Only regular files are locked. Answers 0 or the error met, ENOENT when
-// no file is there any more.
+// that took its place, within the same bound of time: an instance that saves again and again
+// may win the race for a few new files in a row. Only regular files are locked. Answers 0 or
+// the error met, ENOENT when no file is there any more.
 int OpenLocked(const std::string& path, int flags, FileLock::Kind kind, FileHandle& file,
                struct stat& status) {
-    for (int attempt = 0; attempt < MaxReopenings; ++attempt) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + FileLock::DefaultWait;
+    for (auto now = Clock::now(); now < end; now = Clock::now()) {
         file = FileHandle(::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
         if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0)
             return errno;
         if (!S_ISREG(status.st_mode))
             return 0;
-        if (const int error = FileLock::Take(file.Get(), kind))
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
+        if (const int error = FileLock::Take(file.Get(), kind, left))
             return error;
         // The size and links as the last writer left them.
         if (::fstat(file.Get(), &status) != 0)
