@@ -1,5 +1,7 @@
 #include "TemporaryFile.h"
 
+#include "FilePath.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -18,13 +20,8 @@ namespace {
 constexpr std::string_view Digits = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr std::size_t SuffixLength = 8;
 
-// The folder part of a path, with its final slash; empty for a bare name.
-std::string FolderOf(const std::string& path) {
-    return path.substr(0, path.rfind('/') + 1);
-}
-std::string BaseNameOf(const std::string& path) {
-    return path.substr(path.rfind('/') + 1);
-}
+using FilePath::BaseNameOf;
+using FilePath::FolderOf;
 std::string FolderToOpen(const std::string& path) {
     const std::string folder = FolderOf(path);
     return folder.empty() ? "." : folder;

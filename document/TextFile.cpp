@@ -5,6 +5,7 @@
 #include "FileErrors.h"
 #include "FileHandle.h"
 #include "FileLock.h"
+#include "FilePath.h"
 #include "LargeString.h"
 #include "TemporaryFile.h"
 
@@ -25,13 +26,8 @@ namespace {
 // As many links as the system itself follows before it gives up.
 constexpr int MaxLinkHops = 40;
 
-// The folder part of a path, with its final slash; empty for a bare name.
-std::string FolderOf(const std::string& path) {
-    return path.substr(0, path.rfind('/') + 1);
-}
-std::string BaseNameOf(const std::string& path) {
-    return path.substr(path.rfind('/') + 1);
-}
+using FilePath::BaseNameOf;
+using FilePath::FolderOf;
 
 // --- Reading ---------------------------------------------------------------------------------
 
