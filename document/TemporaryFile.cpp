@@ -74,9 +74,12 @@ template <class Each> void ForEachEndingSignal(Each each) {
 }
 
 // Only signals left to their default action are taken: one the program ignores cannot end it,
-// and one it handles is its own affair.
-void RemoveOnSignals(const char* path) {
-    GPending = path;
+// and one it handles is its own affair. The handlers stay for the temporary file's whole life,
+// so that naming it costs one store and not a hundred system calls: the instant between its
+// name and its rename, which a kill that no handler sees can still fall in, stays as short as
+// it can be.
+void ArmSignals() {
+    GPending = nullptr;
     struct sigaction action {};
     action.sa_handler = RemovePendingAndEnd;
     sigfillset(&action.sa_mask);
@@ -123,7 +126,7 @@ TemporaryFile::~TemporaryFile() {
 }
 
 void TemporaryFile::Forget() noexcept {
-    if (GPending.load() == FPath.c_str())
+    if (std::exchange(FArmed, false))
         KeepOnSignals();
     FPath.clear();
 }
@@ -148,6 +151,8 @@ int TemporaryFile::CreateUnnamed(const std::string& target) {
     if (!FHandle.IsOpen())
         return errno;
     ::flock(FHandle.Get(), LOCK_EX | LOCK_NB);
+    ArmSignals();
+    FArmed = true;
     return 0;
 }
 
@@ -167,7 +172,9 @@ int TemporaryFile::CreateNamed(const std::string& target) {
             continue;
         FHandle = std::move(file);
         FPath = std::move(path);
-        RemoveOnSignals(FPath.c_str());
+        ArmSignals();
+        FArmed = true;
+        GPending = FPath.c_str();
         return 0;
     }
     return EEXIST;
@@ -182,7 +189,7 @@ int TemporaryFile::GiveName(const std::string& target) {
         if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) ==
             0) {
             FPath = std::move(path);
-            RemoveOnSignals(FPath.c_str());
+            GPending = FPath.c_str();
             return 0;
         }
         if (errno != EEXIST)

@@ -41,6 +41,8 @@ private:
     Naming FNaming;
     std::string FPath;
     FileHandle FHandle;
+    // True while the handlers that remove a named file on a signal are in place.
+    bool FArmed = false;
 };
 
 // Removes the temporary files of `target`'s name whose writer is gone: hidden files named as

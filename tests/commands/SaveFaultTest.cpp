@@ -81,6 +81,15 @@ Listing Names() {
     return names;
 }
 
+// True for the target and, at most, one hidden file named as a save names its new content: what
+// a kill that falls between that file's naming and its rename leaves, for the next save.
+bool AtMostOneLeftOver(const Listing& names) {
+    if (names == Listing{"demo.json"})
+        return true;
+    return names.size() == 2 && names[1] == "demo.json" && names[0].starts_with(".demo.json.") &&
+           names[0].size() == std::string_view(".demo.json.").size() + 8;
+}
+
 std::string CreateMessage() {
     return "Impossible de créer le fichier \"" + (fs::current_path() / "demo.json").string() +
            "\". Permission denied.";
@@ -297,10 +306,14 @@ TEST(SaveFaultTest, AWriterKilledAnywhereLeavesTheOldOrTheNewFileWhole) {
         const std::string after = ReadBytes("demo.json");
         EXPECT_TRUE(after == bytes[old] || after == bytes[1 - old]) << "kill " << kill << ": torn";
         renamed += after == bytes[1 - old];
-        EXPECT_EQ(Names(), Listing{"demo.json"}) << "kill " << kill;
+        // A kill that no handler sees may fall between the naming and the rename.
+        EXPECT_TRUE(AtMostOneLeftOver(Names())) << "kill " << kill;
     }
     // Not a check of the timing: a note of how many kills came after the rename.
     RecordProperty("KillsAfterTheRename", renamed);
+    // Whatever the kills left, the next save removes.
+    whole.SaveToFile("demo.json");
+    EXPECT_EQ(Names(), Listing{"demo.json"});
 }
 
 // One instance saves again and again while another loads: every load gets one document whole,
