@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utf.h"
+
 #include <cstddef>
 #include <functional>
 #include <string_view>
@@ -33,14 +35,6 @@ struct TTextBoundaries {
     // kind.
     static TTextBoundaries CodePoints();
 };
-
-inline bool IsHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c < 0xDC00;
-}
-
-inline bool IsLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c < 0xE000;
-}
 
 inline bool IsPairStart(std::u16string_view text, std::size_t i) {
     return i + 1 < text.size() && IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1]);
