@@ -29,7 +29,10 @@ std::string FolderToOpen(const std::string& path) {
 
 // The hidden name every temporary file of `target` starts with.
 std::string StemOf(const std::string& target) {
-    return "." + BaseNameOf(target) + ".";
+    // Appended rather than prefixed: at -O3 GCC 12 warns falsely about the insert.
+    std::string stem(1, '.');
+    stem.append(BaseNameOf(target)).push_back('.');
+    return stem;
 }
 
 std::string RandomSuffix() {
