@@ -19,7 +19,7 @@ TShade* Shade(const QWidget& window) {
 
 bool Opened(const QWidget& window) {
     TMultiView* drawer = Drawer(window);
-    return QTest::qWaitFor([drawer] { return drawer->width() == TMultiView::OpenWidth; });
+    return QTest::qWaitFor([drawer] { return drawer->width() == 250; });
 }
 
 bool Closed(const QWidget& window) {
@@ -82,12 +82,12 @@ private slots:
 
     void master_opensDrawerBelowTopBarOverContent() {
         Click(master());
-        QVERIFY(Drawer(window())->width() < TMultiView::OpenWidth); // it grows, not jumps
+        QVERIFY(Drawer(window())->width() < 250); // it grows, not jumps
         QVERIFY(Opened(window()));
         QCOMPARE(Drawer(window())->geometry(), QRect(0, 57, 250, 360));
         QCOMPARE(Control(window(), "gbPersonne")->geometry(), QRect(5, 0, 240, 360));
         QCOMPARE(Shade(window())->geometry(), window().rect());
-        QTRY_COMPARE(Shade(window())->opacity(), TMultiView::ShadeOpacity);
+        QTRY_COMPARE(Shade(window())->opacity(), 0.3);
         // Nothing else moved: the drawer lies over the list column.
         QCOMPARE(Control(window(), "ListBox1")->width(), 265);
         QCOMPARE(window().childAt(200, 350), Control(window(), "gbPersonne"));
@@ -126,9 +126,9 @@ private slots:
         QVERIFY(Opened(window()));
         Click(Control(window(), "eNom"));
         Click(Control(window(), "gbPersonne"), QPoint(200, 300));
-        QTest::qWait(2 * TMultiView::ClosingTime);
+        QTest::qWait(2 * 125); // twice the closing time
         QVERIFY(Drawer(window())->IsOpen());
-        QCOMPARE(Drawer(window())->width(), TMultiView::OpenWidth);
+        QCOMPARE(Drawer(window())->width(), 250);
     }
 
     void closeAndReopen_keepsTheInputs() {
