@@ -11,6 +11,7 @@
 #include "TJSONObject.h"
 #include "TJson.h"
 #include "TPersonListHandler.h"
+#include "support/RoundTrip.h"
 #include "support/TEventsOnly.h"
 
 #include <algorithm>
@@ -53,14 +54,10 @@ std::size_t ShowPersons(const TList& list) {
 }
 
 void CheckFixedPoint(const TList& list) {
-    const std::u16string document = TJson::ObjectToJsonString(list, DateOptions);
-    Expect(IsOneLineAscii(document), "the document is not one line of ASCII");
-    std::unique_ptr<TList> again = TJson::JsonToObject<TList>(document, DateOptions);
-    Expect(again->OwnsObjects() == list.OwnsObjects(), "the flag changes on reloading");
-    Expect(again->Count() == list.Count(), "the count changes on reloading");
-    Expect(again->Capacity() == list.Capacity(), "the capacity changes on reloading");
-    Expect(TJson::ObjectToJsonString(*again, DateOptions) == document,
-           "the written document is not a fixed point");
+    Expect(IsOneLineAscii(TJson::ObjectToJsonString(list, DateOptions)),
+           "the document is not one line of ASCII");
+    if (const char* fault = RoundTripFault(list))
+        Finding(fault);
 }
 
 // "Effacer cas" then "Créer": whatever state was restored, the list is empty and then

@@ -1,27 +1,21 @@
 #include "Lines.h"
 #include "ShownMessage.h"
-#include "TJson.h"
-#include "TMemoryEdit.h"
-#include "TMemoryListBox.h"
-#include "TMemoryNumberBox.h"
-#include "TPrincipaleModel.h"
 #include "Utf.h"
-#include "hostile/ChildProcess.h"
 #include "support/Files.h"
-#include "support/TempFolder.h"
+#include "support/TChildProcess.h"
+#include "support/TMemoryWindow.h"
+#include "support/TTempFolder.h"
 #include "support/WithoutRootPowers.h"
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -35,41 +29,25 @@ using Listing = std::vector<std::string>;
 
 namespace {
 
-// The window model over controls held in memory, working in the current folder.
-struct TWindow {
-    TWindow() { model.FormCreate(); }
-    ~TWindow() { model.FormDestroy(); }
-    TWindow(const TWindow&) = delete;
-    TWindow& operator=(const TWindow&) = delete;
-
+// The window over controls held in memory, working in the current folder.
+struct TWindow : TMemoryWindow {
     void Create(int count) {
-        for (int i = 0; i < count; ++i) {
-            eNom.SetText(u"Lef\u00E8vre " + FromUtf8(std::to_string(i)));
-            ePrenom.SetText(u"Zo\u00E9");
-            eAge.SetValue(i % 151);
-            model.Button2Click();
-        }
+        for (int i = 0; i < count; ++i)
+            TMemoryWindow::Create(u"Lef\u00E8vre " + FromUtf8(std::to_string(i)), u"Zo\u00E9",
+                                  i % 151);
     }
     // What the error box shows when "Sérialiser en JSON" fails; empty when it works.
     std::string Serialiser() {
         try {
-            model.btnSerialiserClick();
+            Model().btnSerialiserClick();
         } catch (const std::exception& error) {
             return ToUtf8(ShownMessage(error));
         }
         return {};
     }
     // The document of the window's list, as the text area must show it.
-    std::string Document() const {
-        return ToUtf8(TJson::ObjectToJsonString(*model.listePersonne(), DateOptions));
-    }
-    bool ShowsTheDocument() const { return ToUtf8(memJSON.Text()) == Document(); }
-
-    TMemoryEdit eNom, ePrenom;
-    TMemoryNumberBox eAge;
-    TMemoryListBox ListBox1;
-    Lines memJSON;
-    TPrincipaleModel model{{eNom, ePrenom, eAge, ListBox1, memJSON}};
+    std::string Document() const { return ToUtf8(TMemoryWindow::Document()); }
+    bool ShowsTheDocument() const { return ToUtf8(Controls().memJSON.Text()) == Document(); }
 };
 
 // What the current folder holds, so that no temporary file is seen to stay behind.
@@ -93,32 +71,6 @@ bool AtMostOneLeftOver(const Listing& names) {
 std::string CreateMessage() {
     return "Impossible de créer le fichier \"" + (fs::current_path() / "demo.json").string() +
            "\". Permission denied.";
-}
-
-// Runs `action` in a child process and answers the text it answered, so that what it does to
-// the process (a file size limit) ends with the child.
-std::string InChild(const std::function<std::string()>& action) {
-    int channel[2];
-    if (pipe(channel) != 0)
-        return "(no pipe)";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        const std::string text = action();
-        const ssize_t written = write(channel[1], text.data(), text.size());
-        _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
-    }
-    close(channel[1]);
-    std::string text;
-    char chunk[256];
-    for (ssize_t got; (got = read(channel[0], chunk, sizeof chunk)) > 0;)
-        text.append(chunk, static_cast<std::size_t>(got));
-    close(channel[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return "(the child failed)";
-    return text;
 }
 
 const std::string OnePerson =
@@ -160,16 +112,16 @@ TEST(SaveFaultTest, ADiskThatFillsDuringTheSaveLeavesThePreviousFileWhole) {
     };
     for (const DiskFull& c : cases) {
         SCOPED_TRACE(c.description);
-        const TempFolder folder;
+        const TTempFolder folder;
         const std::string previous = c.encoded(OnePerson);
         WriteBytes("demo.json", previous);
         TWindow window;
-        window.model.btnChargerClick();
+        window.Model().btnChargerClick();
         window.Create(200);
         ASSERT_GT(window.Document().size(), c.room);
         if (!c.folderWritable)
             fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
-        const std::string outcome = InChild([&window, &c] {
+        const std::string outcome = TChildProcess::Answer([&window, &c] {
             // The file size limit makes the system accept fewer bytes than asked, as a full
             // disk does; the signal it would send is ignored, as the write's answer tells.
             std::signal(SIGXFSZ, SIG_IGN);
@@ -194,7 +146,7 @@ TEST(SaveFaultTest, ADiskThatFillsDuringTheSaveLeavesThePreviousFileWhole) {
 // Without the folder's leave to put a new file in its place, a writable file is written over
 // where it stands: what it held beyond the new document must go.
 TEST(SaveFaultTest, AFileOverwrittenWhereItStandsKeepsNothingOfItsPast) {
-    const TempFolder folder;
+    const TTempFolder folder;
     const std::string previous = std::string(100000, ' ') + OnePerson;
     WriteBytes("demo.json", previous);
     fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
@@ -227,7 +179,7 @@ TEST(SaveFaultTest, APermissionFaultLeavesThePreviousFileWhole) {
     };
     for (const PermissionFault& c : cases) {
         SCOPED_TRACE(c.description);
-        const TempFolder folder;
+        const TTempFolder folder;
         TWindow window;
         window.Create(3);
         if (c.previousFile) {
@@ -249,7 +201,7 @@ TEST(SaveFaultTest, APermissionFaultLeavesThePreviousFileWhole) {
             EXPECT_EQ(fs::status("demo.json").permissions(), c.fileMode);
         }
         EXPECT_EQ(Names(), before);
-        EXPECT_EQ(window.ListBox1.Items().size(), 3u);
+        EXPECT_EQ(window.Shown().size(), 3u);
 
         user.reset();
         fs::permissions(".", perms::owner_all);
@@ -265,23 +217,10 @@ std::u16string Filled(std::size_t size, char16_t fill) {
     return u"{\"items\":[\"" + std::u16string(size, fill) + u"\"]}";
 }
 
-// Runs `action` in a child process, which ends with status 0 unless it threw.
-pid_t Fork(const std::function<void()>& action) {
-    const pid_t child = fork();
-    if (child != 0)
-        return child;
-    try {
-        action();
-    } catch (...) {
-        _exit(1);
-    }
-    _exit(0);
-}
-
 // kill -9 at random moments of a large save: after each, the file holds the old document or
 // the new one, whole, and nothing of the save stays behind.
 TEST(SaveFaultTest, AWriterKilledAnywhereLeavesTheOldOrTheNewFileWhole) {
-    const TempFolder folder;
+    const TTempFolder folder;
     const std::u16string documents[] = {Filled(2'000'000, u'a'), Filled(3'000'000, u'b')};
     const std::string bytes[] = {ToUtf8(documents[0]), ToUtf8(documents[1])};
     WriteBytes("demo.json", bytes[0]);
@@ -289,9 +228,10 @@ TEST(SaveFaultTest, AWriterKilledAnywhereLeavesTheOldOrTheNewFileWhole) {
     Lines whole;
     whole.SetText(documents[0]);
     const auto start = std::chrono::steady_clock::now();
-    ChildProcess(Fork([&whole] {
+    TChildProcess([&whole] {
         whole.SaveToFile("demo.json");
-    })).Wait(std::chrono::seconds(60), 1L << 30);
+        return 0;
+    }).Wait(std::chrono::seconds(60), 1L << 30);
     const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
         (std::chrono::steady_clock::now() - start) * 5 / 4);
     std::minstd_rand generator(20240615);
@@ -300,7 +240,10 @@ TEST(SaveFaultTest, AWriterKilledAnywhereLeavesTheOldOrTheNewFileWhole) {
         const int old = ReadBytes("demo.json") == bytes[0] ? 0 : 1;
         Lines lines;
         lines.SetText(documents[1 - old]);
-        ChildProcess writer(Fork([&lines] { lines.SaveToFile("demo.json"); }));
+        TChildProcess writer([&lines] {
+            lines.SaveToFile("demo.json");
+            return 0;
+        });
         std::this_thread::sleep_for(std::chrono::microseconds(generator() % span.count()));
         writer.Wait(std::chrono::seconds(0), 0);
         const std::string after = ReadBytes("demo.json");
@@ -326,11 +269,11 @@ TEST(SaveFaultTest, TwoInstancesNeverSeeEachOthersHalfWrittenFile) {
     const std::u16string documents[] = {Filled(1'000'000, u'a'), Filled(3'000'000, u'b')};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.description);
-        const TempFolder folder;
+        const TTempFolder folder;
         WriteBytes("demo.json", ToUtf8(documents[0]));
         if (!c.folderWritable)
             fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
-        const pid_t saver = Fork([&documents, &c] {
+        TChildProcess saver([&documents, &c] {
             std::optional<WithoutRootPowers> user;
             if (!c.folderWritable && !user.emplace().Dropped())
                 throw std::runtime_error("root's powers stay");
@@ -339,19 +282,20 @@ TEST(SaveFaultTest, TwoInstancesNeverSeeEachOthersHalfWrittenFile) {
                 lines.SetText(documents[save % 2 == 0 ? 1 : 0]);
                 lines.SaveToFile("demo.json");
             }
+            return 0;
         });
-        ASSERT_GT(saver, 0);
+        ASSERT_TRUE(saver.Started());
         int loads = 0;
         int torn = 0;
-        int status = 0;
-        while (waitpid(saver, &status, WNOHANG) == 0) {
+        std::optional<TChildProcess::TOutcome> outcome;
+        while (!(outcome = saver.Poll())) {
             Lines lines;
             lines.LoadFromFile("demo.json");
             const std::u16string text = lines.Text();
             torn += text != documents[0] && text != documents[1];
             ++loads;
         }
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_TRUE(outcome->Ended && outcome->Status == 0);
         EXPECT_EQ(torn, 0) << "of " << loads << " loads";
         RecordProperty(c.folderWritable ? "LoadsDuringReplacements" : "LoadsDuringOverwrites",
                        loads);

@@ -3,11 +3,10 @@
 #include "EConversionError.h"
 #include "EEncodingError.h"
 #include "EFCreateError.h"
-#include "TMemoryEdit.h"
-#include "TMemoryListBox.h"
-#include "TMemoryNumberBox.h"
 #include "support/Files.h"
-#include "support/TempFolder.h"
+#include "support/RoundTrip.h"
+#include "support/TMemoryWindow.h"
+#include "support/TTempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -24,24 +23,17 @@ const std::string EmptyDocument = R"({"ownsObjects":true,"listHelper":[0],"items
 // The window model over controls held in memory, in a fresh current folder.
 class TPrincipaleModelTest : public ::testing::Test {
 protected:
-    void SetUp() override { window.FormCreate(); }
-    void TearDown() override { window.FormDestroy(); }
-
     void Create(std::u16string nom, std::u16string prenom, double age) {
-        eNom.SetText(std::move(nom));
-        ePrenom.SetText(std::move(prenom));
-        eAge.SetValue(age);
-        window.Button2Click();
+        memory.Create(std::move(nom), std::move(prenom), age);
     }
 
-    const Display& Shown() const { return listBox.Items(); }
+    const Display& Shown() const { return memory.Shown(); }
 
-    TempFolder folder;
-    TMemoryEdit eNom, ePrenom;
-    TMemoryNumberBox eAge;
-    TMemoryListBox listBox;
-    Lines memJSON;
-    TPrincipaleModel window{{eNom, ePrenom, eAge, listBox, memJSON}};
+    TTempFolder folder;
+    TMemoryWindow memory;
+    TPrincipaleModel& window = memory.Model();
+    TMemoryEdit& eNom = memory.Controls().eNom;
+    Lines& memJSON = memory.Controls().memJSON;
 };
 
 } // namespace
@@ -74,19 +66,16 @@ TEST_F(TPrincipaleModelTest, EachSessionBuildsEachLineOnceWhenTheLinesAreRead) {
         int persons;
     };
     for (const Case& c : {Case{"none", 0}, Case{"one", 1}, Case{"a thousand", 1000}}) {
-        TMemoryListBox display;
-        Lines text;
-        TPrincipaleModel session({eNom, ePrenom, eAge, display, text});
-        session.FormCreate();
+        TMemoryWindow session;
+        const TMemoryListBox& display = session.Controls().ListBox1;
         for (int person = 0; person < c.persons; ++person) {
-            eAge.SetValue(person);
-            session.Button2Click();
+            session.Controls().eAge.SetValue(person);
+            session.Model().Button2Click();
         }
         EXPECT_EQ(display.LinesBuilt(), 0u) << c.name;
         EXPECT_EQ(display.Items().size(), static_cast<std::size_t>(c.persons)) << c.name;
         EXPECT_EQ(display.Items().size(), static_cast<std::size_t>(c.persons)) << c.name;
         EXPECT_EQ(display.LinesBuilt(), static_cast<std::size_t>(c.persons)) << c.name;
-        session.FormDestroy();
     }
 }
 
@@ -139,6 +128,7 @@ TEST_F(TPrincipaleModelTest, SerialiserThenChargerShowsTheSameLinesFromANewList)
     EXPECT_EQ(ReadBytes("demo.json"), std::string(shown.begin(), shown.end()));
     window.btnChargerClick(); // the first loaded list is released by the second load
     EXPECT_EQ(Shown().size(), 3u);
+    EXPECT_EQ(SaveAndReloadFault(memory), nullptr);
 }
 
 TEST_F(TPrincipaleModelTest, ChargerRefusedByTheLoaderKeepsListAndDisplayButShowsTheFile) {

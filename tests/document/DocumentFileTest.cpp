@@ -7,7 +7,9 @@
 #include "TemporaryFile.h"
 #include "TextCodec.h"
 #include "Utf.h"
-#include "hostile/ChildProcess.h"
+#include "support/Files.h"
+#include "support/TChildProcess.h"
+#include "support/TTempFolder.h"
 #include "support/WithoutRootPowers.h"
 
 #include <algorithm>
@@ -52,49 +54,19 @@ std::string Hex(const std::string& spaced) {
     return bytes;
 }
 
-void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 fs::perms Mode(const std::string& name) {
     return fs::status(name).permissions();
-}
-
-// Lets the owner back into every folder, so that a test folder can always be removed.
-void OpenUp(const fs::path& folder) {
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_directory() && !entry.is_symlink())
-            OpenUp(entry.path());
 }
 
 // Each test runs in a fresh folder of its own, made the current directory, so that the file
 // is named "demo.json" as the program names it.
 class DocumentFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lines-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        FFolder = fs::canonical(pattern).string();
-        FPrevious = fs::current_path();
-        fs::current_path(FFolder);
-    }
-    void TearDown() override {
-        fs::current_path(FPrevious);
-        OpenUp(FFolder);
-        fs::remove_all(FFolder);
-    }
-
     std::string CreateMessage(const std::string& name, const std::string& reason) const {
-        return "Impossible de créer le fichier \"" + FFolder + "/" + name + "\". " + reason;
+        return "Impossible de créer le fichier \"" + Folder() + "/" + name + "\". " + reason;
     }
     std::string OpenMessage(const std::string& name, const std::string& reason) const {
-        return "Impossible d'ouvrir le fichier \"" + FFolder + "/" + name + "\". " + reason;
+        return "Impossible d'ouvrir le fichier \"" + Folder() + "/" + name + "\". " + reason;
     }
     // What the folder holds, so that no temporary file is seen to stay behind.
     static std::vector<std::string> Names(const std::string& folder = ".") {
@@ -105,8 +77,9 @@ protected:
         return names;
     }
 
-    std::string FFolder;
-    fs::path FPrevious;
+    std::string Folder() const { return FFolder.Path().string(); }
+
+    TTempFolder FFolder;
 };
 
 using Listing = std::vector<std::string>;
@@ -134,7 +107,7 @@ TEST_F(DocumentFileTest, FirstSaveWritesTheDocumentsBytesAndNothingElse) {
         lines.Clear();
         lines.SetText(c.document);
         lines.SaveToFile("demo.json");
-        EXPECT_EQ(ReadFile("demo.json"), c.bytes);
+        EXPECT_EQ(ReadBytes("demo.json"), c.bytes);
 
         Lines loaded;
         loaded.LoadFromFile("demo.json");
@@ -156,12 +129,12 @@ TEST_F(DocumentFileTest, ALongTextIsSavedAsTheWholeTextEncoded) {
     const TEncoding encodings[] = {TEncoding::Ansi, TEncoding::UTF8, TEncoding::UTF16LE,
                                    TEncoding::UTF16BE};
     for (const TEncoding encoding : encodings) {
-        WriteFile("demo.json", std::string(ByteOrderMark(encoding)));
+        WriteBytes("demo.json", std::string(ByteOrderMark(encoding)));
         Lines lines;
         lines.LoadFromFile("demo.json");
         lines.SetText(text);
         lines.SaveToFile("demo.json");
-        EXPECT_TRUE(ReadFile("demo.json") ==
+        EXPECT_TRUE(ReadBytes("demo.json") ==
                     std::string(ByteOrderMark(encoding)) + EncodeText(text, encoding))
             << "encoding " << static_cast<int>(encoding);
     }
@@ -201,18 +174,18 @@ TEST_F(DocumentFileTest, LoadFindsTheEncodingAndSaveWritesItBack) {
         {"final CR LF kept", "{\r\n}\r\n", u"{\r\n}\r\n", TEncoding::Ansi, "{\r\n}\r\n"},
     };
     for (const auto& c : cases) {
-        WriteFile("demo.json", c.bytes);
+        WriteBytes("demo.json", c.bytes);
         Lines lines;
         lines.LoadFromFile("demo.json");
         EXPECT_EQ(lines.Text(), c.text) << c.description;
         EXPECT_EQ(lines.Encoding(), c.encoding) << c.description;
         lines.SaveToFile("demo.json");
-        EXPECT_EQ(ReadFile("demo.json"), c.savedBack) << c.description;
+        EXPECT_EQ(ReadBytes("demo.json"), c.savedBack) << c.description;
     }
 }
 
 TEST_F(DocumentFileTest, FinalCrLfShowsAsAnEmptyLastLine) {
-    WriteFile("demo.json", "{\r\n}\r\n");
+    WriteBytes("demo.json", "{\r\n}\r\n");
     Lines lines;
     lines.LoadFromFile("demo.json");
     EXPECT_EQ(lines.Count(), 3u);
@@ -220,15 +193,15 @@ TEST_F(DocumentFileTest, FinalCrLfShowsAsAnEmptyLastLine) {
 }
 
 TEST_F(DocumentFileTest, TheRememberedEncodingOutlivesClearAndSetText) {
-    WriteFile("demo.json", "\xEF\xBB\xBF{}");
+    WriteBytes("demo.json", "\xEF\xBB\xBF{}");
     Lines lines;
     lines.LoadFromFile("demo.json");
     lines.Clear();
     lines.SetText(EmptyList);
     lines.SaveToFile("demo.json");
-    EXPECT_EQ(ReadFile("demo.json"), "\xEF\xBB\xBF" + ToUtf8(EmptyList));
+    EXPECT_EQ(ReadBytes("demo.json"), "\xEF\xBB\xBF" + ToUtf8(EmptyList));
 
-    WriteFile("demo.json", "{}");
+    WriteBytes("demo.json", "{}");
     lines.LoadFromFile("demo.json");
     EXPECT_EQ(lines.Encoding(), TEncoding::Ansi) << "a file without mark sets the ANSI code page";
 }
@@ -245,7 +218,7 @@ TEST_F(DocumentFileTest, UndecodableBytesKeepTheLinesButSwitchTheEncoding) {
         {"one byte after FE FF", Hex("FE FF 41"), TEncoding::UTF16BE},
     };
     for (const auto& c : cases) {
-        WriteFile("demo.json", c.bytes);
+        WriteBytes("demo.json", c.bytes);
         Lines lines;
         lines.SetText(u"before");
         int changes = 0;
@@ -258,16 +231,16 @@ TEST_F(DocumentFileTest, UndecodableBytesKeepTheLinesButSwitchTheEncoding) {
         EXPECT_EQ(lines.Encoding(), c.encoding) << c.description;
     }
     Lines lines;
-    WriteFile("demo.json", Hex("EF BB BF 7B FF 7D"));
+    WriteBytes("demo.json", Hex("EF BB BF 7B FF 7D"));
     EXPECT_THROW(lines.LoadFromFile("demo.json"), EEncodingError);
     lines.SetText(u"{}");
     lines.SaveToFile("demo.json");
-    EXPECT_EQ(ReadFile("demo.json"), "\xEF\xBB\xBF{}") << "the next save writes UTF-8 with mark";
+    EXPECT_EQ(ReadBytes("demo.json"), "\xEF\xBB\xBF{}") << "the next save writes UTF-8 with mark";
 }
 
 TEST_F(DocumentFileTest, LoadFailuresChangeNothing) {
     fs::create_directory("folder");
-    WriteFile("locked.json", "{}");
+    WriteBytes("locked.json", "{}");
     fs::permissions("locked.json", fs::perms::none);
     const struct {
         const char* name;
@@ -289,12 +262,12 @@ TEST_F(DocumentFileTest, LoadFailuresChangeNothing) {
 }
 
 TEST_F(DocumentFileTest, FileExistsCountsFilesAndFollowsLinks) {
-    WriteFile("file.json", "{}");
-    WriteFile("locked.json", "{}");
+    WriteBytes("file.json", "{}");
+    WriteBytes("locked.json", "{}");
     fs::permissions("locked.json", fs::perms::none);
     fs::create_directory("folder");
     fs::create_directory("unsearchable");
-    WriteFile("unsearchable/demo.json", "{}");
+    WriteBytes("unsearchable/demo.json", "{}");
     fs::permissions("unsearchable", fs::perms::owner_read);
     fs::create_symlink("file.json", "to-file");
     fs::create_symlink("folder", "to-folder");
@@ -317,7 +290,7 @@ TEST_F(DocumentFileTest, FileExistsCountsFilesAndFollowsLinks) {
     const WithoutRootPowers user;
     for (const auto& c : cases)
         EXPECT_EQ(FileExists(c.name), c.exists) << c.name;
-    EXPECT_TRUE(FileExists(FFolder + "/file.json"));
+    EXPECT_TRUE(FileExists(Folder() + "/file.json"));
 }
 
 // A pipe with no writer or reader, or a device that never ends, must not hang a command.
@@ -353,7 +326,7 @@ TEST_F(DocumentFileTest, AReadOnlyFileIsLoadedButNeverReplaced) {
         for (const bool asUser : {false, true}) {
             const std::string context = "mode " + std::to_string(static_cast<int>(mode)) +
                                         (asUser ? " as a user" : " with root's powers if any");
-            WriteFile("demo.json", "{\"old\":1}");
+            WriteBytes("demo.json", "{\"old\":1}");
             fs::permissions("demo.json", mode);
             const std::optional<WithoutRootPowers> user =
                 asUser ? std::make_optional<WithoutRootPowers>() : std::nullopt;
@@ -362,7 +335,7 @@ TEST_F(DocumentFileTest, AReadOnlyFileIsLoadedButNeverReplaced) {
             EXPECT_EQ(MessageOf<EFCreateError>([&] { lines.SaveToFile("demo.json"); }),
                       CreateMessage("demo.json", "Permission denied"))
                 << context;
-            EXPECT_EQ(ReadFile("demo.json"), "{\"old\":1}") << context;
+            EXPECT_EQ(ReadBytes("demo.json"), "{\"old\":1}") << context;
             EXPECT_EQ(Mode("demo.json"), mode) << context;
             EXPECT_EQ(Names(), Listing{"demo.json"}) << context;
             lines.LoadFromFile("demo.json");
@@ -384,19 +357,19 @@ TEST_F(DocumentFileTest, AFolderThatCannotBeWrittenGetsNoFile) {
 
 TEST_F(DocumentFileTest, AWritableFileInAFolderThatCannotBeWrittenIsWrittenInPlace) {
     fs::create_directory("shut");
-    WriteFile("shut/demo.json", "{\"old\":1}");
+    WriteBytes("shut/demo.json", "{\"old\":1}");
     fs::permissions("shut", fs::perms::owner_read | fs::perms::owner_exec);
     Lines lines;
     lines.SetText(EmptyList);
     const WithoutRootPowers user;
     lines.SaveToFile("shut/demo.json");
-    EXPECT_EQ(ReadFile("shut/demo.json"), ToUtf8(EmptyList));
+    EXPECT_EQ(ReadBytes("shut/demo.json"), ToUtf8(EmptyList));
     EXPECT_EQ(Names("shut"), Listing{"demo.json"});
 }
 
 TEST_F(DocumentFileTest, ALinkIsFollowedAndStaysALink) {
     fs::create_directory("real");
-    WriteFile("real/target.json", "{\"old\":1}");
+    WriteBytes("real/target.json", "{\"old\":1}");
     fs::permissions("real/target.json",
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink("real/target.json", "demo.json");
@@ -405,7 +378,7 @@ TEST_F(DocumentFileTest, ALinkIsFollowedAndStaysALink) {
     lines.SaveToFile("demo.json");
     EXPECT_TRUE(fs::is_symlink("demo.json"));
     EXPECT_EQ(fs::read_symlink("demo.json"), "real/target.json");
-    EXPECT_EQ(ReadFile("real/target.json"), ToUtf8(EmptyList));
+    EXPECT_EQ(ReadBytes("real/target.json"), ToUtf8(EmptyList));
     EXPECT_EQ(Mode("real/target.json"),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(Names("real"), Listing{"target.json"});
@@ -419,7 +392,7 @@ TEST_F(DocumentFileTest, ADanglingLinkIsNotLoadedButSavingCreatesItsTarget) {
     lines.SetText(EmptyList);
     lines.SaveToFile("demo.json");
     EXPECT_TRUE(fs::is_symlink("demo.json"));
-    EXPECT_EQ(ReadFile("target.json"), ToUtf8(EmptyList));
+    EXPECT_EQ(ReadBytes("target.json"), ToUtf8(EmptyList));
     EXPECT_TRUE(FileExists("demo.json"));
 }
 
@@ -443,14 +416,14 @@ TEST_F(DocumentFileTest, SavingKeepsThePermissionBits) {
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
     };
     for (const fs::perms mode : modes) {
-        WriteFile("demo.json", "{}");
+        WriteBytes("demo.json", "{}");
         fs::permissions("demo.json", mode);
         Lines lines;
         lines.SetText(EmptyList);
         lines.SaveToFile("demo.json");
         EXPECT_EQ(Mode("demo.json"), mode);
         fs::permissions("demo.json", fs::perms::owner_read, fs::perm_options::add);
-        EXPECT_EQ(ReadFile("demo.json"), ToUtf8(EmptyList));
+        EXPECT_EQ(ReadBytes("demo.json"), ToUtf8(EmptyList));
     }
 }
 
@@ -466,45 +439,20 @@ TEST_F(DocumentFileTest, ANewFileGetsTheModeTheFileMaskAllows) {
     }
 }
 
-// Writes what the child process says, then ends it at once.
-[[noreturn]] void Report(int channel, const std::string& message) {
-    const ssize_t written = write(channel, message.data(), message.size());
-    _exit(written == static_cast<ssize_t>(message.size()) ? 0 : 1);
-}
-
-std::string ReadAll(int channel) {
-    std::string text;
-    char chunk[256];
-    for (ssize_t got; (got = read(channel, chunk, sizeof chunk)) > 0;)
-        text.append(chunk, static_cast<std::size_t>(got));
-    return text;
-}
-
 TEST_F(DocumentFileTest, AShortWriteLeavesTheOldFileWhole) {
     const std::string old = "{\"old\":" + std::string(1000, '1') + "}";
-    WriteFile("demo.json", old);
+    WriteBytes("demo.json", old);
     Lines lines;
     lines.SetText(std::u16string(100000, u'n'));
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
+    const std::string message = TChildProcess::Answer([&lines] {
         // The file size limit makes the system accept fewer bytes than asked.
-        close(channel[0]);
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
-        Report(channel[1], MessageOf<EWriteError>([&] { lines.SaveToFile("demo.json"); }));
-    }
-    close(channel[1]);
-    const std::string message = ReadAll(channel[0]);
-    close(channel[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return MessageOf<EWriteError>([&lines] { lines.SaveToFile("demo.json"); });
+    });
     EXPECT_EQ(message, "Erreur d'écriture dans le flux");
-    EXPECT_EQ(ReadFile("demo.json"), old);
+    EXPECT_EQ(ReadBytes("demo.json"), old);
     EXPECT_EQ(Names(), Listing{"demo.json"});
 }
 
@@ -525,20 +473,20 @@ ino_t InodeOf(const std::string& name) {
 
 // A second hard link must see the new content: the file is written where it stands.
 TEST_F(DocumentFileTest, EveryHardLinkSeesTheNewContent) {
-    WriteFile("demo.json", "{\"old\":1}");
+    WriteBytes("demo.json", "{\"old\":1}");
     fs::create_hard_link("demo.json", "other.json");
     const ino_t before = InodeOf("demo.json");
     Lines lines;
     lines.SetText(EmptyList);
     lines.SaveToFile("demo.json");
-    EXPECT_EQ(ReadFile("demo.json"), ToUtf8(EmptyList));
-    EXPECT_EQ(ReadFile("other.json"), ToUtf8(EmptyList));
+    EXPECT_EQ(ReadBytes("demo.json"), ToUtf8(EmptyList));
+    EXPECT_EQ(ReadBytes("other.json"), ToUtf8(EmptyList));
     EXPECT_EQ(InodeOf("demo.json"), before);
     EXPECT_EQ(Names(), (Listing{"demo.json", "other.json"}));
 }
 
 TEST_F(DocumentFileTest, ExtendedAttributesAreCopiedToTheReplacement) {
-    WriteFile("demo.json", "{\"old\":1}");
+    WriteBytes("demo.json", "{\"old\":1}");
     const struct {
         const char* name;
         std::string value;
@@ -552,7 +500,7 @@ TEST_F(DocumentFileTest, ExtendedAttributesAreCopiedToTheReplacement) {
     Lines lines;
     lines.SetText(EmptyList);
     lines.SaveToFile("demo.json");
-    EXPECT_EQ(ReadFile("demo.json"), ToUtf8(EmptyList));
+    EXPECT_EQ(ReadBytes("demo.json"), ToUtf8(EmptyList));
     EXPECT_NE(InodeOf("demo.json"), before) << "the file should have been replaced";
     for (const auto& attribute : attributes) {
         std::string value(16, '\0');
@@ -568,31 +516,26 @@ TEST_F(DocumentFileTest, AnotherUsersFileKeepsItsOwner) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can act as another user";
     constexpr uid_t Nobody = 65534;
-    WriteFile("demo.json", "{\"old\":1}");
+    WriteBytes("demo.json", "{\"old\":1}");
     fs::permissions("demo.json", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
                                      ~fs::perms::others_exec);
     fs::permissions(".", fs::perms::all);
     const ino_t before = InodeOf("demo.json");
     Lines lines;
     lines.SetText(EmptyList);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
+    TChildProcess child([&lines] {
         if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
-            _exit(2);
-        try {
-            lines.SaveToFile("demo.json");
-        } catch (...) {
-            _exit(1);
-        }
-        _exit(0);
-    }
-    EXPECT_EQ(ChildProcess(child).Wait(std::chrono::seconds(10), 1L << 30).status, 0);
+            return 2;
+        lines.SaveToFile("demo.json");
+        return 0;
+    });
+    ASSERT_TRUE(child.Started());
+    EXPECT_EQ(child.Wait(std::chrono::seconds(10), 1L << 30).Status, 0);
     struct stat status {};
     ASSERT_EQ(::stat("demo.json", &status), 0);
     EXPECT_EQ(status.st_uid, 0u);
     EXPECT_EQ(status.st_ino, before);
-    EXPECT_EQ(ReadFile("demo.json"), ToUtf8(EmptyList));
+    EXPECT_EQ(ReadBytes("demo.json"), ToUtf8(EmptyList));
     EXPECT_EQ(Names(), Listing{"demo.json"});
 }
 
@@ -601,13 +544,13 @@ TEST_F(DocumentFileTest, AnotherUsersFileKeepsItsOwner) {
 // Only a temporary file of ours whose writer is gone goes; a live writer's file, and anything
 // that merely looks like one, stays.
 TEST_F(DocumentFileTest, ASaveRemovesOnlyStaleTemporaryFilesOfItsTarget) {
-    WriteFile(".demo.json.0a1b2c3d", "stale");
-    WriteFile(".demo.json.live0000", "a live writer's");
-    WriteFile(".demo.json.ABCDEFGH", "not our alphabet");
-    WriteFile(".demo.json.0a1b2c3", "too short");
-    WriteFile(".demo.json.0a1b2c3d4", "too long");
-    WriteFile(".other.json.0a1b2c3d", "another file's");
-    WriteFile("demo.json.0a1b2c3d", "not hidden");
+    WriteBytes(".demo.json.0a1b2c3d", "stale");
+    WriteBytes(".demo.json.live0000", "a live writer's");
+    WriteBytes(".demo.json.ABCDEFGH", "not our alphabet");
+    WriteBytes(".demo.json.0a1b2c3", "too short");
+    WriteBytes(".demo.json.0a1b2c3d4", "too long");
+    WriteBytes(".other.json.0a1b2c3d", "another file's");
+    WriteBytes("demo.json.0a1b2c3d", "not hidden");
     fs::create_symlink("demo.json.0a1b2c3d", ".demo.json.link0000");
     fs::create_directory(".demo.json.fold0000");
     const FileHandle live(::open(".demo.json.live0000", O_RDONLY | O_CLOEXEC));
@@ -652,20 +595,19 @@ TEST_F(DocumentFileTest, ANamedTemporaryFileGoesWithItsWriter) {
         {"SIGKILL, then a save", SIGKILL},
     };
     for (const auto& c : cases) {
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
+        TChildProcess child([&c] {
             // No core file in the folder; the sanitizers' own handlers out of the way.
             const rlimit noCore{0, 0};
             ::setrlimit(RLIMIT_CORE, &noCore);
             std::signal(c.signal, SIG_DFL);
             TemporaryFile temporary(TemporaryFile::Naming::Named);
             if (temporary.Create("demo.json") != 0 || !fs::exists(temporary.Path()))
-                _exit(2);
+                return 2;
             ::raise(c.signal);
-            _exit(3);
-        }
-        EXPECT_EQ(ChildProcess(child).Wait(std::chrono::seconds(10), 1L << 30).status, -c.signal)
+            return 3;
+        });
+        ASSERT_TRUE(child.Started());
+        EXPECT_EQ(child.Wait(std::chrono::seconds(10), 1L << 30).Status, -c.signal)
             << c.description;
         if (c.signal == SIGKILL) {
             EXPECT_EQ(Names().size(), 1u) << c.description;
@@ -689,7 +631,7 @@ TEST_F(DocumentFileTest, ReadersShareTheFileAndAWriterHasItAlone) {
         {Kind::Exclusive, Kind::Shared, EWOULDBLOCK},
         {Kind::Exclusive, Kind::Exclusive, EWOULDBLOCK},
     };
-    WriteFile("demo.json", "{}");
+    WriteBytes("demo.json", "{}");
     for (const auto& c : cases) {
         const FileHandle holder(::open("demo.json", O_RDONLY | O_CLOEXEC));
         const FileHandle asker(::open("demo.json", O_RDONLY | O_CLOEXEC));
@@ -702,7 +644,7 @@ TEST_F(DocumentFileTest, ReadersShareTheFileAndAWriterHasItAlone) {
 // A save waits for the reader that holds the file, even where it writes over the file itself
 // (a second hard link), and then writes it whole.
 TEST_F(DocumentFileTest, ASaveWaitsForAReaderToLetGo) {
-    WriteFile("demo.json", "{\"old\":1}");
+    WriteBytes("demo.json", "{\"old\":1}");
     fs::create_hard_link("demo.json", "other.json");
     FileHandle reader(::open("demo.json", O_RDONLY | O_CLOEXEC));
     ASSERT_EQ(::flock(reader.Get(), LOCK_SH), 0);
@@ -714,8 +656,8 @@ TEST_F(DocumentFileTest, ASaveWaitsForAReaderToLetGo) {
     EXPECT_EQ(ReadAll(reader.Get()), "{\"old\":1}");
     reader = FileHandle();
     saver.join();
-    EXPECT_EQ(ReadFile("demo.json"), ToUtf8(EmptyList));
-    EXPECT_EQ(ReadFile("other.json"), ToUtf8(EmptyList));
+    EXPECT_EQ(ReadBytes("demo.json"), ToUtf8(EmptyList));
+    EXPECT_EQ(ReadBytes("other.json"), ToUtf8(EmptyList));
 }
 
 // --- Reading ---------------------------------------------------------------------------------
@@ -728,16 +670,14 @@ TEST_F(DocumentFileTest, AFileIsReadUpToItsSizeAtOpening) {
     EXPECT_EQ(lines.Text(), u"");
 
     const std::string piece = "0123456789abcdef";
-    WriteFile("demo.json", piece);
-    const pid_t writer = fork();
-    ASSERT_NE(writer, -1);
-    if (writer == 0) {
+    WriteBytes("demo.json", piece);
+    TChildProcess growing([&piece] {
         const FileHandle file(::open("demo.json", O_WRONLY | O_APPEND | O_CLOEXEC));
-        for (;;)
-            if (::write(file.Get(), piece.data(), piece.size()) < 0)
-                _exit(1);
-    }
-    ChildProcess growing(writer);
+        while (::write(file.Get(), piece.data(), piece.size()) >= 0) {
+        }
+        return 1;
+    });
+    ASSERT_TRUE(growing.Started());
     for (int load = 0; load < 20; ++load) {
         lines.LoadFromFile("demo.json");
         const std::u16string text = lines.Text();
@@ -774,18 +714,16 @@ TEST_F(DocumentFileTest, LoadingNeedsAFixedMultipleOfTheFilesSize) {
         {"one line in UTF-16", "\xFF\xFE" + Utf16LeLetters(Size / 2), 2.2},
     };
     for (const auto& c : cases) {
-        WriteFile("demo.json", c.bytes);
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
+        WriteBytes("demo.json", c.bytes);
+        TChildProcess child([&c] {
             const long before = PeakKilobytes();
             Lines lines;
             lines.LoadFromFile("demo.json");
             const double used = static_cast<double>(PeakKilobytes() - before) * 1024;
-            _exit(used <= c.multiple * static_cast<double>(Size) + (1 << 20) ? 0 : 1);
-        }
-        EXPECT_EQ(ChildProcess(child).Wait(std::chrono::seconds(30), 1L << 30).status, 0)
-            << c.description;
+            return used <= c.multiple * static_cast<double>(Size) + (1 << 20) ? 0 : 1;
+        });
+        ASSERT_TRUE(child.Started());
+        EXPECT_EQ(child.Wait(std::chrono::seconds(30), 1L << 30).Status, 0) << c.description;
     }
 }
 
@@ -842,25 +780,20 @@ TEST_F(DocumentFileTest, APipeWithASlowReaderGetsTheWholeDocument) {
 TEST_F(DocumentFileTest, AFileBehindADescriptorIsAppendedToAndNeverReplaced) {
     const char* names[] = {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"};
     for (const char* name : names) {
-        WriteFile("log", "avant\n");
+        WriteBytes("log", "avant\n");
         const ino_t before = InodeOf("log");
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
+        TChildProcess child([name] {
             const int log = ::open("log", O_WRONLY | O_APPEND);
             if (log < 0 || ::dup2(log, STDOUT_FILENO) < 0)
-                _exit(2);
+                return 2;
             Lines lines;
             lines.SetText(EmptyList);
-            try {
-                lines.SaveToFile(name);
-            } catch (...) {
-                _exit(1);
-            }
-            _exit(0);
-        }
-        EXPECT_EQ(ChildProcess(child).Wait(std::chrono::seconds(10), 1L << 30).status, 0) << name;
-        EXPECT_EQ(ReadFile("log"), "avant\n" + ToUtf8(EmptyList)) << name;
+            lines.SaveToFile(name);
+            return 0;
+        });
+        ASSERT_TRUE(child.Started());
+        EXPECT_EQ(child.Wait(std::chrono::seconds(10), 1L << 30).Status, 0) << name;
+        EXPECT_EQ(ReadBytes("log"), "avant\n" + ToUtf8(EmptyList)) << name;
         EXPECT_EQ(InodeOf("log"), before) << name;
         EXPECT_EQ(Names(), Listing{"log"}) << name;
     }

@@ -1,10 +1,11 @@
 #include "JsonReader.h"
+#include "TJSONObject.h"
 #include "Utf.h"
 #include "support/ConformanceSuite.h"
+#include "support/Files.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
@@ -57,12 +58,17 @@ std::vector<std::filesystem::path> SuiteFiles() {
     return files;
 }
 
-bool Accepts(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(stream),
-                            std::istreambuf_iterator<char>()};
+std::u16string TextOf(const std::filesystem::path& file) {
+    return FromUtf8(ReadBytes(file));
+}
+
+bool Accepts(const std::u16string& text) {
     TNoTree handler;
-    return ReadJson(FromUtf8(bytes), handler);
+    return ReadJson(text, handler);
+}
+
+bool Accepts(const std::filesystem::path& file) {
+    return Accepts(TextOf(file));
 }
 
 bool IsAcceptedDifference(const std::string& name) {
@@ -102,8 +108,21 @@ TEST_F(JsonConformanceTest, AcceptsTheListedDifferences) {
     }
 }
 
-TEST_F(JsonConformanceTest, ReadsImplementationDefinedTextsEitherWay) {
-    for (const auto& file : SuiteFiles())
-        if (file.filename().string().starts_with("i_"))
-            Accepts(file);
+// The suite leaves these texts to the reader: each must come out accepted or refused, without
+// an error of any other kind, the same at every reading, and the same through the value tree
+// as through the events.
+TEST_F(JsonConformanceTest, ReadsImplementationDefinedTextsEitherWayAndAlwaysTheSame) {
+    int read = 0;
+    for (const auto& file : SuiteFiles()) {
+        const std::string name = file.filename().string();
+        if (!name.starts_with("i_"))
+            continue;
+        const std::u16string text = TextOf(file);
+        bool first = false;
+        ASSERT_NO_THROW(first = Accepts(text)) << name;
+        EXPECT_EQ(Accepts(text), first) << name << ": a second reading";
+        EXPECT_EQ(TJSONObject::ParseJSONValue(text) != nullptr, first) << name << ": the tree";
+        ++read;
+    }
+    EXPECT_GT(read, 30);
 }

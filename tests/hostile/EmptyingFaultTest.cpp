@@ -1,17 +1,15 @@
 // Emptying and releasing the person list when memory is short: "Effacer cas" cannot fail,
 // and releasing a list ("Charger JSON" over it, closing the window) cannot end the program,
 // whatever the list holds.
-#include "ChildProcess.h"
-#include "TMemoryControls.h"
-#include "TPrincipaleModel.h"
 #include "support/Files.h"
-#include "support/TempFolder.h"
+#include "support/TChildProcess.h"
+#include "support/TMemoryWindow.h"
+#include "support/TTempFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -42,65 +40,48 @@ rlim_t AddressSpace() {
     return 0;
 }
 
-template <class TStep> void Run(TStep step, ChildStatus failure) {
+// Whether a step ends without an error.
+template <class TStep> bool Runs(TStep step) {
     try {
         step();
+        return true;
     } catch (...) {
-        _exit(failure);
+        return false;
     }
 }
 
 // "Charger JSON" of the huge count and "Créer", then "Effacer cas"; again, then "Charger
 // JSON" over the grown list; once more, then the window's end. The memory left allows the
 // grown slot array once.
-[[noreturn]] void EmptyUnderALimit() {
+int EmptyUnderALimit() {
     WriteBytes("demo.json", HugeCount);
-    TMemoryControls controls;
-    TPrincipaleModel window(controls.View());
-    window.FormCreate();
+    TMemoryWindow window;
+    TPrincipaleModel& model = window.Model();
     rlimit limit{};
     getrlimit(RLIMIT_AS, &limit);
     limit.rlim_cur = AddressSpace() + Room;
     if (setrlimit(RLIMIT_AS, &limit) != 0)
-        _exit(LimitRefused);
-    const auto grow = [&window] {
-        window.btnChargerClick();
-        window.Button2Click();
+        return LimitRefused;
+    const auto grow = [&model] {
+        model.btnChargerClick();
+        model.Button2Click();
     };
-    Run(grow, CreateFailed);
-    Run([&window] { window.btnEffacerClick(); }, ClearFailed);
-    const TObjectList<TPersonne>& list = *window.listePersonne();
-    if (list.Count() != 0 || list.Capacity() != 0 || !controls.ListBox1.Items().empty() ||
-        !controls.memJSON.Text().empty())
-        _exit(NotEmptied);
-    Run(grow, CreateFailed);
-    Run([&window] { window.btnChargerClick(); }, ReloadFailed);
-    Run(grow, CreateFailed);
-    window.FormDestroy();
-    _exit(Done);
-}
-
-std::string Describe(const ChildProcess::Outcome& outcome) {
-    if (outcome.tooMuchMemory)
-        return "the child took more than 1 GB";
-    if (!outcome.ended)
-        return "the child was killed, or ended by a signal";
-    switch (outcome.status) {
-    case Done:
-        return "every step worked";
-    case LimitRefused:
-        return "the address space could not be limited";
-    case CreateFailed:
-        return "\"Charger JSON\" then \"Créer\" failed";
-    case ClearFailed:
-        return "\"Effacer cas\" failed";
-    case NotEmptied:
-        return "\"Effacer cas\" left something";
-    case ReloadFailed:
-        return "\"Charger JSON\" over the grown list failed";
-    default:
-        return "status " + std::to_string(outcome.status);
-    }
+    if (!Runs(grow))
+        return CreateFailed;
+    if (!Runs([&model] { model.btnEffacerClick(); }))
+        return ClearFailed;
+    const TObjectList<TPersonne>& list = *model.listePersonne();
+    if (list.Count() != 0 || list.Capacity() != 0 || !window.Shown().empty() ||
+        !window.Controls().memJSON.Text().empty())
+        return NotEmptied;
+    if (!Runs(grow))
+        return CreateFailed;
+    if (!Runs([&model] { model.btnChargerClick(); }))
+        return ReloadFailed;
+    if (!Runs(grow))
+        return CreateFailed;
+    model.FormDestroy();
+    return Done;
 }
 
 } // namespace
@@ -109,12 +90,15 @@ TEST(EmptyingFaultTest, EffacerAndReleasingAGrownListWorkWithoutMemoryToSpare) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs far more address space than any limit allows";
 #endif
-    TempFolder folder;
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0)
-        EmptyUnderALimit();
-    const ChildProcess::Outcome outcome =
-        ChildProcess(pid).Wait(std::chrono::seconds(120), 1L << 20);
-    EXPECT_TRUE(outcome.ended && outcome.status == Done) << Describe(outcome);
+    TTempFolder folder;
+    TChildProcess child(EmptyUnderALimit);
+    ASSERT_TRUE(child.Started());
+    const TChildProcess::TOutcome outcome = child.Wait(std::chrono::seconds(120), 1L << 20);
+    EXPECT_TRUE(outcome.Ended && outcome.Status == Done) << TChildProcess::Describe(
+        outcome, {{Done, "every step worked"},
+                  {LimitRefused, "the address space could not be limited"},
+                  {CreateFailed, "\"Charger JSON\" then \"Créer\" failed"},
+                  {ClearFailed, "\"Effacer cas\" failed"},
+                  {NotEmptied, "\"Effacer cas\" left something"},
+                  {ReloadFailed, "\"Charger JSON\" over the grown list failed"}});
 }

@@ -1,15 +1,16 @@
 // Huge and hostile files through the real demo-json-cli: each ends with the document, a
 // message or nothing, well before its deadline, and within ten times the file's size in
 // memory beyond what the tool needs for an empty list.
-#include "ChildProcess.h"
 #include "support/Files.h"
-#include "support/TempFolder.h"
+#include "support/TChildProcess.h"
+#include "support/TTempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -50,7 +51,7 @@ const std::string NoMapping =
     "Aucun mappage pour le caractère Unicode n'existe dans la page de code multi-octet cible.\n";
 
 struct Charged {
-    ChildProcess::Outcome outcome;
+    TChildProcess::TOutcome outcome;
     long peakKilobytes = 0;
     std::string out;
     std::string err;
@@ -65,8 +66,8 @@ std::string ReadAndRemove(const std::string& file) {
 // "demo-json-cli charger FILE", with its peak memory measured.
 Charged Charger(const std::string& file, std::chrono::seconds deadline,
                 long memoryKilobytes = MemoryCeilingKilobytes) {
-    ChildProcess child(DEMO_PEAK_MEMORY_PATH, {"peak.txt", DEMO_CLI_PATH, "charger", file},
-                       "out.txt", "err.txt");
+    TChildProcess child(DEMO_PEAK_MEMORY_PATH, {"peak.txt", DEMO_CLI_PATH, "charger", file},
+                        "out.txt", "err.txt");
     EXPECT_TRUE(child.Started());
     Charged result{child.Wait(deadline, memoryKilobytes), 0, {}, {}};
     std::istringstream(ReadAndRemove("peak.txt")) >> result.peakKilobytes;
@@ -76,9 +77,9 @@ Charged Charger(const std::string& file, std::chrono::seconds deadline,
 }
 
 std::string Describe(const Charged& result) {
-    std::string text = result.outcome.ended
-                           ? "ended with status " + std::to_string(result.outcome.status)
-                       : result.outcome.tooMuchMemory ? "was killed for its memory"
+    std::string text = result.outcome.Ended
+                           ? "ended with status " + std::to_string(result.outcome.Status)
+                       : result.outcome.TooMuchMemory ? "was killed for its memory"
                                                       : "was killed at its deadline";
     return text + ", peak " + std::to_string(result.peakKilobytes) +
            " KB, error output: " + result.err.substr(0, 200);
@@ -87,7 +88,7 @@ std::string Describe(const Charged& result) {
 class HostileCliTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        TempFolder folder;
+        TTempFolder folder;
         WriteBytes("demo.json", R"({"ownsObjects":true,"listHelper":[0],"items":[]})");
         BaselineKilobytes = Charger("demo.json", SmallFileDeadline).peakKilobytes;
     }
@@ -95,8 +96,8 @@ protected:
     // The run ended by itself with `status`, and its memory stayed within ten times the
     // file's size beyond the tool's own.
     static void ExpectSane(const Charged& result, int status, std::uintmax_t fileSize) {
-        EXPECT_TRUE(result.outcome.ended) << Describe(result);
-        EXPECT_EQ(result.outcome.status, status) << Describe(result);
+        EXPECT_TRUE(result.outcome.Ended) << Describe(result);
+        EXPECT_EQ(result.outcome.Status, status) << Describe(result);
         if (MeasuresMemory) {
             EXPECT_LE(result.peakKilobytes,
                       BaselineKilobytes + SlackKilobytes + static_cast<long>(10 * fileSize / 1024))
@@ -112,7 +113,7 @@ protected:
     }
 
     static inline long BaselineKilobytes = 0;
-    TempFolder folder;
+    TTempFolder folder;
 };
 
 // The document of `count` (at least one) persons, exactly as the tool writes it: every slot of a
@@ -276,7 +277,7 @@ TEST_F(HostileCliTest, LinksThatLeadNowhereFindNoFile) {
         SCOPED_TRACE(c.description);
         fs::create_symlink(c.target, "demo.json");
         Charged result = Charger("demo.json", SmallFileDeadline);
-        EXPECT_TRUE(result.outcome.ended && result.outcome.status == 3) << Describe(result);
+        EXPECT_TRUE(result.outcome.Ended && result.outcome.Status == 3) << Describe(result);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, NoFile);
         fs::remove("demo.json");
@@ -299,7 +300,7 @@ TEST_F(HostileCliTest, FilesWithoutAnEndDoNotHang) {
         SCOPED_TRACE(description);
         Charged result = Charger("demo.json", SmallFileDeadline, SpecialFileKilobytes);
         const bool ends =
-            result.outcome.ended && (result.outcome.status == 1 || result.outcome.status == 3);
+            result.outcome.Ended && (result.outcome.Status == 1 || result.outcome.Status == 3);
         EXPECT_TRUE(ends) << Describe(result);
         EXPECT_EQ(result.out, "");
         fs::remove("demo.json");
@@ -321,12 +322,12 @@ TEST_F(HostileCliTest, AFileSizeLimitIsAWriteErrorThatLeavesTheOldFile) {
     // alone: it goes back before this process writes a file again.
     const rlimit tight{40, previous.rlim_max};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    ChildProcess child(DEMO_CLI_PATH, {"serialiser", "demo.json"}, "out.txt", "err.txt");
+    TChildProcess child(DEMO_CLI_PATH, {"serialiser", "demo.json"}, "out.txt", "err.txt");
     setrlimit(RLIMIT_FSIZE, &previous);
     ASSERT_TRUE(child.Started());
-    const ChildProcess::Outcome outcome = child.Wait(SmallFileDeadline, MemoryCeilingKilobytes);
-    EXPECT_TRUE(outcome.ended);
-    EXPECT_EQ(outcome.status, 1);
+    const TChildProcess::TOutcome outcome = child.Wait(SmallFileDeadline, MemoryCeilingKilobytes);
+    EXPECT_TRUE(outcome.Ended);
+    EXPECT_EQ(outcome.Status, 1);
     EXPECT_EQ(ReadAndRemove("err.txt"), "Erreur d'écriture dans le flux.\n");
     EXPECT_EQ(ReadAndRemove("out.txt"), "");
     EXPECT_EQ(ReadBytes("demo.json"), "\xEF\xBB\xBF" + old);

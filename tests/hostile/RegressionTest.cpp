@@ -1,12 +1,11 @@
 // Hostile inputs that once went wrong, each kept as the smallest case that shows it.
-#include "ChildProcess.h"
 #include "EOutOfMemory.h"
 #include "TJson.h"
-#include "TMemoryControls.h"
-#include "TPrincipaleModel.h"
 #include "Utf.h"
 #include "support/Files.h"
-#include "support/TempFolder.h"
+#include "support/TChildProcess.h"
+#include "support/TMemoryWindow.h"
+#include "support/TTempFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -18,35 +17,18 @@ namespace {
 enum ChildStatus { OutOfMemory = 0, Added = 2, OtherError = 3 };
 
 // "Charger JSON" of `text`, then "Créer"; answers how "Créer" ended.
-[[noreturn]] void LoadThenCreate(const std::string& text) {
+int LoadThenCreate(const std::string& text) {
     WriteBytes("demo.json", text);
-    TMemoryControls controls;
-    TPrincipaleModel window(controls.View());
-    window.FormCreate();
-    window.btnChargerClick();
+    TMemoryWindow window;
+    window.Model().btnChargerClick();
     try {
-        window.Button2Click();
+        window.Model().Button2Click();
     } catch (const EOutOfMemory& error) {
-        _exit(error.Message() == u"Mémoire insuffisante" ? OutOfMemory : OtherError);
+        return error.Message() == u"Mémoire insuffisante" ? OutOfMemory : OtherError;
     } catch (...) {
-        _exit(OtherError);
+        return OtherError;
     }
-    _exit(Added);
-}
-
-std::string Describe(const ChildProcess::Outcome& outcome) {
-    if (outcome.tooMuchMemory)
-        return "\"Créer\" took more than 512 MB";
-    if (!outcome.ended)
-        return "\"Créer\" did not end";
-    switch (outcome.status) {
-    case Added:
-        return "\"Créer\" added the person";
-    case OtherError:
-        return "\"Créer\" failed with another error";
-    default:
-        return "the load ended with status " + std::to_string(outcome.status);
-    }
+    return Added;
 }
 
 // The memory the process holds now, in megabytes.
@@ -87,14 +69,13 @@ TEST(RegressionTest, CreerAfterLoadingAHugeCountRunsOutOfMemoryAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
-        TempFolder folder;
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0)
-            LoadThenCreate(c.text);
-        const ChildProcess::Outcome outcome =
-            ChildProcess(pid).Wait(std::chrono::seconds(60), 512L << 10);
-        EXPECT_TRUE(outcome.ended && outcome.status == OutOfMemory) << Describe(outcome);
+        TTempFolder folder;
+        TChildProcess child([&c] { return LoadThenCreate(c.text); });
+        ASSERT_TRUE(child.Started());
+        const TChildProcess::TOutcome outcome = child.Wait(std::chrono::seconds(60), 512L << 10);
+        EXPECT_TRUE(outcome.Ended && outcome.Status == OutOfMemory) << TChildProcess::Describe(
+            outcome, {{Added, "\"Créer\" added the person"},
+                      {OtherError, "\"Créer\" failed with another error"}});
     }
 }
 

@@ -1,8 +1,8 @@
 // The tool's conventions as a shell sees them: its real standard streams, redirected to
 // devices, folders, closed descriptors and pipes whose reader went away.
-#include "hostile/ChildProcess.h"
 #include "support/Files.h"
-#include "support/TempFolder.h"
+#include "support/TChildProcess.h"
+#include "support/TTempFolder.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
@@ -29,10 +29,10 @@ struct Result {
 Result RunShell(std::string line) {
     for (std::size_t at; (at = line.find("{}")) != std::string::npos;)
         line.replace(at, 2, Tool);
-    ChildProcess child("/bin/bash", {"-c", line}, "sortie", "erreurs");
-    const ChildProcess::Outcome outcome = child.Wait(Deadline, MemoryCeilingKilobytes);
-    EXPECT_TRUE(outcome.ended) << line;
-    return {outcome.status, ReadBytes("sortie"), ReadBytes("erreurs")};
+    TChildProcess child("/bin/bash", {"-c", line}, "sortie", "erreurs");
+    const TChildProcess::TOutcome outcome = child.Wait(Deadline, MemoryCeilingKilobytes);
+    EXPECT_TRUE(outcome.Ended) << line;
+    return {outcome.Status, ReadBytes("sortie"), ReadBytes("erreurs")};
 }
 
 // A document far larger than a pipe's buffer, so that writing it meets a gone reader.
@@ -50,7 +50,7 @@ protected:
         WriteBytes("personnes.tsv", Persons);
         WriteBytes("beaucoup.tsv", LargeDocument());
     }
-    TempFolder folder;
+    TTempFolder folder;
 };
 
 bool HasLocale(const char* name) {

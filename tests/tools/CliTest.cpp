@@ -2,7 +2,7 @@
 #include "EStandardStreamError.h"
 #include "support/ConformanceSuite.h"
 #include "support/Files.h"
-#include "support/TempFolder.h"
+#include "support/TTempFolder.h"
 
 #include <cctype>
 #include <cstdio>
@@ -33,7 +33,7 @@ Result RunTool(std::vector<std::string> args, const std::string& input = "") {
 
 class CliTest : public ::testing::Test {
 protected:
-    TempFolder folder;
+    TTempFolder folder;
 };
 
 const std::string ThreePersons = "Martin\tPaul\t42\nDurand\tZo\xC3\xA9\t7\r\nPetit\tL\xC3\xA9"

@@ -3,12 +3,12 @@
 #include "TMultiView.h"
 #include "TObjectList.h"
 #include "TPersonne.h"
-#include "WindowTest.h"
+#include "support/QtFiles.h"
+#include "support/WindowTest.h"
 
 #include <QAbstractAnimation>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 #include <csignal>
@@ -268,12 +268,6 @@ std::vector<TDocument> Documents(std::mt19937_64& random) {
     return documents;
 }
 
-void WriteFile(const char* name, const QByteArray& bytes) {
-    QFile file(QString::fromLatin1(name));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
 // Puts `document` in the place of "demo.json", whatever stood there.
 void Place(const TDocument& document) {
     std::error_code ignored;
@@ -282,7 +276,7 @@ void Place(const TDocument& document) {
     switch (document.placement) {
     case TPlacement::File:
     case TPlacement::ReadOnlyFile:
-        WriteFile("demo.json", document.bytes);
+        WriteBytes("demo.json", document.bytes);
         if (document.placement == TPlacement::ReadOnlyFile)
             fs::permissions("demo.json", fs::perms::owner_read | fs::perms::group_read);
         break;
@@ -290,7 +284,7 @@ void Place(const TDocument& document) {
         break;
     case TPlacement::Folder:
         fs::create_directory("demo.json");
-        WriteFile("demo.json/inside.json", Listing(1, 1));
+        WriteBytes("demo.json/inside.json", Listing(1, 1));
         break;
     case TPlacement::DanglingLink:
         fs::create_symlink("elsewhere.json", "demo.json");

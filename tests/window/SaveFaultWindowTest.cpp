@@ -1,7 +1,7 @@
 #include "TTextArea.h"
-#include "WindowTest.h"
+#include "support/QtFiles.h"
+#include "support/WindowTest.h"
 
-#include <QFile>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -40,11 +40,6 @@ private:
 const QByteArray OnePerson = "{\"ownsObjects\":true,\"listHelper\":[1],\"items\":[{\"nom\":"
                              "\"Durand\",\"prenom\":\"Zo\\u00E9\",\"age\":7}]}";
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString Document(const QWidget& window) {
     return QString::fromStdU16String(Control<TTextArea>(window, "memJSON")->lines().Text());
 }
@@ -65,10 +60,7 @@ private slots:
     void serialiser_onAFullDisk_showsTheWriteErrorAndKeepsThePreviousFile() {
         WindowFixture fixture;
         QWidget& window = fixture.window();
-        QFile previous(fixture.path(QStringLiteral("demo.json")));
-        QVERIFY(previous.open(QIODevice::WriteOnly));
-        previous.write(OnePerson);
-        previous.close();
+        WriteBytes(fixture.path(QStringLiteral("demo.json")), OnePerson);
         Click(Control(window, "btnCharger"));
         Click(Control(window, "btnMultiView"));
         QVERIFY(Settled(window, true));
@@ -86,7 +78,7 @@ private slots:
         QCOMPARE(errors.shown().size(), 1);
         QCOMPARE(errors.shown().front().caption, QStringLiteral("Erreur"));
         QCOMPARE(errors.shown().front().text, QStringLiteral("Erreur d'écriture dans le flux."));
-        QCOMPARE(ReadFile(fixture.path(QStringLiteral("demo.json"))), OnePerson);
+        QCOMPARE(ReadBytes(fixture.path(QStringLiteral("demo.json"))), OnePerson);
         QCOMPARE(QDir(fixture.path(QString()))
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("demo.json")});
@@ -96,7 +88,7 @@ private slots:
         // Once there is room again, the same command writes what the text area shows.
         Click(Control(window, "btnSerialiser"));
         QCOMPARE(errors.shown().size(), 1);
-        QCOMPARE(QString::fromLatin1(ReadFile(fixture.path(QStringLiteral("demo.json")))), shown);
+        QCOMPARE(QString::fromLatin1(ReadBytes(fixture.path(QStringLiteral("demo.json")))), shown);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "Exception.h"
 #include "TTextArea.h"
-#include "WindowTest.h"
+#include "support/WindowTest.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -2,7 +2,7 @@
 
 #include "ListBoxFixture.h"
 #include "TRowSpy.h"
-#include "WindowTest.h"
+#include "support/WindowTest.h"
 
 #include <QAccessible>
 #include <QScrollBar>

@@ -3,7 +3,7 @@
 #include "ListBoxFixture.h"
 #include "TMemoryListBox.h"
 #include "TRowSpy.h"
-#include "WindowTest.h"
+#include "support/WindowTest.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 
 #include "TDrawerPresentation.h"
 #include "TShade.h"
-#include "WindowTest.h"
+#include "support/TWindowTestCase.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -19,7 +19,7 @@ TShade* Shade(const QWidget& window) {
 
 bool Opened(const QWidget& window) {
     TMultiView* drawer = Drawer(window);
-    return QTest::qWaitFor([drawer] { return drawer->width() == TMultiView::OpenWidth; });
+    return QTest::qWaitFor([drawer] { return drawer->width() == 250; });
 }
 
 bool Closed(const QWidget& window) {
@@ -30,17 +30,12 @@ bool Closed(const QWidget& window) {
 
 } // namespace
 
-class TMultiViewTest : public QObject {
+class TMultiViewTest : public TWindowTestCase {
     Q_OBJECT
 
-    std::unique_ptr<WindowFixture> fixture;
-    QWidget& window() { return fixture->window(); }
-    QWidget* master() { return Control(window(), "btnMultiView"); }
+    QWidget* master() { return Control(Window(), "btnMultiView"); }
 
 private slots:
-    void init() { fixture = std::make_unique<WindowFixture>(); }
-    void cleanup() { fixture.reset(); }
-
     void presentation_followsDeviceAndSystem_data() {
         using Kind = TDevice::TKind;
         using Orientation = TDevice::TOrientation;
@@ -73,90 +68,90 @@ private slots:
     }
 
     void start_closedAndInvisibleAsNavigationPane() {
-        QCOMPARE(Drawer(window())->presentation(), TDrawerPresentation::NavigationPane);
-        QCOMPARE(Drawer(window())->width(), 0);
-        QVERIFY(!Drawer(window())->isVisible());
-        QVERIFY(!Shade(window())->isVisible());
+        QCOMPARE(Drawer(Window())->presentation(), TDrawerPresentation::NavigationPane);
+        QCOMPARE(Drawer(Window())->width(), 0);
+        QVERIFY(!Drawer(Window())->isVisible());
+        QVERIFY(!Shade(Window())->isVisible());
         QVERIFY(master()->isVisible());
     }
 
     void master_opensDrawerBelowTopBarOverContent() {
         Click(master());
-        QVERIFY(Drawer(window())->width() < TMultiView::OpenWidth); // it grows, not jumps
-        QVERIFY(Opened(window()));
-        QCOMPARE(Drawer(window())->geometry(), QRect(0, 57, 250, 360));
-        QCOMPARE(Control(window(), "gbPersonne")->geometry(), QRect(5, 0, 240, 360));
-        QCOMPARE(Shade(window())->geometry(), window().rect());
-        QTRY_COMPARE(Shade(window())->opacity(), TMultiView::ShadeOpacity);
+        QVERIFY(Drawer(Window())->width() < 250); // it grows, not jumps
+        QVERIFY(Opened(Window()));
+        QCOMPARE(Drawer(Window())->geometry(), QRect(0, 57, 250, 360));
+        QCOMPARE(Control(Window(), "gbPersonne")->geometry(), QRect(5, 0, 240, 360));
+        QCOMPARE(Shade(Window())->geometry(), Window().rect());
+        QTRY_COMPARE(Shade(Window())->opacity(), 0.3);
         // Nothing else moved: the drawer lies over the list column.
-        QCOMPARE(Control(window(), "ListBox1")->width(), 265);
-        QCOMPARE(window().childAt(200, 350), Control(window(), "gbPersonne"));
-        QCOMPARE(window().childAt(400, 200), Shade(window()));
-        QCOMPARE(window().childAt(master()->geometry().center()), Shade(window()));
+        QCOMPARE(Control(Window(), "ListBox1")->width(), 265);
+        QCOMPARE(Window().childAt(200, 350), Control(Window(), "gbPersonne"));
+        QCOMPARE(Window().childAt(400, 200), Shade(Window()));
+        QCOMPARE(Window().childAt(master()->geometry().center()), Shade(Window()));
     }
 
     void open_takesTheFocusFromTheFocusedControl() {
-        Click(Control(window(), "btnEffacer"));
-        QCOMPARE(QApplication::focusWidget(), Control(window(), "btnEffacer"));
+        Click(Control(Window(), "btnEffacer"));
+        QCOMPARE(QApplication::focusWidget(), Control(Window(), "btnEffacer"));
         Click(master());
         QCOMPARE(QApplication::focusWidget(), nullptr);
     }
 
     void shadeClick_onCommandButton_onlyClosesThenSecondClickRunsIt() {
         Click(master());
-        QVERIFY(Opened(window()));
-        Click(Control(window(), "btnSerialiser"));
-        QVERIFY(Closed(window()));
-        QVERIFY(!QFile::exists(fixture->path("demo.json")));
-        Click(Control(window(), "btnSerialiser"));
-        QVERIFY(QFile::exists(fixture->path("demo.json")));
+        QVERIFY(Opened(Window()));
+        Click(Control(Window(), "btnSerialiser"));
+        QVERIFY(Closed(Window()));
+        QVERIFY(!QFile::exists(Fixture().path("demo.json")));
+        Click(Control(Window(), "btnSerialiser"));
+        QVERIFY(QFile::exists(Fixture().path("demo.json")));
     }
 
     void shadeClick_onMasterButtonPlace_closes() {
         Click(master());
-        QVERIFY(Opened(window()));
+        QVERIFY(Opened(Window()));
         Click(master());
-        QVERIFY(Closed(window()));
-        QCOMPARE(Drawer(window())->width(), 0);
-        QCOMPARE(Shade(window())->opacity(), 0.0);
+        QVERIFY(Closed(Window()));
+        QCOMPARE(Drawer(Window())->width(), 0);
+        QCOMPARE(Shade(Window())->opacity(), 0.0);
     }
 
     void clickInsideDrawer_keepsItOpen() {
         Click(master());
-        QVERIFY(Opened(window()));
-        Click(Control(window(), "eNom"));
-        Click(Control(window(), "gbPersonne"), QPoint(200, 300));
-        QTest::qWait(2 * TMultiView::ClosingTime);
-        QVERIFY(Drawer(window())->IsOpen());
-        QCOMPARE(Drawer(window())->width(), TMultiView::OpenWidth);
+        QVERIFY(Opened(Window()));
+        Click(Control(Window(), "eNom"));
+        Click(Control(Window(), "gbPersonne"), QPoint(200, 300));
+        QTest::qWait(2 * 125); // twice the closing time
+        QVERIFY(Drawer(Window())->IsOpen());
+        QCOMPARE(Drawer(Window())->width(), 250);
     }
 
     void closeAndReopen_keepsTheInputs() {
         Click(master());
-        QVERIFY(Opened(window()));
-        Click(Control(window(), "eNom"));
-        Type(Control(window(), "eNom"), QStringLiteral("Lefèvre"));
-        Click(Control(window(), "ePrenom"));
-        Type(Control(window(), "ePrenom"), QStringLiteral("Zoé"));
-        Click(Control(window(), "eAge"));
-        QTest::keyClick(Control(window(), "eAge"), Qt::Key_Backspace);
-        QTest::keyClicks(Control(window(), "eAge"), QStringLiteral("33"));
+        QVERIFY(Opened(Window()));
+        Click(Control(Window(), "eNom"));
+        Type(Control(Window(), "eNom"), QStringLiteral("Lefèvre"));
+        Click(Control(Window(), "ePrenom"));
+        Type(Control(Window(), "ePrenom"), QStringLiteral("Zoé"));
+        Click(Control(Window(), "eAge"));
+        QTest::keyClick(Control(Window(), "eAge"), Qt::Key_Backspace);
+        QTest::keyClicks(Control(Window(), "eAge"), QStringLiteral("33"));
         Click(master());
-        QVERIFY(Closed(window()));
+        QVERIFY(Closed(Window()));
         Click(master());
-        QVERIFY(Opened(window()));
-        QCOMPARE(Control<QLineEdit>(window(), "eNom")->text(), QStringLiteral("Lefèvre"));
-        QCOMPARE(Control<QLineEdit>(window(), "ePrenom")->text(), QStringLiteral("Zoé"));
-        QCOMPARE(Control<QLineEdit>(window(), "eAge")->text(), QStringLiteral("33"));
+        QVERIFY(Opened(Window()));
+        QCOMPARE(Control<QLineEdit>(Window(), "eNom")->text(), QStringLiteral("Lefèvre"));
+        QCOMPARE(Control<QLineEdit>(Window(), "ePrenom")->text(), QStringLiteral("Zoé"));
+        QCOMPARE(Control<QLineEdit>(Window(), "eAge")->text(), QStringLiteral("33"));
     }
 
     void resize_whileOpen_keepsDrawerFullHeightAndShadeOverAll() {
         Click(master());
-        QVERIFY(Opened(window()));
-        window().resize(800, 500);
-        QTRY_COMPARE(window().size(), QSize(800, 500));
-        QCOMPARE(Drawer(window())->geometry(), QRect(0, 57, 250, 443));
-        QCOMPARE(Shade(window())->geometry(), QRect(0, 0, 800, 500));
+        QVERIFY(Opened(Window()));
+        Window().resize(800, 500);
+        QTRY_COMPARE(Window().size(), QSize(800, 500));
+        QCOMPARE(Drawer(Window())->geometry(), QRect(0, 57, 250, 443));
+        QCOMPARE(Shade(Window())->geometry(), QRect(0, 0, 800, 500));
     }
 };
 

@@ -1,22 +1,16 @@
 #include "TListBox.h"
 #include "TTextArea.h"
-#include "WindowTest.h"
+#include "support/QtFiles.h"
+#include "support/TWindowTestCase.h"
 
 #include <QAccessible>
 #include <QClipboard>
-#include <QFile>
 #include <QMenu>
 
 namespace {
 
 const QByteArray OnePerson = "{\"ownsObjects\":true,\"listHelper\":[1],\"items\":["
                              "{\"nom\":\"Roy\",\"prenom\":\"Anne\",\"age\":30}]}";
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // The darkest grey level within `rect` of `image`: where its text is drawn.
 int DarkestIn(const QImage& image, QRect rect) {
@@ -48,16 +42,10 @@ QString AccessibleName(QWidget* widget) {
 
 } // namespace
 
-class TfPrincipaleLookTest : public QObject {
+class TfPrincipaleLookTest : public TWindowTestCase {
     Q_OBJECT
 
-    std::unique_ptr<WindowFixture> fixture;
-    QWidget& window() { return fixture->window(); }
-
 private slots:
-    void init() { fixture = std::make_unique<WindowFixture>(); }
-    void cleanup() { fixture.reset(); }
-
     void controls_haveFrenchAccessibleNames_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
@@ -70,26 +58,26 @@ private slots:
     void controls_haveFrenchAccessibleNames() {
         QFETCH(QString, control);
         QFETCH(QString, name);
-        QCOMPARE(AccessibleName(window().findChild<QWidget*>(control)), name);
+        QCOMPARE(AccessibleName(Window().findChild<QWidget*>(control)), name);
     }
 
     void command_runsUnderTheBusyCursor() {
-        WriteFile(fixture->path(QStringLiteral("demo.json")), OnePerson);
+        WriteBytes(Fixture().path(QStringLiteral("demo.json")), OnePerson);
         QList<int> shapes;
         QObject watch;
-        connect(Control<TListBox>(window(), "ListBox1")->model(), &QAbstractItemModel::modelReset,
+        connect(Control<TListBox>(Window(), "ListBox1")->model(), &QAbstractItemModel::modelReset,
                 &watch, [&shapes] {
                     const QCursor* cursor = QApplication::overrideCursor();
                     shapes << (cursor ? int(cursor->shape()) : -1);
                 });
-        Click(Control(window(), "btnCharger"));
+        Click(Control(Window(), "btnCharger"));
         QVERIFY(!shapes.isEmpty());
         QCOMPARE(shapes.first(), int(Qt::WaitCursor));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
     void failingCommand_restoresTheCursorBeforeTheErrorBox() {
-        WriteFile(fixture->path(QStringLiteral("demo.json")), "pas du JSON");
+        WriteBytes(Fixture().path(QStringLiteral("demo.json")), "pas du JSON");
         bool busyDuringBox = true;
         QTimer probe;
         connect(&probe, &QTimer::timeout, this, [&busyDuringBox] {
@@ -98,7 +86,7 @@ private slots:
         });
         probe.start(1);
         ErrorBoxWatch boxes;
-        Click(Control(window(), "btnCharger"));
+        Click(Control(Window(), "btnCharger"));
         QTRY_COMPARE(boxes.shown().size(), 1);
         QVERIFY(!busyDuringBox);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -106,9 +94,9 @@ private slots:
 
     // Focus from the keyboard once looked grey-blue with a dark inner frame.
     void focusedButton_looksTheSameAfterTabAsAfterAClick() {
-        auto* charger = Control<QPushButton>(window(), "btnCharger");
+        auto* charger = Control<QPushButton>(Window(), "btnCharger");
         Click(charger);
-        QTest::mouseMove(Control(window(), "ListBox1"));
+        QTest::mouseMove(Control(Window(), "ListBox1"));
         QTRY_VERIFY(!charger->underMouse());
         QVERIFY(charger->hasFocus());
         const QImage clicked = Shot(charger);
@@ -124,7 +112,7 @@ private slots:
 
     void contextMenu_showsDisabledItemsGreyed() {
         QGuiApplication::clipboard()->setText(QStringLiteral("x"));
-        auto* area = Control<TTextArea>(window(), "memJSON");
+        auto* area = Control<TTextArea>(Window(), "memJSON");
         std::unique_ptr<QMenu> menu(area->createContextMenu());
         menu->popup(area->mapToGlobal(QPoint(10, 10)));
         QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
@@ -146,9 +134,9 @@ private slots:
     }
 
     void selectedRow_keepsItsTextInPlace() {
-        WriteFile(fixture->path(QStringLiteral("demo.json")), OnePerson);
-        Click(Control(window(), "btnCharger"));
-        auto* list = Control<TListBox>(window(), "ListBox1");
+        WriteBytes(Fixture().path(QStringLiteral("demo.json")), OnePerson);
+        Click(Control(Window(), "btnCharger"));
+        auto* list = Control<TListBox>(Window(), "ListBox1");
         const QRect row = list->visualRect(list->model()->index(0, 0));
         QVERIFY(!row.isEmpty());
         const QImage plain = Shot(list->viewport());

@@ -4,9 +4,9 @@
 #include "TObjectList.h"
 #include "TPersonne.h"
 #include "TTextArea.h"
-#include "WindowTest.h"
+#include "support/QtFiles.h"
+#include "support/TWindowTestCase.h"
 
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,17 +27,6 @@ const QByteArray ThreePersons = "{\"ownsObjects\":true,\"listHelper\":[3],\"item
                                 "{\"nom\":\"Durand\",\"prenom\":\"Zo\\u00E9\",\"age\":7},"
                                 "{\"nom\":\"Petit\",\"prenom\":\"L\\u00E9a\",\"age\":31},null]}";
 const QString EmptyList = QStringLiteral("{\"ownsObjects\":true,\"listHelper\":[0],\"items\":[]}");
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QStringList Rows(const QWidget& window) {
     QStringList rows;
@@ -82,24 +71,18 @@ void Create(QWidget& window, const QString& nom, const QString& prenom, const QS
 
 } // namespace
 
-class TfPrincipaleTest : public QObject {
+class TfPrincipaleTest : public TWindowTestCase {
     Q_OBJECT
 
-    std::unique_ptr<WindowFixture> fixture;
-    QWidget& window() { return fixture->window(); }
-
 private slots:
-    void init() { fixture = std::make_unique<WindowFixture>(); }
-    void cleanup() { fixture.reset(); }
-
     void start_showsCaptionSizeAndEmptyState() {
-        QCOMPARE(window().windowTitle(), QStringLiteral("Démo Sérialisation d'objet en JSON"));
-        QCOMPARE(window().size(), QSize(651, 417));
-        QCOMPARE(fixture->window().listePersonne()->Count(), 0);
-        QVERIFY(fixture->window().listePersonne()->OwnsObjects());
-        QVERIFY(Rows(window()).isEmpty());
-        QVERIFY(Document(window()).isEmpty());
-        QVERIFY(!window().styleSheet().isEmpty());
+        QCOMPARE(Window().windowTitle(), QStringLiteral("Démo Sérialisation d'objet en JSON"));
+        QCOMPARE(Window().size(), QSize(651, 417));
+        QCOMPARE(Fixture().window().listePersonne()->Count(), 0);
+        QVERIFY(Fixture().window().listePersonne()->OwnsObjects());
+        QVERIFY(Rows(Window()).isEmpty());
+        QVERIFY(Document(Window()).isEmpty());
+        QVERIFY(!Window().styleSheet().isEmpty());
     }
 
     void controls_haveTheirNamesParentsAndTexts_data() {
@@ -137,7 +120,7 @@ private slots:
         QFETCH(QString, parent);
         QFETCH(QByteArray, property);
         QFETCH(QString, value);
-        auto* control = window().findChild<QObject*>(name);
+        auto* control = Window().findChild<QObject*>(name);
         QVERIFY(control);
         QCOMPARE(control->parent()->objectName(), parent);
         if (!property.isEmpty())
@@ -145,22 +128,22 @@ private slots:
     }
 
     void controls_haveTheirKinds() {
-        QVERIFY(Control<TEdit>(window(), "eNom"));
-        QVERIFY(Control<TEdit>(window(), "ePrenom"));
-        QVERIFY(Control<TAgeBox>(window(), "eAge"));
-        QVERIFY(Control<TListBox>(window(), "ListBox1"));
-        QVERIFY(Control<TTextArea>(window(), "memJSON"));
-        QVERIFY(Control<QSplitter>(window(), "Layout2"));
-        QVERIFY(Control<QGroupBox>(window(), "gbPersonne"));
-        QCOMPARE(Control(window(), "lblAge")->focusPolicy(), Qt::NoFocus);
+        QVERIFY(Control<TEdit>(Window(), "eNom"));
+        QVERIFY(Control<TEdit>(Window(), "ePrenom"));
+        QVERIFY(Control<TAgeBox>(Window(), "eAge"));
+        QVERIFY(Control<TListBox>(Window(), "ListBox1"));
+        QVERIFY(Control<TTextArea>(Window(), "memJSON"));
+        QVERIFY(Control<QSplitter>(Window(), "Layout2"));
+        QVERIFY(Control<QGroupBox>(Window(), "gbPersonne"));
+        QCOMPARE(Control(Window(), "lblAge")->focusPolicy(), Qt::NoFocus);
         for (const char* button :
              {"btnSerialiser", "btnEffacer", "btnCharger", "btnMultiView", "Button2"})
-            QCOMPARE(Control<QPushButton>(window(), button)->focusPolicy(), Qt::StrongFocus);
+            QCOMPARE(Control<QPushButton>(Window(), button)->focusPolicy(), Qt::StrongFocus);
     }
 
     void topBar_labelsAreNeverCut() {
         for (const char* name : {"btnSerialiser", "btnEffacer", "btnCharger"}) {
-            auto* button = Control<QPushButton>(window(), name);
+            auto* button = Control<QPushButton>(Window(), name);
             QStyleOptionButton option;
             option.initFrom(button);
             const QRect room =
@@ -197,10 +180,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, container);
         QFETCH(QRect, place);
-        QWidget* control = window().findChild<QWidget*>(name);
-        QWidget* within = container == window().objectName()
-                              ? &window()
-                              : window().findChild<QWidget*>(container);
+        QWidget* control = Window().findChild<QWidget*>(name);
+        QWidget* within = container == Window().objectName()
+                              ? &Window()
+                              : Window().findChild<QWidget*>(container);
         QVERIFY(control && within);
         QCOMPARE(QRect(control->mapTo(within, QPoint(0, 0)), control->size()), place);
     }
@@ -212,11 +195,11 @@ private slots:
     }
     void resize_keepsTopBarHeightAndListWidth() {
         QFETCH(QSize, size);
-        window().resize(size);
-        QTRY_COMPARE(window().size(), size);
-        QCOMPARE(Control(window(), "Layout1")->geometry(), QRect(0, 0, size.width(), 57));
-        QCOMPARE(Control(window(), "ListBox1")->size(), QSize(265, size.height() - 57));
-        QCOMPARE(Control(window(), "memJSON")->size(),
+        Window().resize(size);
+        QTRY_COMPARE(Window().size(), size);
+        QCOMPARE(Control(Window(), "Layout1")->geometry(), QRect(0, 0, size.width(), 57));
+        QCOMPARE(Control(Window(), "ListBox1")->size(), QSize(265, size.height() - 57));
+        QCOMPARE(Control(Window(), "memJSON")->size(),
                  QSize(size.width() - 265 - 8, size.height() - 57));
     }
 
@@ -231,16 +214,16 @@ private slots:
     void splitter_dragResizesListColumnWithinLimits() {
         QFETCH(int, distance);
         QFETCH(int, listWidth);
-        QWidget* handle = Control(window(), "Splitter1");
+        QWidget* handle = Control(Window(), "Splitter1");
         QCOMPARE(handle->cursor().shape(), Qt::SplitHCursor);
         // In the window's coordinates: the handle moves under the pointer while dragged.
-        const QPoint from = handle->mapTo(&window(), handle->rect().center());
+        const QPoint from = handle->mapTo(&Window(), handle->rect().center());
         const QPoint to = from + QPoint(distance, 0);
-        QTest::mousePress(&window(), Qt::LeftButton, {}, from);
-        QTest::mouseMove(&window(), to);
-        QTest::mouseRelease(&window(), Qt::LeftButton, {}, to);
-        QCOMPARE(Control(window(), "Layout3")->width(), listWidth);
-        QCOMPARE(Control(window(), "Layout4")->width(), 651 - 8 - listWidth);
+        QTest::mousePress(&Window(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(&Window(), to);
+        QTest::mouseRelease(&Window(), Qt::LeftButton, {}, to);
+        QCOMPARE(Control(Window(), "Layout3")->width(), listWidth);
+        QCOMPARE(Control(Window(), "Layout4")->width(), 651 - 8 - listWidth);
     }
 
     void tab_followsEachContainersOrder_data() {
@@ -251,8 +234,8 @@ private slots:
     }
     void tab_followsEachContainersOrder() {
         QFETCH(QStringList, order);
-        QVERIFY(DrawerOpen(window()));
-        QWidget* first = Control(window(), order.front().toLatin1().constData());
+        QVERIFY(DrawerOpen(Window()));
+        QWidget* first = Control(Window(), order.front().toLatin1().constData());
         first->setFocus(Qt::OtherFocusReason);
         for (const QString& name : order) {
             QCOMPARE(QApplication::focusWidget()->objectName(), name);
@@ -261,97 +244,97 @@ private slots:
     }
 
     void creer_appendsThePersonTypedAndShowsIt() {
-        QVERIFY(DrawerOpen(window()));
-        Create(window(), QStringLiteral("Martin"), QStringLiteral("Léa"), QStringLiteral("42"));
-        QCOMPARE(Rows(window()), QStringList{QStringLiteral("Martin Léa (42)")});
-        const TPersonne* person = *fixture->window().listePersonne()->begin();
+        QVERIFY(DrawerOpen(Window()));
+        Create(Window(), QStringLiteral("Martin"), QStringLiteral("Léa"), QStringLiteral("42"));
+        QCOMPARE(Rows(Window()), QStringList{QStringLiteral("Martin Léa (42)")});
+        const TPersonne* person = *Fixture().window().listePersonne()->begin();
         QCOMPARE(person->Age(), 42);
         // The inputs and the drawer stay as they were.
-        QCOMPARE(Control<QLineEdit>(window(), "eNom")->text(), QStringLiteral("Martin"));
-        QCOMPARE(Control<QLineEdit>(window(), "ePrenom")->text(), QStringLiteral("Léa"));
-        QCOMPARE(Control<QLineEdit>(window(), "eAge")->text(), QStringLiteral("42"));
-        QVERIFY(Control(window(), "MultiView1")->isVisible());
+        QCOMPARE(Control<QLineEdit>(Window(), "eNom")->text(), QStringLiteral("Martin"));
+        QCOMPARE(Control<QLineEdit>(Window(), "ePrenom")->text(), QStringLiteral("Léa"));
+        QCOMPARE(Control<QLineEdit>(Window(), "eAge")->text(), QStringLiteral("42"));
+        QVERIFY(Control(Window(), "MultiView1")->isVisible());
     }
 
     void creer_twiceWithEmptyInputs_showsTwoEqualLines() {
-        QVERIFY(DrawerOpen(window()));
-        Click(Control(window(), "Button2"));
-        Click(Control(window(), "Button2"));
-        QCOMPARE(Rows(window()), (QStringList{QStringLiteral("  (0)"), QStringLiteral("  (0)")}));
+        QVERIFY(DrawerOpen(Window()));
+        Click(Control(Window(), "Button2"));
+        Click(Control(Window(), "Button2"));
+        QCOMPARE(Rows(Window()), (QStringList{QStringLiteral("  (0)"), QStringLiteral("  (0)")}));
     }
 
     void serialiser_writesTheListsDocumentAndShowsIt() {
-        QVERIFY(DrawerOpen(window()));
-        Create(window(), QStringLiteral("Martin"), QStringLiteral("Paul"), QStringLiteral("42"));
-        Create(window(), QStringLiteral("Durand"), QStringLiteral("Zoé"), QStringLiteral("7"));
-        QVERIFY(DrawerClosed(window()));
-        Click(Control(window(), "btnSerialiser"));
-        QCOMPARE(ReadFile(fixture->path("demo.json")), TwoPersons);
-        QCOMPARE(Document(window()), QString::fromLatin1(TwoPersons));
+        QVERIFY(DrawerOpen(Window()));
+        Create(Window(), QStringLiteral("Martin"), QStringLiteral("Paul"), QStringLiteral("42"));
+        Create(Window(), QStringLiteral("Durand"), QStringLiteral("Zoé"), QStringLiteral("7"));
+        QVERIFY(DrawerClosed(Window()));
+        Click(Control(Window(), "btnSerialiser"));
+        QCOMPARE(ReadBytes(Fixture().path("demo.json")), TwoPersons);
+        QCOMPARE(Document(Window()), QString::fromLatin1(TwoPersons));
     }
 
     void charger_readsTheFileIntoANewList() {
-        WriteFile(fixture->path("demo.json"), ThreePersons);
-        Click(Control(window(), "btnCharger"));
-        QCOMPARE(Rows(window()),
+        WriteBytes(Fixture().path("demo.json"), ThreePersons);
+        Click(Control(Window(), "btnCharger"));
+        QCOMPARE(Rows(Window()),
                  (QStringList{QStringLiteral("Martin Paul (42)"), QStringLiteral("Durand Zoé (7)"),
                               QStringLiteral("Petit Léa (31)")}));
-        QCOMPARE(fixture->window().listePersonne()->Capacity(), 4);
-        QCOMPARE(Document(window()), QString::fromLatin1(ThreePersons));
+        QCOMPARE(Fixture().window().listePersonne()->Capacity(), 4);
+        QCOMPARE(Document(Window()), QString::fromLatin1(ThreePersons));
     }
 
     void charger_withoutFile_changesNothing() {
-        QVERIFY(DrawerOpen(window()));
-        Create(window(), QStringLiteral("Roy"), QStringLiteral("Anne"), QStringLiteral("30"));
-        QVERIFY(DrawerClosed(window()));
+        QVERIFY(DrawerOpen(Window()));
+        Create(Window(), QStringLiteral("Roy"), QStringLiteral("Anne"), QStringLiteral("30"));
+        QVERIFY(DrawerClosed(Window()));
         ErrorBoxWatch errors;
-        Click(Control(window(), "btnCharger"));
-        QCOMPARE(Rows(window()), QStringList{QStringLiteral("Roy Anne (30)")});
+        Click(Control(Window(), "btnCharger"));
+        QCOMPARE(Rows(Window()), QStringList{QStringLiteral("Roy Anne (30)")});
         QVERIFY(errors.shown().isEmpty());
     }
 
     void effacer_emptiesListAndTextAndKeepsTheFile() {
-        WriteFile(fixture->path("demo.json"), TwoPersons);
-        Click(Control(window(), "btnCharger"));
-        TObjectList<TPersonne>* loaded = fixture->window().listePersonne();
-        Click(Control(window(), "btnEffacer"));
-        QCOMPARE(fixture->window().listePersonne(), loaded);
+        WriteBytes(Fixture().path("demo.json"), TwoPersons);
+        Click(Control(Window(), "btnCharger"));
+        TObjectList<TPersonne>* loaded = Fixture().window().listePersonne();
+        Click(Control(Window(), "btnEffacer"));
+        QCOMPARE(Fixture().window().listePersonne(), loaded);
         QCOMPARE(loaded->Count(), 0);
-        QVERIFY(Rows(window()).isEmpty());
-        QVERIFY(Document(window()).isEmpty());
-        QCOMPARE(ReadFile(fixture->path("demo.json")), TwoPersons);
+        QVERIFY(Rows(Window()).isEmpty());
+        QVERIFY(Document(Window()).isEmpty());
+        QCOMPARE(ReadBytes(Fixture().path("demo.json")), TwoPersons);
     }
 
     void error_malformedFile_showsTheMessageAndTheWindowGoesOn() {
-        QVERIFY(DrawerOpen(window()));
-        Create(window(), QStringLiteral("Roy"), QStringLiteral("Anne"), QStringLiteral("30"));
-        QVERIFY(DrawerClosed(window()));
-        WriteFile(fixture->path("demo.json"), "[1,2]");
+        QVERIFY(DrawerOpen(Window()));
+        Create(Window(), QStringLiteral("Roy"), QStringLiteral("Anne"), QStringLiteral("30"));
+        QVERIFY(DrawerClosed(Window()));
+        WriteBytes(Fixture().path("demo.json"), "[1,2]");
         ErrorBoxWatch errors;
-        Click(Control(window(), "btnCharger"));
+        Click(Control(Window(), "btnCharger"));
         QCOMPARE(errors.shown().size(), 1);
         const ErrorBoxWatch::Shown box = errors.shown().front();
         QCOMPARE(box.caption, QStringLiteral("Erreur"));
         QCOMPARE(box.text, QStringLiteral("La valeur d'entrée n'est pas un objet valide."));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(box.owner, &window());
+        QCOMPARE(box.owner, &Window());
         // The list stays; the text area shows what the file held; the next command works.
-        QCOMPARE(Rows(window()), QStringList{QStringLiteral("Roy Anne (30)")});
-        QCOMPARE(Document(window()), QStringLiteral("[1,2]"));
-        Click(Control(window(), "btnSerialiser"));
-        QCOMPARE(ReadFile(fixture->path("demo.json")), OnePerson);
+        QCOMPARE(Rows(Window()), QStringList{QStringLiteral("Roy Anne (30)")});
+        QCOMPARE(Document(Window()), QStringLiteral("[1,2]"));
+        Click(Control(Window(), "btnSerialiser"));
+        QCOMPARE(ReadBytes(Fixture().path("demo.json")), OnePerson);
     }
 
     void error_fileCannotBeCreated_showsTheDocumentAndTheMessage() {
-        QVERIFY(QDir(fixture->path(QString())).mkdir(QStringLiteral("demo.json")));
+        QVERIFY(QDir(Fixture().path(QString())).mkdir(QStringLiteral("demo.json")));
         ErrorBoxWatch errors;
-        Click(Control(window(), "btnSerialiser"));
+        Click(Control(Window(), "btnSerialiser"));
         QCOMPARE(errors.shown().size(), 1);
         QVERIFY2(errors.shown().front().text.startsWith(
                      QStringLiteral("Impossible de créer le fichier \"")),
                  qPrintable(errors.shown().front().text));
-        QCOMPARE(Document(window()), EmptyList);
+        QCOMPARE(Document(Window()), EmptyList);
     }
 };
 

@@ -17,9 +17,10 @@ TDevice ThisDevice() {
 
 } // namespace
 
-// Only the navigation pane, the desktop's presentation, is built. The docked panel and the
-// sliding drawer belong to tablets and phones and are for later; until then they would
-// behave as the navigation pane.
+// Only the navigation pane, the desktop's presentation, is built: the device is always a
+// desktop here, so the docked panel and the sliding drawer of tablets and phones are never
+// chosen. The presentation is still worked out and reported, and any other one the drawer
+// were given would behave as the navigation pane.
 TMultiView::TMultiView(QWidget* window, QWidget* topBar)
     : QWidget(window)
     , FPresentation(ChooseDrawerPresentation(ThisDevice()))

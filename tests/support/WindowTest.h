@@ -4,12 +4,12 @@
 // window in a fresh current folder, real clicks and typing, and a watch on the error box.
 
 #include "TApplication.h"
+#include "TTempFolder.h"
 #include "TfPrincipale.h"
 
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -44,32 +44,26 @@ inline void Type(QWidget* widget, const QString& text) {
 // A main window shown and active, whose current folder is a new empty folder for its life.
 class WindowFixture {
 public:
-    WindowFixture()
-        : FPrevious(QDir::currentPath()) {
-        QDir::setCurrent(FFolder.path());
+    WindowFixture() {
         FWindow->show();
         QApplication::setActiveWindow(FWindow.get());
         QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
-    }
-    ~WindowFixture() {
-        FWindow.reset();
-        QDir::setCurrent(FPrevious);
     }
     WindowFixture(const WindowFixture&) = delete;
     WindowFixture& operator=(const WindowFixture&) = delete;
 
     TfPrincipale& window() { return *FWindow; }
-    QString path(const QString& name) const { return FFolder.filePath(name); }
+    QString path(const QString& name) const {
+        return QDir(QString::fromStdString(FFolder.Path().string())).filePath(name);
+    }
 
 private:
-    QString FPrevious;
-    QTemporaryDir FFolder;
+    TTempFolder FFolder; // made before the window and removed after it
     std::unique_ptr<TfPrincipale> FWindow = std::make_unique<TfPrincipale>();
 };
 
 // Every error box shown while it lives: its caption, text, icon, buttons, owner and window
-// icon; each box
-// is closed with its OK button as soon as it shows.
+// icon; each box is closed with its OK button as soon as it shows.
 class ErrorBoxWatch {
 public:
     struct Shown {
