@@ -14,10 +14,10 @@
 // Why an arena and not one `new` per object: the objects stand in a few blocks that double in
 // size, and an object that takes an allocator (a person, for its names) is given one that draws
 // on the arena's own memory, all from THugePageMemory. A million persons then cost a few large
-// allocations instead of three million small ones, whose fresh pages are what this machine pays
-// most for. Measured on the loader (docs/performance.md): at 100,000 persons 63 → 18 ms and page
-// faults 3,800 → 4; at 1,000,000 persons 1,070 → 215–250 ms, without which the loader would not
-// be twice as fast as RapidJSON's DOM (some 890 ms there).
+// allocations instead of three million small ones, and are released in one sweep. Measured
+// against plain `new` and `delete` (docs/performance.md): loader at 100,000 persons 10.4 ms
+// against 92 ms, which alone keeps it twice as fast as RapidJSON's DOM (1.60× without); at
+// 1,000 persons 0.056 against 0.141 ms; "Effacer cas" of 1,000,000 12 against 132 ms.
 template <class T> class TObjectArena {
 public:
     TObjectArena() = default;
