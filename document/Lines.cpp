@@ -56,14 +56,12 @@ std::u16string CopyOf(std::u16string_view text) {
 }
 
 // Makes room in a line for `needed` code units as the string itself would, by doubling, but
-// into a buffer advised for huge pages (see LargeString.h): the first key typed at the end of
-// a line of tens of megabytes would otherwise wait for as many fresh small pages.
+// into a large string (see LargeString.h): the first key typed at the end of a line of tens of
+// megabytes would otherwise wait for as many fresh small pages.
 void Reserve(std::u16string& line, std::size_t needed) {
     if (needed <= line.capacity())
         return;
-    std::u16string grown;
-    grown.reserve(std::max(needed, 2 * line.capacity()));
-    AdviseHugePages(grown.data(), grown.capacity() * sizeof(char16_t));
+    auto grown = ReservedString<std::u16string>(std::max(needed, 2 * line.capacity()));
     grown.assign(line);
     line.swap(grown);
 }
@@ -136,9 +134,7 @@ std::u16string Lines::Text() const {
     std::size_t size = (FLines.size() - 1) * LineBreak.size();
     for (const std::u16string& line : FLines)
         size += line.size();
-    std::u16string text;
-    text.reserve(size);
-    AdviseHugePages(text.data(), size * sizeof(char16_t));
+    auto text = ReservedString<std::u16string>(size);
     text += FLines.front();
     for (auto line = FLines.begin() + 1; line != FLines.end(); ++line) {
         text += LineBreak;

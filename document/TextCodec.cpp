@@ -122,7 +122,7 @@ std::string EncodeUtf8(std::u16string_view text) {
         units = 1;
         size += text[i] < 0x80 ? 1 : Utf8Length(CodePointAt(text, i, units));
     }
-    auto bytes = LargeString<std::string>(size);
+    std::string bytes(size, '\0');
     char* out = bytes.data();
     for (std::size_t i = 0, units = 1; i < text.size(); i += units) {
         units = 1;
@@ -148,7 +148,7 @@ std::u16string DecodeUtf16(std::string_view bytes, std::size_t high) {
 }
 
 std::string EncodeUtf16(std::u16string_view text, std::size_t high) {
-    auto bytes = LargeString<std::string>(text.size() * 2);
+    std::string bytes(text.size() * 2, '\0');
     const std::size_t low = 1 - high;
     char* out = bytes.data();
     for (const char16_t unit : text) {

@@ -105,7 +105,7 @@ std::u16string Decode(std::string_view bytes) {
 
 std::string Encode(std::u16string_view text) {
     // One byte per code unit at most: a surrogate pair is one character and one "?".
-    auto bytes = LargeString<std::string>(text.size());
+    std::string bytes(text.size(), '\0');
     char* out = bytes.data();
     for (std::size_t i = 0; i < text.size();) {
         if (text.size() - i >= Run && CopyAsciiRun(text.data() + i, out)) {

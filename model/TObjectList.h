@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EOutOfMemory.h"
-#include "TItemKeeper.h"
+#include "TObjectArena.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,8 +16,12 @@
 //
 // A list restored by the loader takes its count and slots as a document states them, which
 // may break the invariant 0 <= count <= capacity with a person in every slot below the count.
-// Enumeration, Clear and destruction therefore only look at slots below both the count and
-// the capacity, and skip empty ones; a list that keeps the invariant sees no difference.
+// Enumeration, Clear and destruction therefore only look at the visible slots (VisibleCount),
+// and skip empty ones; a list that keeps the invariant sees no difference.
+//
+// The persons the list makes itself (NewItem) are its own whatever the ownership flag says:
+// each is released once, at the latest with the list. A person made elsewhere with `new` and
+// given to Add is released with `delete` when an owning list removes it.
 template <class T> class TObjectList {
 public:
     struct TListHelper {
@@ -31,7 +35,7 @@ public:
             : FList(&list) {}
 
         bool MoveNext() noexcept {
-            std::int32_t limit = FList->VisibleLimit();
+            const std::int32_t limit = FList->VisibleCount();
             while (FIndex < limit) {
                 ++FIndex;
                 if (FIndex < limit && FList->FItems[static_cast<std::size_t>(FIndex)] != nullptr)
@@ -74,8 +78,8 @@ public:
     TObjectList& operator=(const TObjectList&) = delete;
 
     // Free: the persons below the count are removed as by Clear, then the slot array goes;
-    // what the keeper still holds (persons beyond the count, or removed from a list that did
-    // not own them) is released last.
+    // the persons the list made and did not release (beyond the count, or removed from a list
+    // that did not own them) are released last.
     ~TObjectList() { Clear(); }
 
     // Appends a person and answers the index at which it now stands.
@@ -98,7 +102,7 @@ public:
     // them would need as much memory as the array. The count is 0 and the list empty before
     // the first person is released, in index order; the array goes last.
     void Clear() noexcept {
-        const auto removed = static_cast<std::size_t>(std::max(VisibleLimit(), 0));
+        const auto removed = static_cast<std::size_t>(VisibleCount());
         std::vector<T*> array = std::exchange(FItems, std::vector<T*>());
         FListHelper.FCount = 0;
         if (FOwnsObjects)
@@ -108,6 +112,11 @@ public:
     std::int32_t Count() const noexcept { return FListHelper.FCount; }
     std::int32_t Capacity() const noexcept { return static_cast<std::int32_t>(FItems.size()); }
     bool OwnsObjects() const noexcept { return FOwnsObjects; }
+    // The slots that enumeration, Clear and the list display look at: below both the count and
+    // the capacity, and none when the count is negative.
+    std::int32_t VisibleCount() const noexcept {
+        return std::max(std::min(FListHelper.FCount, Capacity()), 0);
+    }
 
     // Every slot of the slot array, whatever the count: what the serializer writes.
     std::span<T* const> Items() const noexcept { return FItems; }
@@ -148,32 +157,30 @@ public:
     void RestoreOwnsObjects(bool value) noexcept { FOwnsObjects = value; }
     void RestoreCount(std::int32_t value) noexcept { FListHelper.FCount = value; }
     void RestoreItems(std::vector<T*> items) noexcept { FItems = std::move(items); }
-    // A new object held by the list itself, made from the arguments (a default object without
-    // them). Whatever the ownership flag says, the object is released at the latest when the
-    // list is, unless the list released it before; so a person the loader makes, in whichever
-    // slot array it ends up (or none), and a person appended to a list that does not own its
-    // persons, are never lost.
+    // A new object made by the list itself from the arguments (a default object without
+    // them), for Add or RestoreItems. Whatever the ownership flag says, it is released at the
+    // latest when the list is, unless the list released it before; so a person the loader
+    // makes, in whichever slot array it ends up (or none), and a person appended to a list that
+    // does not own its persons, are never lost.
     template <class... Args> T* NewItem(Args&&... args) {
-        return FKeeper.New(std::forward<Args>(args)...);
+        return FMade.New(std::forward<Args>(args)...);
     }
 
 private:
-    std::int32_t VisibleLimit() const noexcept { return std::min(FListHelper.FCount, Capacity()); }
-
     void ReleaseInOrder(std::span<T* const> removed) noexcept {
         for (T* item : removed)
             if (item != nullptr)
                 Release(item);
-        FKeeper.FreeIfEmpty();
+        FMade.FreeIfEmpty();
     }
 
     void Release(T* item) noexcept {
-        if (!FKeeper.Release(item))
+        if (!FMade.Release(item))
             delete item;
     }
 
     bool FOwnsObjects;
     TListHelper FListHelper;
     std::vector<T*> FItems;
-    TItemKeeper<T> FKeeper;
+    TObjectArena<T> FMade; // the objects NewItem made
 };

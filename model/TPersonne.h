@@ -8,10 +8,9 @@
 // A person: the system's only business record. Any value is valid; what a user may enter
 // is limited by the window, and a loaded document may carry anything.
 //
-// The names take their memory from an allocator, so that the persons of a list can keep
-// theirs together in the list's own blocks (see TItemKeeper): a million persons then cost a
-// few large allocations instead of two million small ones. A person made on its own uses
-// the ordinary heap, and a copy always does.
+// The names are allocator-aware standard strings, so that the list that makes a person can
+// give it the list's memory for them; a person made on its own, and every copy, uses the
+// ordinary heap.
 class TPersonne {
 public:
     using allocator_type = std::pmr::polymorphic_allocator<char16_t>;

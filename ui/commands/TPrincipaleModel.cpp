@@ -36,7 +36,6 @@ void TPrincipaleModel::Button2Click() {
     std::u16string nom = FControls.eNom.Text();
     // Made by the list itself: a loaded list may not own its persons, and the new person
     // must not be lost when that list is cleared or released.
-    // Its names are made in the list's own memory, with no passing copy.
     TPersonne* person =
         FListePersonne->NewItem(std::u16string_view(nom), std::u16string_view(prenom), age);
     FListePersonne->Add(person);

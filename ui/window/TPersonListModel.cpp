@@ -6,11 +6,6 @@
 
 namespace {
 
-// The slots the list's enumerator looks at: below both the count and the capacity.
-std::int32_t VisibleSlots(const TObjectList<TPersonne>& persons) {
-    return std::max(std::min(persons.Count(), persons.Capacity()), 0);
-}
-
 bool AllFilled(const TObjectList<TPersonne>& persons, std::int32_t from, std::int32_t to) {
     auto range = persons.Items().subspan(static_cast<std::size_t>(from),
                                          static_cast<std::size_t>(to - from));
@@ -21,8 +16,8 @@ bool AllFilled(const TObjectList<TPersonne>& persons, std::int32_t from, std::in
 
 void TPersonListModel::Show(const TObjectList<TPersonne>& persons) {
     if (OnlyAppended(persons)) {
-        beginInsertRows({}, FRows, VisibleSlots(persons) - 1);
-        FRows = VisibleSlots(persons);
+        beginInsertRows({}, FRows, persons.VisibleCount() - 1);
+        FRows = persons.VisibleCount();
         endInsertRows();
         return;
     }
@@ -51,7 +46,7 @@ QVariant TPersonListModel::data(const QModelIndex& index, int role) const {
 
 // The list already shown, grown at its end by filled slots only: what "Créer" does.
 bool TPersonListModel::OnlyAppended(const TObjectList<TPersonne>& persons) const {
-    const std::int32_t visible = VisibleSlots(persons);
+    const std::int32_t visible = persons.VisibleCount();
     return &persons == FPersons && FSlots.empty() && visible > FRows &&
            AllFilled(persons, FRows, visible);
 }
@@ -60,7 +55,7 @@ void TPersonListModel::Rebuild(const TObjectList<TPersonne>* persons) {
     beginResetModel();
     FPersons = persons;
     FSlots.clear();
-    FRows = persons ? VisibleSlots(*persons) : 0;
+    FRows = persons ? persons->VisibleCount() : 0;
     if (persons && !AllFilled(*persons, 0, FRows)) {
         auto visible = persons->Items().first(static_cast<std::size_t>(FRows));
         for (std::int32_t slot = 0; slot < FRows; ++slot)

@@ -6,9 +6,9 @@ void* TLargeBlockCache::Take(std::size_t bytes) noexcept {
     std::lock_guard lock(FLock);
     // From the newest: the blocks of the list just released.
     for (std::size_t i = FCount; i-- > 0;) {
-        if (FBlocks[i].bytes != bytes)
+        if (FBlocks[i].Bytes != bytes)
             continue;
-        void* data = FBlocks[i].data;
+        void* data = FBlocks[i].Data;
         std::copy(FBlocks.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                   FBlocks.begin() + static_cast<std::ptrdiff_t>(FCount),
                   FBlocks.begin() + static_cast<std::ptrdiff_t>(i));
@@ -40,6 +40,6 @@ void TLargeBlockCache::DropOldest() noexcept {
     std::copy(FBlocks.begin() + 1, FBlocks.begin() + static_cast<std::ptrdiff_t>(FCount),
               FBlocks.begin());
     --FCount;
-    FBytes -= oldest.bytes;
-    FRelease(oldest.data, oldest.bytes);
+    FBytes -= oldest.Bytes;
+    FRelease(oldest.Data, oldest.Bytes);
 }

@@ -30,8 +30,8 @@ public:
 
 private:
     struct TBlock {
-        void* data;
-        std::size_t bytes;
+        void* Data;
+        std::size_t Bytes;
     };
 
     void DropOldest() noexcept;

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "THugePageMemory.h"
+
+#include <cstddef>
+#include <memory>
+#include <memory_resource>
+#include <utility>
+#include <vector>
+
+// Makes and releases the objects of one owner (a list's persons), each exactly once, and
+// releases at its end whatever the owner did not release before.
+//
+// Why an arena and not one `new` per object: the objects stand in a few blocks that double in
+// size, and an object that takes an allocator (a person, for its names) is given one that draws
+// on the arena's own memory, all from THugePageMemory. A million persons then cost a few large
+// allocations instead of three million small ones, and are released in one sweep. Measured
+// against plain `new` and `delete` (docs/performance.md): loader at 100,000 persons 10.4 ms
+// against 92 ms, which alone keeps it twice as fast as RapidJSON's DOM (1.60× without); at
+// 1,000 persons 0.056 against 0.141 ms; "Effacer cas" of 1,000,000 12 against 132 ms.
+template <class T> class TObjectArena {
+public:
+    TObjectArena() = default;
+    TObjectArena(const TObjectArena&) = delete;
+    TObjectArena& operator=(const TObjectArena&) = delete;
+    ~TObjectArena() { ReleaseAll(); }
+
+    // A new object, made from the arguments, held by the arena.
+    template <class... Args> T* New(Args&&... args) {
+        if (FBlocks.empty() || FBlocks.back().Used == FBlocks.back().Size)
+            AddBlock();
+        TBlock& block = FBlocks.back();
+        T* item = MakeAt(block.Data + block.Used, std::forward<Args>(args)...);
+        block.Alive[block.Used] = true;
+        ++block.Used;
+        ++FAlive;
+        return item;
+    }
+
+    // Releases a held object once; a second call for the same object does nothing. Answers
+    // whether the object is held here at all: one the arena never made is left to the caller.
+    bool Release(T* item) noexcept {
+        TBlock* block = Find(item);
+        if (block == nullptr)
+            return false;
+        const auto index = static_cast<std::size_t>(item - block->Data);
+        if (!block->Alive[index])
+            return true;
+        std::destroy_at(item);
+        block->Alive[index] = false;
+        --FAlive;
+        return true;
+    }
+
+    // Gives the blocks back once every object is released. Kept apart from Release so that
+    // a pointer met twice in one round of releases is still recognised as held.
+    void FreeIfEmpty() noexcept {
+        if (FAlive == 0)
+            FreeBlocks();
+    }
+
+    void ReleaseAll() noexcept {
+        for (TBlock& block : FBlocks)
+            for (std::size_t i = 0; i < block.Used; ++i)
+                if (block.Alive[i])
+                    std::destroy_at(block.Data + i);
+        FAlive = 0;
+        FreeBlocks();
+    }
+
+private:
+    struct TBlock {
+        T* Data;
+        std::unique_ptr<bool[]> Alive;
+        std::size_t Used;
+        std::size_t Size;
+    };
+
+    using TAllocator = std::pmr::polymorphic_allocator<std::byte>;
+
+    static constexpr std::size_t FirstBlockSize = 16;
+    static constexpr std::size_t FirstArenaSize = std::size_t{1} << 18;
+
+    template <class... Args> T* MakeAt(T* place, Args&&... args) {
+        if constexpr (std::uses_allocator_v<T, TAllocator>)
+            return std::uninitialized_construct_using_allocator(place, TAllocator(&FArena),
+                                                                std::forward<Args>(args)...);
+        else
+            return std::construct_at(place, std::forward<Args>(args)...);
+    }
+
+    void AddBlock() {
+        const std::size_t size = FBlocks.empty() ? FirstBlockSize : FBlocks.back().Size * 2;
+        TAllocator allocator(&THugePageMemory::Instance());
+        T* data = allocator.allocate_object<T>(size);
+        try {
+            FBlocks.push_back(TBlock{data, std::make_unique<bool[]>(size), 0, size});
+        } catch (...) {
+            allocator.deallocate_object(data, size);
+            throw;
+        }
+    }
+
+    void FreeBlocks() noexcept {
+        TAllocator allocator(&THugePageMemory::Instance());
+        for (TBlock& block : FBlocks)
+            allocator.deallocate_object(block.Data, block.Size);
+        FBlocks.clear();
+        FArena.release();
+    }
+
+    // Blocks double in size, so there are few of them and a linear search is enough; it starts
+    // from the last, the largest, where most objects stand.
+    TBlock* Find(const T* item) const noexcept {
+        for (auto block = FBlocks.rbegin(); block != FBlocks.rend(); ++block)
+            if (std::less_equal<const T*>()(block->Data, item) &&
+                std::less<const T*>()(item, block->Data + block->Used))
+                return const_cast<TBlock*>(&*block);
+        return nullptr;
+    }
+
+    std::vector<TBlock> FBlocks;
+    std::size_t FAlive = 0;
+    // What the objects allocate: given back only all at once, when no object is left.
+    std::pmr::monotonic_buffer_resource FArena{FirstArenaSize, &THugePageMemory::Instance()};
+};
