@@ -1,3 +1,4 @@
+#include "QtText.h"
 #include "TTextArea.h"
 #include "WindowTest.h"
 
@@ -46,7 +47,7 @@ QByteArray ReadFile(const QString& path) {
 }
 
 QString Document(const QWidget& window) {
-    return QString::fromStdU16String(Control<TTextArea>(window, "memJSON")->lines().Text());
+    return ToQString(Control<TTextArea>(window, "memJSON")->lines().Text());
 }
 
 // Whether the drawer has come to rest open, or closed.
