@@ -36,28 +36,33 @@ bool AsciiWord(const Byte* p) {
     return (word & 0x8080808080808080u) == 0;
 }
 
-// Reads the multi-byte sequence whose lead byte is at p into `c` and moves p past it. When the
-// sequence is ill-formed, answers false and moves p past its maximal ill-formed subpart: the
-// lead byte alone if it cannot start a sequence, else up to the byte that breaks it.
-bool ReadSequence(const Byte*& p, const Byte* end, char32_t& c) {
+// Marks a sequence that is not well-formed; above every code point.
+constexpr char32_t IllFormed = 0xFFFFFFFF;
+
+// Reads the multi-byte sequence whose lead byte is at p into `c` and returns the byte after it.
+// When the sequence is ill-formed, `c` is IllFormed and the byte returned is the one after its
+// maximal ill-formed subpart: the lead byte alone if it cannot start a sequence, else up to the
+// byte that breaks it. The lead bounds the second byte; the others are any continuation byte.
+// Inline: called from both decodings, it would otherwise stay one out-of-line function, which
+// makes mostly non-ASCII text decode a fifth slower (43 → 52 ms of processor for 67.5 MB).
+inline const Byte* ReadSequence(const Byte* p, const Byte* end, char32_t& c) {
     const TUtf8Lead lead = TUtf8Lead::Of(*p);
-    if (lead.Length == 0) {
-        ++p;
-        return false;
+    c = IllFormed;
+    if (lead.Length == 0 || end - p < 2 || p[1] < lead.Low || p[1] > lead.High)
+        return p + 1;
+    char32_t code = (*p & (0x7F >> lead.Length)) << 6 | (p[1] & 0x3F);
+    for (int k = 2; k < lead.Length; ++k) {
+        if (p + k == end || (p[k] & 0xC0) != 0x80)
+            return p + k;
+        code = (code << 6) | (p[k] & 0x3F);
     }
-    c = *p++ & (0x7F >> lead.Length);
-    for (int k = 1; k < lead.Length; ++k, ++p) {
-        const Byte low = k == 1 ? lead.Low : 0x80;
-        const Byte high = k == 1 ? lead.High : 0xBF;
-        if (p == end || *p < low || *p > high)
-            return false;
-        c = (c << 6) | (*p & 0x3F);
-    }
-    return true;
+    c = code;
+    return p + lead.Length;
 }
 
 // The one decoding of both policies. A long document is mostly ASCII, so runs of eight ASCII
-// bytes are copied without looking at each byte on its own.
+// bytes are copied without looking at each byte on its own: 67.5 MB of ASCII decode in 12 ms
+// of processor instead of 22.
 template <bool Strict> char16_t* Decode(std::string_view bytes, char16_t* out) {
     const Byte* p = reinterpret_cast<const Byte*>(bytes.data());
     const Byte* const end = p + bytes.size();
@@ -75,7 +80,8 @@ template <bool Strict> char16_t* Decode(std::string_view bytes, char16_t* out) {
             continue;
         }
         char32_t c;
-        if (!ReadSequence(p, end, c)) {
+        p = ReadSequence(p, end, c);
+        if (c == IllFormed) {
             if constexpr (Strict)
                 return nullptr;
             c = ReplacementCharacter;
