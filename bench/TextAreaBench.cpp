@@ -9,6 +9,7 @@
 #include "BenchInputs.h"
 #include "LargeString.h"
 #include "QtBench.h"
+#include "QtText.h"
 #include "TTextArea.h"
 
 #include <QKeyEvent>
@@ -97,16 +98,11 @@ private:
     QPlainTextEdit FEdit;
 };
 
-// Qt's widget takes a QString; it is made before the clock runs.
-QString ForQt(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 template <class TUnder> auto Native(std::u16string_view text) {
     if constexpr (std::is_same_v<TUnder, TTextAreaUnder>)
         return text;
     else
-        return ForQt(text);
+        return ToQString(text); // Qt's widget takes a QString, made before the clock runs
 }
 
 template <class TUnder> void Set(benchmark::State& state, Input input) {

@@ -3,6 +3,7 @@
 #include "LargeString.h"
 #include "TextCodec.h"
 #include "TextFile.h"
+#include "Utf16.h"
 
 #include <algorithm>
 #include <iterator>
@@ -42,7 +43,7 @@ void PutEncoded(std::u16string_view text, TEncoding encoding, const TextFile::Pu
     constexpr std::size_t Piece = std::size_t{1} << 16;
     while (!text.empty()) {
         std::size_t size = std::min(Piece, text.size());
-        if (size < text.size() && text[size - 1] >= 0xD800 && text[size - 1] <= 0xDBFF)
+        if (size < text.size() && IsHighSurrogate(text[size - 1]))
             ++size;
         put(EncodeText(text.substr(0, size), encoding));
         text.remove_prefix(size);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utf16.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -148,7 +150,6 @@ private:
             (1ull << ' ') | (1ull << '\t') | (1ull << '\n') | (1ull << '\r');
         return c <= u' ' && ((spaces >> c) & 1) != 0;
     }
-    static bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
     // Four code units as one 64-bit word, to be compared whole.
     static std::uint64_t WordAt(const char16_t* p) {
@@ -159,8 +160,6 @@ private:
 
     // A character of a string that stands for itself whatever surrounds it.
     static bool IsPlain(char16_t c) { return c != u'"' && c != u'\\' && !IsSurrogate(c); }
-    static bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-    static bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
     bool IsDigitAt(const char16_t* p) const { return p != FEnd && *p >= u'0' && *p <= u'9'; }
 

@@ -1,6 +1,7 @@
 #include "Windows1252.h"
 
 #include "LargeString.h"
+#include "Utf16.h"
 
 #include <array>
 #include <cstdint>
@@ -26,13 +27,6 @@ constexpr std::array<char16_t, 256> MakeDecodeTable() {
 }
 
 constexpr std::array<char16_t, 256> DecodeTable = MakeDecodeTable();
-
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 char EncodeOutsideLatin1(char16_t unit) {
     for (std::size_t i = 0; i < HighControls.size(); ++i)
@@ -114,9 +108,7 @@ std::string Encode(std::u16string_view text) {
             continue;
         }
         *out++ = EncodeUnit(text[i]);
-        const bool pair =
-            IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
-        i += pair ? 2 : 1;
+        i += IsSurrogatePairAt(text, i) ? 2 : 1;
     }
     bytes.resize(static_cast<std::size_t>(out - bytes.data()));
     return bytes;

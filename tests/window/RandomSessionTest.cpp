@@ -1,4 +1,5 @@
 #include "DisplayLine.h"
+#include "QtText.h"
 #include "TListBox.h"
 #include "TMultiView.h"
 #include "TObjectList.h"
@@ -309,7 +310,7 @@ QString DisplayMismatch(const TfPrincipale& window) {
     const int shownRows = rows->rowCount();
     int row = 0;
     for (const TPersonne* person : *window.listePersonne()) {
-        const QString expected = QString::fromStdU16String(DisplayLine(*person));
+        const QString expected = ToQString(DisplayLine(*person));
         if (row >= shownRows)
             return QStringLiteral("%1 rows, but more persons: the next is \"%2\"")
                 .arg(shownRows)

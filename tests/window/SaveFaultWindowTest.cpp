@@ -1,3 +1,4 @@
+#include "QtText.h"
 #include "TTextArea.h"
 #include "support/QtFiles.h"
 #include "support/WindowTest.h"
@@ -41,7 +42,7 @@ const QByteArray OnePerson = "{\"ownsObjects\":true,\"listHelper\":[1],\"items\"
                              "\"Durand\",\"prenom\":\"Zo\\u00E9\",\"age\":7}]}";
 
 QString Document(const QWidget& window) {
-    return QString::fromStdU16String(Control<TTextArea>(window, "memJSON")->lines().Text());
+    return ToQString(Control<TTextArea>(window, "memJSON")->lines().Text());
 }
 
 // Whether the drawer has come to rest open, or closed.

@@ -1,4 +1,5 @@
 #include "Exception.h"
+#include "QtText.h"
 #include "TTextArea.h"
 #include "support/WindowTest.h"
 
@@ -25,7 +26,7 @@ protected:
         if (event->type() != FType || FFailed)
             return false;
         FFailed = true;
-        throw Exception(FMessage.toStdU16String());
+        throw Exception(ToU16String(FMessage));
     }
 
 private:
@@ -90,7 +91,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&owner));
         ErrorBoxWatch errors;
         bool wentOn = false;
-        TApplication::Guarded([&] { throw Exception(message.toStdU16String()); });
+        TApplication::Guarded([&] { throw Exception(ToU16String(message)); });
         wentOn = true;
         QVERIFY(wentOn);
         QCOMPARE(errors.shown().size(), 1);
@@ -179,7 +180,7 @@ private slots:
         }
         Click(Control(window, "btnSerialiser"));
         const auto* memJSON = Control<TTextArea>(window, "memJSON");
-        QCOMPARE(QString::fromStdU16String(memJSON->lines().Text()),
+        QCOMPARE(ToQString(memJSON->lines().Text()),
                  QStringLiteral("{\"ownsObjects\":true,\"listHelper\":[0],\"items\":[]}"));
         QCOMPARE(errors.shown().size(), 1);
     }

@@ -1,6 +1,7 @@
 #include "TListBoxAccessible.h"
 
 #include "ListBoxFixture.h"
+#include "QtText.h"
 #include "TRowSpy.h"
 #include "support/WindowTest.h"
 
@@ -14,7 +15,7 @@
 namespace {
 
 void Append(TPersonList& list, const QString& nom, const QString& prenom, int age) {
-    list.Add(new TPersonne(nom.toStdU16String(), prenom.toStdU16String(), age));
+    list.Add(new TPersonne(ToU16String(nom), ToU16String(prenom), age));
 }
 
 QAccessibleInterface* Accessible(QWidget& widget) {

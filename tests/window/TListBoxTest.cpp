@@ -1,6 +1,7 @@
 #include "TListBox.h"
 
 #include "ListBoxFixture.h"
+#include "QtText.h"
 #include "TMemoryListBox.h"
 #include "TRowSpy.h"
 #include "support/WindowTest.h"
@@ -27,7 +28,7 @@ QStringList Expected(const TPersonList& persons) {
     reference.ShowPersons(persons);
     QStringList lines;
     for (const std::u16string& line : reference.Items())
-        lines << QString::fromStdU16String(line);
+        lines << ToQString(line);
     return lines;
 }
 
@@ -158,6 +159,19 @@ private slots:
         view->ShowPersons(*list);
         QCOMPARE(Rows(*view), Expected(*list));
         view->grab(); // paints the rows it shows, reading only filled slots
+        view->Forget();
+    }
+
+    // A document can give a name that starts with U+FEFF: its row shows it whole, as it shows
+    // a surrogate without its other half.
+    void rows_keepEveryCodeUnitOfTheNames() {
+        TPersonList list(true);
+        Append(list, u"\uFEFFDurand", 7);
+        Append(list, u"Zo\xD83D", 8);
+        view->ShowPersons(list);
+        QCOMPARE(Rows(*view),
+                 (QStringList{QString(QChar(0xFEFF)) + QStringLiteral("Durand  (7)"),
+                              QStringLiteral("Zo") + QChar(0xD83D) + QStringLiteral("  (8)")}));
         view->Forget();
     }
 

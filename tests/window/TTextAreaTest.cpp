@@ -1,5 +1,7 @@
 #include "TTextArea.h"
 
+#include "QtText.h"
+
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -24,16 +26,6 @@ char* toString(const Position& p) {
 }
 
 namespace {
-
-std::u16string U16(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
-                          static_cast<std::size_t>(text.size()));
-}
-
-QString Q(const std::u16string& text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()),
-                   static_cast<qsizetype>(text.size()));
-}
 
 // Keys as a short script: "abc" types, "<Left>" presses a key, "^" Ctrl, "+" Shift before a key
 // in brackets, e.g. "<^Left>", "<+Home>", "<^+End>".
@@ -124,7 +116,7 @@ private slots:
 private:
     void setText(const QString& text, Position caret = {});
     QPoint pointOf(Position p) const;
-    QString text() const { return Q(fArea->lines().Text()); }
+    QString text() const { return ToQString(fArea->lines().Text()); }
 
     std::unique_ptr<TTextArea> fArea;
 };
@@ -144,7 +136,7 @@ void TTextAreaTest::cleanup() {
 }
 
 void TTextAreaTest::setText(const QString& text, Position caret) {
-    fArea->lines().SetText(U16(text));
+    fArea->lines().SetText(ToU16String(text));
     fArea->setSelection(caret, caret);
 }
 
@@ -161,7 +153,7 @@ void TTextAreaTest::keys_editTheText_data() {
     QTest::addColumn<QString>("expected");
     QTest::addColumn<Position>("expectedCaret");
 
-    const QString pair = QString::fromUtf16(u"\U0001F600");
+    const QString pair = ToQString(u"\U0001F600");
     QTest::newRow("typing into an empty area") << "" << Position{} << "abc"
                                                << "abc" << Position{0, 3};
     QTest::newRow("Backspace erases before the caret") << "abc" << Position{0, 3} << "<Backspace>"
@@ -238,7 +230,7 @@ void TTextAreaTest::keys_editTheText_data() {
     // Words as Qt's word finder tells them, where a rule on each code unit's category would
     // cut the apostrophe's and the decimal point's words in three and keep the ideographs and
     // the emoji with the letters around them.
-    const QString smiley = QString::fromUtf16(u"ab\U0001F600cd");
+    const QString smiley = ToQString(u"ab\U0001F600cd");
     QTest::newRow("Ctrl+Right steps over a word with an apostrophe")
         << QString("l'été vu") << Position{0, 0} << "<^Right>X" << QString("l'été Xvu")
         << Position{0, 7};
@@ -252,10 +244,10 @@ void TTextAreaTest::keys_editTheText_data() {
         << QString("日本語") << Position{0, 3} << "<^Left>X" << QString("日本X語")
         << Position{0, 3};
     QTest::newRow("Ctrl+Right stops before an emoji")
-        << smiley << Position{0, 0} << "<^Right>X" << QString::fromUtf16(u"abX\U0001F600cd")
+        << smiley << Position{0, 0} << "<^Right>X" << ToQString(u"abX\U0001F600cd")
         << Position{0, 3};
     QTest::newRow("Ctrl+Right steps over an emoji whole")
-        << smiley << Position{0, 2} << "<^Right>X" << QString::fromUtf16(u"ab\U0001F600Xcd")
+        << smiley << Position{0, 2} << "<^Right>X" << ToQString(u"ab\U0001F600Xcd")
         << Position{0, 5};
     QTest::newRow("Ctrl+Shift+Left selects an emoji whole")
         << smiley << Position{0, 4} << "<^+Left>X" << QString("abXcd") << Position{0, 3};
@@ -269,7 +261,7 @@ void TTextAreaTest::keys_editTheText_data() {
         << QString("日本語") << Position{0, 3} << "<^Backspace>" << QString("日本")
         << Position{0, 2};
     QTest::newRow("Ctrl+Delete erases a word with its marks")
-        << QString::fromUtf16(u"e\u0301te\u0301 x") << Position{0, 0} << "<^Delete>"
+        << ToQString(u"e\u0301te\u0301 x") << Position{0, 0} << "<^Delete>"
         << "x" << Position{0, 0};
     // Lines can be tens of megabytes of one word: a word move looks only so far.
     const QString longWord(100000, u'a');
@@ -290,10 +282,10 @@ void TTextAreaTest::keys_editTheText_data() {
         << Position{0, 0};
     // Grapheme clusters: a letter with its combining marks, a family emoji joined by ZWJ, a
     // flag of two regional indicators, a Hangul syllable of three jamo.
-    const QString accented = QString::fromUtf16(u"e\u0301\u0327");
-    const QString family = QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u200D\U0001F467");
-    const QString flag = QString::fromUtf16(u"\U0001F1EB\U0001F1F7");
-    const QString jamo = QString::fromUtf16(u"\u1100\u1161\u11A8");
+    const QString accented = ToQString(u"e\u0301\u0327");
+    const QString family = ToQString(u"\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    const QString flag = ToQString(u"\U0001F1EB\U0001F1F7");
+    const QString jamo = ToQString(u"\u1100\u1161\u11A8");
     for (const auto& [name, cluster] : {std::pair{"marks", accented}, std::pair{"ZWJ", family},
                                         std::pair{"flag", flag}, std::pair{"jamo", jamo}}) {
         const std::size_t size = std::size_t(cluster.size());
@@ -464,8 +456,7 @@ void TTextAreaTest::doubleClick_selectsWord_data() {
     QTest::newRow("a decimal number") << QString("pi 3.14") << Position{0, 5} << "3.14";
     QTest::newRow("one ideograph") << QString("日本語") << Position{0, 1} << QString("本");
     QTest::newRow("an emoji apart from the letters")
-        << QString::fromUtf16(u"ab\U0001F600cd") << Position{0, 2}
-        << QString::fromUtf16(u"\U0001F600");
+        << ToQString(u"ab\U0001F600cd") << Position{0, 2} << ToQString(u"\U0001F600");
 }
 
 void TTextAreaTest::doubleClick_selectsWord() {
@@ -732,7 +723,7 @@ void TTextAreaTest::windowShortcuts_leaveEditingKeysToTheArea() {
     if (windowGetsIt)
         QTest::keyClick(area, Qt::Key_B, Qt::AltModifier);
 
-    QCOMPARE(Q(area->lines().Text()), expected);
+    QCOMPARE(ToQString(area->lines().Text()), expected);
     QCOMPARE(triggered.count(), windowGetsIt ? 1 : 0);
 }
 
@@ -784,9 +775,9 @@ void TTextAreaTest::accessibility_exposesEditableText() {
 namespace {
 
 // Latin with combining marks, CJK, an emoji, Arabic and Hebrew on one line.
-const QString MixedScripts = QString::fromUtf16(u"\u00C5sa e\u0301 \u65E5\u672C\u8A9E "
-                                                u"\U0001F600 \u0645\u0631\u062D\u0628\u0627 "
-                                                u"\u05E9\u05DC\u05D5\u05DD z");
+const QString MixedScripts = ToQString(u"\u00C5sa e\u0301 \u65E5\u672C\u8A9E "
+                                       u"\U0001F600 \u0645\u0631\u062D\u0628\u0627 "
+                                       u"\u05E9\u05DC\u05D5\u05DD z");
 
 // The part of `image` that differs from its top left pixel, the background.
 QImage Ink(const QImage& image) {

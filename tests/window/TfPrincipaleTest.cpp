@@ -1,3 +1,4 @@
+#include "QtText.h"
 #include "TAgeBox.h"
 #include "TEdit.h"
 #include "TListBox.h"
@@ -37,7 +38,7 @@ QStringList Rows(const QWidget& window) {
 }
 
 QString Document(const QWidget& window) {
-    return QString::fromStdU16String(Control<TTextArea>(window, "memJSON")->lines().Text());
+    return ToQString(Control<TTextArea>(window, "memJSON")->lines().Text());
 }
 
 bool DrawerOpen(const QWidget& window) {

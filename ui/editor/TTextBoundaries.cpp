@@ -46,7 +46,7 @@ std::size_t PreviousRunEdge(std::u16string_view line, std::size_t column) {
 TTextBoundaries TTextBoundaries::CodePoints() {
     TTextBoundaries boundaries;
     boundaries.next = [](std::u16string_view line, std::size_t column) {
-        return column + (IsPairStart(line, column) ? 2 : 1);
+        return column + (IsSurrogatePairAt(line, column) ? 2 : 1);
     };
     boundaries.previous = [](std::u16string_view line, std::size_t column) {
         return column - (IsInsidePair(line, column - 1) ? 2 : 1);

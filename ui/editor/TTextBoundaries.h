@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utf.h"
+#include "Utf16.h"
 
 #include <cstddef>
 #include <functional>
@@ -36,11 +36,7 @@ struct TTextBoundaries {
     static TTextBoundaries CodePoints();
 };
 
-inline bool IsPairStart(std::u16string_view text, std::size_t i) {
-    return i + 1 < text.size() && IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1]);
-}
-
 // True when `i` falls between the two halves of a surrogate pair.
 inline bool IsInsidePair(std::u16string_view text, std::size_t i) {
-    return i > 0 && i < text.size() && IsPairStart(text, i - 1);
+    return i > 0 && i < text.size() && IsSurrogatePairAt(text, i - 1);
 }

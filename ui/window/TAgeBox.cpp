@@ -1,6 +1,7 @@
 #include "TAgeBox.h"
 
 #include "AgeText.h"
+#include "QtText.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -10,10 +11,6 @@
 
 namespace {
 
-QString ToQString(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
-
 // Whatever reaches the text by another road than a typed key (the context menu's paste, a
 // middle-click paste, a drop, an input method) loses every character the box does not take.
 class AgeFilter : public QValidator {
@@ -21,7 +18,7 @@ public:
     using QValidator::QValidator;
 
     State validate(QString& input, int& position) const override {
-        const std::u16string text = input.toStdU16String();
+        const std::u16string text = ToU16String(input);
         const auto before = std::u16string_view(text).substr(0, static_cast<std::size_t>(position));
         position = static_cast<int>(AgeText::Filter(before).size());
         input = ToQString(AgeText::Filter(text));
@@ -139,7 +136,7 @@ void TAgeBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TAgeBox::Commit() {
-    Show(AgeText::Commit(text().toStdU16String(), fValue));
+    Show(AgeText::Commit(ToU16String(text()), fValue));
 }
 
 void TAgeBox::Abandon() {
@@ -148,7 +145,7 @@ void TAgeBox::Abandon() {
 }
 
 void TAgeBox::StepBy(int delta) {
-    Show(AgeText::Step(text().toStdU16String(), fValue, delta));
+    Show(AgeText::Step(ToU16String(text()), fValue, delta));
 }
 
 // Each character goes in as one edit of the line, so that undo and the selection behave as in
@@ -157,7 +154,7 @@ void TAgeBox::Type(const QString& typed) {
     for (const QChar c : typed) {
         const int start = hasSelectedText() ? selectionStart() : cursorPosition();
         const AgeText::Edit edit =
-            AgeText::Type(text().toStdU16String(), static_cast<std::size_t>(cursorPosition()),
+            AgeText::Type(ToU16String(text()), static_cast<std::size_t>(cursorPosition()),
                           static_cast<std::size_t>(start),
                           static_cast<std::size_t>(selectedText().size()), c.unicode());
         if (edit.Length == 0 && edit.Inserted.empty())

@@ -1,5 +1,6 @@
 #include "TApplication.h"
 
+#include "QtText.h"
 #include "ShownMessage.h"
 
 #include <QDirIterator>
@@ -75,8 +76,8 @@ void TApplication::HandleException(const std::exception& error) {
 
 void TApplication::ShowException(const std::exception& error) {
     QWidget* owner = activeWindow() ? activeWindow() : MainForm();
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Erreur"),
-                    QString::fromStdU16String(ShownMessage(error)), QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Erreur"), ToQString(ShownMessage(error)),
+                    QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IEdit.h"
+#include "QtText.h"
 
 #include <QLineEdit>
 
@@ -10,5 +11,5 @@ public:
     explicit TEdit(QWidget* parent = nullptr)
         : QLineEdit(parent) {}
 
-    std::u16string Text() const override { return text().toStdU16String(); }
+    std::u16string Text() const override { return ToU16String(text()); }
 };

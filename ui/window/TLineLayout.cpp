@@ -1,5 +1,6 @@
 #include "TLineLayout.h"
 
+#include "QtText.h"
 #include "TTextAreaChars.h"
 
 #include <QPainter>

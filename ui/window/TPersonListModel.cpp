@@ -1,6 +1,7 @@
 #include "TPersonListModel.h"
 
 #include "DisplayLine.h"
+#include "QtText.h"
 
 #include <algorithm>
 
@@ -41,7 +42,7 @@ QModelIndex TPersonListModel::index(int row, int column, const QModelIndex& pare
 QVariant TPersonListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    return QString::fromStdU16String(DisplayLine(*PersonAt(index.row())));
+    return ToQString(DisplayLine(*PersonAt(index.row())));
 }
 
 // The list already shown, grown at its end by filled slots only: what "Créer" does.

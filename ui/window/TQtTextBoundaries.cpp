@@ -38,7 +38,7 @@ std::size_t Next(std::u16string_view line, std::size_t column) {
     Window window = At(Type, Reach, line, column);
     const qsizetype next = window.finder.toNextBoundary();
     if (next < 0)
-        return std::min(line.size(), column + (IsPairStart(line, column) ? 2 : 1));
+        return std::min(line.size(), column + (IsSurrogatePairAt(line, column) ? 2 : 1));
     return window.start + static_cast<std::size_t>(next);
 }
 

@@ -1,5 +1,6 @@
 #include "TTextArea.h"
 
+#include "QtText.h"
 #include "TLineLayout.h"
 #include "TQtTextBoundaries.h"
 #include "TTextAreaAccessible.h"

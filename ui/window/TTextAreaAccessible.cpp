@@ -1,5 +1,6 @@
 #include "TTextAreaAccessible.h"
 
+#include "QtText.h"
 #include "TTextArea.h"
 #include "TTextAreaChars.h"
 

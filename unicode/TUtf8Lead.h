@@ -5,12 +5,12 @@
 // A UTF-8 lead byte: the length of its sequence, and the valid range of the sequence's second
 // byte, which excludes overlong forms, surrogates and code points above U+10FFFF (Unicode's
 // table of well-formed sequences). Length 0 for a byte that cannot start a sequence.
-struct Utf8Lead {
-    int length;
-    std::uint8_t low;
-    std::uint8_t high;
+struct TUtf8Lead {
+    int Length;
+    std::uint8_t Low;
+    std::uint8_t High;
 
-    static constexpr Utf8Lead Of(std::uint8_t b) noexcept {
+    static constexpr TUtf8Lead Of(std::uint8_t b) noexcept {
         if (b >= 0xC2 && b <= 0xDF)
             return {2, 0x80, 0xBF};
         if (b == 0xE0)
