@@ -2,9 +2,11 @@
 #include "Utf.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -91,6 +93,12 @@ TEST(TJsonWriterTest, EachCodeUnitIsEscapedByItself) {
           u"\x80\xFFFF", 0},
          "{\"nom\":\"a\x7F"
          "b\",\"prenom\":\"\\u0080\\uFFFF\",\"age\":0}"},
+        {"first code units above U+00FF, byte-order mark",
+         {u"\x100\x7FF\x800", u"\xFEFF", 0},
+         R"({"nom":"\u0100\u07FF\u0800","prenom":"\uFEFF","age":0})"},
+        {"surrogates at the bounds of their ranges, paired and not",
+         {u"\xD800\xDC00\xDBFF\xDFFF", u"\xDFFF\xD800", 0},
+         R"({"nom":"\uD800\uDC00\uDBFF\uDFFF","prenom":"\uDFFF\uD800","age":0})"},
         {"unpaired surrogates",
          {u"\xDC00x\xD83D", u"", 0},
          R"({"nom":"\uDC00x\uD83D","prenom":"","age":0})"},
@@ -100,10 +108,8 @@ TEST(TJsonWriterTest, EachCodeUnitIsEscapedByItself) {
         {"largest age",
          {u"", u"", std::numeric_limits<std::int32_t>::max()},
          R"({"nom":"","prenom":"","age":2147483647})"},
-        {"ages around the table of small numbers",
-         {u"", u"", 999},
-         R"({"nom":"","prenom":"","age":999})"},
-        {"first age beyond it", {u"", u"", 1000}, R"({"nom":"","prenom":"","age":1000})"},
+        {"largest three-digit age", {u"", u"", 999}, R"({"nom":"","prenom":"","age":999})"},
+        {"smallest four-digit age", {u"", u"", 1000}, R"({"nom":"","prenom":"","age":1000})"},
         {"minus one", {u"", u"", -1}, R"({"nom":"","prenom":"","age":-1})"},
     };
     for (const Row& row : rows) {
@@ -112,103 +118,167 @@ TEST(TJsonWriterTest, EachCodeUnitIsEscapedByItself) {
     }
 }
 
-// The escapes of the rows above, for any code unit.
-std::u16string Escaped(std::u16string_view text) {
-    static constexpr char16_t Hex[] = u"0123456789ABCDEF";
+// The written form of every code unit below U+0100, in order.
+const char* const LatinForms[0x100] = {
+    R"(\u0000)", R"(\u0001)", R"(\u0002)", R"(\u0003)", R"(\u0004)", R"(\u0005)", R"(\u0006)",
+    R"(\u0007)", R"(\b)",     R"(\t)",     R"(\n)",     R"(\u000B)", R"(\f)",     R"(\r)",
+    R"(\u000E)", R"(\u000F)", R"(\u0010)", R"(\u0011)", R"(\u0012)", R"(\u0013)", R"(\u0014)",
+    R"(\u0015)", R"(\u0016)", R"(\u0017)", R"(\u0018)", R"(\u0019)", R"(\u001A)", R"(\u001B)",
+    R"(\u001C)", R"(\u001D)", R"(\u001E)", R"(\u001F)", " ",         "!",         R"(\")",
+    "#",         "$",         "%",         "&",         "'",         "(",         ")",
+    "*",         "+",         ",",         "-",         ".",         R"(\/)",     "0",
+    "1",         "2",         "3",         "4",         "5",         "6",         "7",
+    "8",         "9",         ":",         ";",         "<",         "=",         ">",
+    "?",         "@",         "A",         "B",         "C",         "D",         "E",
+    "F",         "G",         "H",         "I",         "J",         "K",         "L",
+    "M",         "N",         "O",         "P",         "Q",         "R",         "S",
+    "T",         "U",         "V",         "W",         "X",         "Y",         "Z",
+    "[",         R"(\\)",     "]",         "^",         "_",         "`",         "a",
+    "b",         "c",         "d",         "e",         "f",         "g",         "h",
+    "i",         "j",         "k",         "l",         "m",         "n",         "o",
+    "p",         "q",         "r",         "s",         "t",         "u",         "v",
+    "w",         "x",         "y",         "z",         "{",         "|",         "}",
+    "~",         "\x7F",      R"(\u0080)", R"(\u0081)", R"(\u0082)", R"(\u0083)", R"(\u0084)",
+    R"(\u0085)", R"(\u0086)", R"(\u0087)", R"(\u0088)", R"(\u0089)", R"(\u008A)", R"(\u008B)",
+    R"(\u008C)", R"(\u008D)", R"(\u008E)", R"(\u008F)", R"(\u0090)", R"(\u0091)", R"(\u0092)",
+    R"(\u0093)", R"(\u0094)", R"(\u0095)", R"(\u0096)", R"(\u0097)", R"(\u0098)", R"(\u0099)",
+    R"(\u009A)", R"(\u009B)", R"(\u009C)", R"(\u009D)", R"(\u009E)", R"(\u009F)", R"(\u00A0)",
+    R"(\u00A1)", R"(\u00A2)", R"(\u00A3)", R"(\u00A4)", R"(\u00A5)", R"(\u00A6)", R"(\u00A7)",
+    R"(\u00A8)", R"(\u00A9)", R"(\u00AA)", R"(\u00AB)", R"(\u00AC)", R"(\u00AD)", R"(\u00AE)",
+    R"(\u00AF)", R"(\u00B0)", R"(\u00B1)", R"(\u00B2)", R"(\u00B3)", R"(\u00B4)", R"(\u00B5)",
+    R"(\u00B6)", R"(\u00B7)", R"(\u00B8)", R"(\u00B9)", R"(\u00BA)", R"(\u00BB)", R"(\u00BC)",
+    R"(\u00BD)", R"(\u00BE)", R"(\u00BF)", R"(\u00C0)", R"(\u00C1)", R"(\u00C2)", R"(\u00C3)",
+    R"(\u00C4)", R"(\u00C5)", R"(\u00C6)", R"(\u00C7)", R"(\u00C8)", R"(\u00C9)", R"(\u00CA)",
+    R"(\u00CB)", R"(\u00CC)", R"(\u00CD)", R"(\u00CE)", R"(\u00CF)", R"(\u00D0)", R"(\u00D1)",
+    R"(\u00D2)", R"(\u00D3)", R"(\u00D4)", R"(\u00D5)", R"(\u00D6)", R"(\u00D7)", R"(\u00D8)",
+    R"(\u00D9)", R"(\u00DA)", R"(\u00DB)", R"(\u00DC)", R"(\u00DD)", R"(\u00DE)", R"(\u00DF)",
+    R"(\u00E0)", R"(\u00E1)", R"(\u00E2)", R"(\u00E3)", R"(\u00E4)", R"(\u00E5)", R"(\u00E6)",
+    R"(\u00E7)", R"(\u00E8)", R"(\u00E9)", R"(\u00EA)", R"(\u00EB)", R"(\u00EC)", R"(\u00ED)",
+    R"(\u00EE)", R"(\u00EF)", R"(\u00F0)", R"(\u00F1)", R"(\u00F2)", R"(\u00F3)", R"(\u00F4)",
+    R"(\u00F5)", R"(\u00F6)", R"(\u00F7)", R"(\u00F8)", R"(\u00F9)", R"(\u00FA)", R"(\u00FB)",
+    R"(\u00FC)", R"(\u00FD)", R"(\u00FE)", R"(\u00FF)",
+};
+
+// Every code unit above U+00FF is written as "\\u" and its four upper-case digits.
+std::string UnicodeEscape(char16_t unit) {
+    char form[7];
+    std::snprintf(form, sizeof form, "\\u%04X", static_cast<unsigned>(unit));
+    return form;
+}
+
+std::string Form(char16_t unit) {
+    return unit < 0x100 ? LatinForms[unit] : UnicodeEscape(unit);
+}
+
+std::string Repeated(std::string_view text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+std::u16string Repeated(std::u16string_view text, std::size_t times) {
     std::u16string out;
-    for (char16_t unit : text) {
-        const std::u16string_view shortEscapes = u"\b\t\n\f\r\"/\\";
-        const std::u16string_view letters = u"btnfr\"/\\";
-        if (auto at = shortEscapes.find(unit); at != shortEscapes.npos)
-            out += {u'\\', letters[at]};
-        else if (unit >= 0x20 && unit < 0x80)
-            out += unit;
-        else
-            out += {u'\\',
-                    u'u',
-                    Hex[unit >> 12],
-                    Hex[(unit >> 8) & 0xF],
-                    Hex[(unit >> 4) & 0xF],
-                    Hex[unit & 0xF]};
-    }
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
     return out;
 }
 
 // Long names, names made only of escapes and hundreds of persons: the document is the same
 // whatever its size and its share of escapes, and it keeps an eighth of spare room, which the
-// text area's first key relies on. The lengths straddle the longest person written at once
-// (10,914 code units of "a" with a one-unit first name) and the longest piece of a name
-// (10,922), and the persons fill blocks of 32 and leave a part block.
+// text area's first key relies on.
 TEST(TJsonWriterTest, DocumentsOfAnySizeAndShareOfEscapesAreExact) {
-    const std::u16string mixed = u"é\"a/b\x01Zoé-Lefèvre";
-    const std::size_t lengths[] = {0, 1, 13, 10'914, 10'915, 10'922, 10'923, 30'000};
+    const std::size_t repeats[] = {0, 1, 13, 1'000, 2'200};
     struct Row {
         const char* description;
         std::u16string unit;
+        std::string written;
         int persons;
     };
     const Row rows[] = {
-        {"plain", u"a", 300},
-        {"mixed", mixed, 300},
-        {"only escapes", u"é", 300},
+        {"plain", u"a", "a", 300},
+        {"mixed", u"é\"a/b\x01Zoé-Lefèvre", R"(\u00E9\"a\/b\u0001Zo\u00E9-Lef\u00E8vre)", 300},
+        {"only escapes", u"é", R"(\u00E9)", 300},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.description);
         TObjectList<TPersonne> list(true);
-        std::u16string expected = u"{\"ownsObjects\":true,\"listHelper\":[" +
-                                  FromUtf8(std::to_string(row.persons)) + u"],\"items\":[";
+        std::string expected = R"({"ownsObjects":true,"listHelper":[)" +
+                               std::to_string(row.persons) + R"(],"items":[)";
         for (int i = 0; i < row.persons; ++i) {
-            std::u16string nom;
-            while (nom.size() < lengths[static_cast<std::size_t>(i) % std::size(lengths)])
-                nom += row.unit;
-            nom.resize(lengths[static_cast<std::size_t>(i) % std::size(lengths)]);
-            list.Add(new TPersonne(nom, row.unit, i));
-            expected += (i > 0 ? u"," : u"") + (u"{\"nom\":\"" + Escaped(nom)) +
-                        u"\",\"prenom\":\"" + Escaped(row.unit) + u"\",\"age\":" +
-                        FromUtf8(std::to_string(i)) + u"}";
+            const std::size_t times = repeats[static_cast<std::size_t>(i) % std::size(repeats)];
+            list.Add(new TPersonne(Repeated(row.unit, times), row.unit, i));
+            expected += (i > 0 ? "," : "") + (R"({"nom":")" + Repeated(row.written, times)) +
+                        R"(","prenom":")" + row.written + R"(","age":)" + std::to_string(i) + "}";
         }
         for (std::int32_t slot = list.Count(); slot < list.Capacity(); ++slot)
-            expected += u",null";
-        expected += u"]}";
+            expected += ",null";
+        expected += "]}";
         const std::u16string text = TJson::ObjectToJsonString(list, DateOptions);
-        EXPECT_TRUE(text == expected);
+        EXPECT_TRUE(ToUtf8(text) == expected);
         EXPECT_GE(text.capacity(), text.size() + text.size() / 8);
     }
 }
 
-// Each code unit alone as a name, then all of them in one name too long for any buffer: each
-// is written as itself or as its escape, whatever surrounds it.
+// Each code unit alone as a name, then all of them in one long name: each is written as itself
+// or as its escape, whatever surrounds it.
 TEST(TJsonWriterTest, EveryCodeUnitIsWrittenAsItselfOrItsEscape) {
     TObjectList<TPersonne> list(true);
     std::u16string all;
-    std::u16string expected = u"{\"ownsObjects\":true,\"listHelper\":[65537],\"items\":[";
-    for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
-        const std::u16string name(1, static_cast<char16_t>(unit));
-        all += name;
-        list.Add(new TPersonne(name, u"", 1));
-        expected += (unit > 0 ? u"," : u"") + (u"{\"nom\":\"" + Escaped(name)) +
-                    u"\",\"prenom\":\"\",\"age\":1}";
+    std::string allWritten;
+    std::string expected = R"({"ownsObjects":true,"listHelper":[65537],"items":[)";
+    for (std::uint32_t value = 0; value <= 0xFFFF; ++value) {
+        const char16_t unit = static_cast<char16_t>(value);
+        all += unit;
+        allWritten += Form(unit);
+        list.Add(new TPersonne(std::u16string(1, unit), u"", 1));
+        expected +=
+            (value > 0 ? "," : "") + (R"({"nom":")" + Form(unit)) + R"(","prenom":"","age":1})";
     }
     list.Add(new TPersonne(u"", all, 2));
-    expected += u",{\"nom\":\"\",\"prenom\":\"" + Escaped(all) + u"\",\"age\":2}";
+    expected += R"(,{"nom":"","prenom":")" + allWritten + R"(","age":2})";
     for (std::int32_t slot = list.Count(); slot < list.Capacity(); ++slot)
-        expected += u",null";
-    expected += u"]}";
-    EXPECT_TRUE(TJson::ObjectToJsonString(list, DateOptions) == expected);
+        expected += ",null";
+    expected += "]}";
+    EXPECT_TRUE(Write(list) == expected);
 }
 
-// The first person opens the items without a comma, even when it is too long to be written at
-// once, and the block after it starts with one.
+// The first slot opens the items without a comma and the next one starts with one, however
+// long the first person.
 TEST(TJsonWriterTest, LongFirstPersonOpensTheItems) {
     TObjectList<TPersonne> list(true);
-    const std::u16string nom(30'000, u'é');
-    list.Add(new TPersonne(nom, u"P", 1));
+    list.Add(new TPersonne(std::u16string(30'000, u'é'), u"P", 1));
     list.Add(new TPersonne(u"N", u"P", 2));
-    const std::u16string expected = u"{\"ownsObjects\":true,\"listHelper\":[2],\"items\":[" +
-                                    (u"{\"nom\":\"" + Escaped(nom)) +
-                                    u"\",\"prenom\":\"P\",\"age\":1},"
-                                    u"{\"nom\":\"N\",\"prenom\":\"P\",\"age\":2}]}";
-    EXPECT_TRUE(TJson::ObjectToJsonString(list, DateOptions) == expected);
+    const std::string expected = R"({"ownsObjects":true,"listHelper":[2],"items":[)" +
+                                 (R"({"nom":")" + Repeated(R"(\u00E9)", 30'000)) +
+                                 R"(","prenom":"P","age":1},)"
+                                 R"({"nom":"N","prenom":"P","age":2}]})";
+    EXPECT_TRUE(Write(list) == expected);
+}
+
+// The count is written as the list states it, whatever the slots hold; empty slots are null.
+TEST(TJsonWriterTest, RestoredCountsAndEmptySlotsAreWrittenAsTheyStand) {
+    struct Row {
+        std::int32_t count;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {0, R"({"ownsObjects":false,"listHelper":[0],"items":[null,null]})"},
+        {-1, R"({"ownsObjects":false,"listHelper":[-1],"items":[null,null]})"},
+        {999, R"({"ownsObjects":false,"listHelper":[999],"items":[null,null]})"},
+        {1000, R"({"ownsObjects":false,"listHelper":[1000],"items":[null,null]})"},
+        {std::numeric_limits<std::int32_t>::min(),
+         R"({"ownsObjects":false,"listHelper":[-2147483648],"items":[null,null]})"},
+        {std::numeric_limits<std::int32_t>::max(),
+         R"({"ownsObjects":false,"listHelper":[2147483647],"items":[null,null]})"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.count);
+        TObjectList<TPersonne> list;
+        list.RestoreCount(row.count);
+        list.RestoreItems({nullptr, nullptr});
+        EXPECT_EQ(Write(list), row.expected);
+    }
 }
 
 // A restored list is written slot by slot, whatever its count and flag say.

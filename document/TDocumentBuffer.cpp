@@ -1,0 +1,36 @@
+#include "TDocumentBuffer.h"
+
+#include "LargeString.h"
+
+#include <algorithm>
+#include <ios>
+#include <stdexcept>
+#include <utility>
+
+TDocumentBuffer::TDocumentBuffer(std::size_t units)
+    : std::basic_stringbuf<char16_t>(ReservedString<std::u16string>(units),
+                                     std::ios_base::out | std::ios_base::ate) {}
+
+// A larger room is made as the first was, advised for huge pages.
+void TDocumentBuffer::Grow(std::size_t units) {
+    const std::size_t written = static_cast<std::size_t>(pptr() - pbase());
+    const std::size_t reserved = static_cast<std::size_t>(epptr() - pbase());
+    Replace(std::max(written + units, 2 * reserved));
+    if (static_cast<std::size_t>(epptr() - pptr()) < units)
+        throw std::length_error("no room to write the document in place");
+}
+
+void TDocumentBuffer::Replace(std::size_t room) {
+    const std::u16string text = std::move(*this).str();
+    std::u16string roomier = ReservedString<std::u16string>(room);
+    roomier.append(text);
+    str(std::move(roomier));
+}
+
+// A document with many escapes may have used up the room set aside for the text area.
+std::u16string TDocumentBuffer::Take() {
+    const std::size_t written = static_cast<std::size_t>(pptr() - pbase());
+    if (static_cast<std::size_t>(epptr() - pbase()) < WithSpareRoom(written))
+        Replace(WithSpareRoom(written));
+    return std::move(*this).str();
+}
