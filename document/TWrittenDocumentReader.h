@@ -16,8 +16,8 @@
 // event between the tokens.
 //
 // It is there for speed alone: the loader must read a document at least twice as fast as
-// RapidJSON's UTF-16 DOM, and through the reader's events alone it took twice as long at
-// 100,000 persons (21 against 10.6 ms), only 1.5 times as fast as that DOM.
+// RapidJSON's UTF-16 DOM, and through the reader's events alone it took nearly twice as long
+// at 100,000 persons (18 to 21 ms against 10.5), only 1.5 to 1.65 times as fast as that DOM.
 class TWrittenDocumentReader {
 public:
     explicit TWrittenDocumentReader(std::u16string_view text);
