@@ -17,11 +17,6 @@
 //   void True();  void False();  void Null();
 // On a refused text the handler may already have received the events before the fault; it
 // is told nothing more, and the caller discards what it built.
-//
-// A handler may also read an object whole when it recognises its text at a glance:
-//   bool ReadObject(TJsonCursor& cursor); // the cursor at the object's opening brace
-// It answers true with the cursor just past the object, having done what the object's events
-// would have done, or false with the cursor where it was, and then gets the events.
 template <class Handler> bool ReadJson(std::u16string_view text, Handler& handler);
 
 namespace JsonReading {
@@ -89,10 +84,6 @@ TStep ReadValue(TJsonCursor& cursor, Handler& handler, TOpenContainers& open) {
     std::u16string_view text;
     switch (cursor.Peek()) {
     case u'{':
-        if constexpr (requires { handler.ReadObject(cursor); }) {
-            if (handler.ReadObject(cursor))
-                return TStep::ValueRead;
-        }
         return OpenObject(cursor, handler, open);
     case u'[':
         return OpenArray(cursor, handler, open);

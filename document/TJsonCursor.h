@@ -35,9 +35,6 @@ public:
     }
 
     bool AtEnd() const { return FPos == FEnd; }
-    // Where the cursor stands, to come back to after reading ahead.
-    const char16_t* Position() const { return FPos; }
-    void RewindTo(const char16_t* position) { FPos = position; }
     // The character at the cursor, or EndOfText.
     int Peek() const { return FPos != FEnd ? *FPos : EndOfText; }
     void Advance() { ++FPos; }

@@ -2,9 +2,12 @@
 
 #include "EConversionError.h"
 #include "EInvalidCast.h"
-#include "HugePages.h"
+#include "TextConversion.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <ranges>
+#include <span>
 
 namespace {
 
@@ -21,6 +24,13 @@ constexpr std::u16string_view CastRefused = u"Transtypage de classe incorrect";
 constexpr std::u16string_view ListClass = u"TObjectList<uPErsonne.TPersonne>";
 constexpr std::u16string_view PersonClass = u"TPersonne";
 
+// The fields' types as the array refusal names them; the count and the slot array take arrays.
+constexpr std::u16string_view StringType = u"string";
+constexpr std::u16string_view IntegerType = u"Integer";
+constexpr std::u16string_view BooleanType = u"Boolean";
+constexpr std::u16string_view ComparerType = u"IComparer<uPErsonne.TPersonne>";
+constexpr std::u16string_view HookType = u"TCollectionNotifyEvent<uPErsonne.TPersonne>";
+
 // The pattern with each %s replaced by the next value, in order.
 std::u16string Fill(std::u16string_view pattern,
                     std::initializer_list<std::u16string_view> values) {
@@ -36,73 +46,291 @@ std::u16string Fill(std::u16string_view pattern,
 
 } // namespace
 
-// The type of a field that takes no array, as messages name it.
-std::u16string_view TPersonListHandler::TypeName(TField field) noexcept {
-    switch (field) {
-    case TField::Nom:
-    case TField::Prenom:
-        return u"string";
-    case TField::Age:
-        return u"Integer";
-    case TField::OwnsObjects:
-        return u"Boolean";
-    case TField::Comparer:
-        return u"IComparer<uPErsonne.TPersonne>";
-    case TField::OnNotify:
-        return u"TCollectionNotifyEvent<uPErsonne.TPersonne>";
-    default: // the count and the slot array take arrays
-        return {};
+// What each kind of value does, for each field a member can reach (by its name without the F,
+// in any letter case) and for the places that take values without a name. A number counts as
+// text, by its text as written.
+using H = TPersonListHandler;
+
+// clang-format off
+//   name             text               true or false   null             object          array              type in messages
+const H::TRule H::ListFields[] = {
+    {u"ownsobjects", &H::SetOwns,       &H::SetOwns,    &H::ClearOwns,   &H::Skip,       &H::RefuseArray,   BooleanType},
+    {u"listhelper",  &H::RefuseText,    &H::RefuseCast, &H::ClearCount,  &H::Skip,       &H::ReadCount,     {}},
+    {u"items",       &H::RefuseText,    &H::RefuseCast, &H::DropSlots,   &H::Skip,       &H::ReadSlots,     {}},
+    {u"comparer",    &H::RefuseText,    &H::RefuseCast, &H::RemoveHook,  &H::Skip,       &H::RefuseArray,   ComparerType},
+    {u"onnotify",    &H::RefuseText,    &H::RefuseCast, &H::RemoveHook,  &H::Skip,       &H::RefuseArray,   HookType},
+};
+const H::TRule H::PersonFields[] = {
+    {u"nom",         &H::SetNom,        &H::RefuseCast, &H::ClearNom,    &H::Skip,       &H::RefuseArray,   StringType},
+    {u"prenom",      &H::SetPrenom,     &H::RefuseCast, &H::ClearPrenom, &H::Skip,       &H::RefuseArray,   StringType},
+    {u"age",         &H::SetAge,        &H::RefuseCast, &H::ClearAge,    &H::Skip,       &H::RefuseArray,   IntegerType},
+};
+// The whole text's value.
+const H::TRule H::Root =
+    {{},             &H::RefuseRoot,    &H::RefuseRoot, &H::RefuseRoot,  &H::OpenList,   &H::RefuseRoot,    {}};
+// A member that reaches no field, and the elements of listHelper after its first.
+const H::TRule H::Unexamined =
+    {{},             &H::Ignore,        &H::Ignore,     &H::Ignore,      &H::Skip,       &H::Skip,          {}};
+// The first element of listHelper: the count.
+const H::TRule H::FirstCount =
+    {{},             &H::SetCount,      &H::RefuseCast, &H::CountZero,   &H::RefuseCast, &H::CountZeroSkip, {}};
+// An element of items: a slot. True and false are refused only at the array's end, so that
+// any other refusal in the array comes first.
+const H::TRule H::Slot =
+    {{},             &H::RefuseElement, &H::PutOffCast, &H::EmptySlot,   &H::NewPerson,  &H::RefuseElement, {}};
+// clang-format on
+
+TPersonListHandler::TPersonListHandler()
+    : FList(std::make_unique<TObjectList<TPersonne>>()) {}
+
+// --- The reader's events -----------------------------------------------------------------------
+
+void TPersonListHandler::StartObject() {
+    if (Examines(true))
+        (this->*FRule->Object)();
+}
+
+void TPersonListHandler::StartArray() {
+    if (Examines(true))
+        (this->*FRule->Array)();
+}
+
+void TPersonListHandler::String(std::u16string_view value) {
+    if (Examines(false))
+        (this->*FRule->Text)(value);
+}
+
+void TPersonListHandler::Number(std::u16string_view written) {
+    if (Examines(false))
+        (this->*FRule->Text)(written);
+}
+
+void TPersonListHandler::True() {
+    if (Examines(false))
+        (this->*FRule->Boolean)(true);
+}
+
+void TPersonListHandler::False() {
+    if (Examines(false))
+        (this->*FRule->Boolean)(false);
+}
+
+void TPersonListHandler::Null() {
+    if (Examines(false))
+        (this->*FRule->Null)();
+}
+
+// A member reaches the field named F followed by its name, in any letter case.
+void TPersonListHandler::Key(std::u16string_view name) {
+    if (FSkipDepth != 0 || FPlace == TPlace::Done)
+        return;
+    const auto fields = FPlace == TPlace::List ? std::span<const TRule>(ListFields)
+                                               : std::span<const TRule>(PersonFields);
+    const auto field = std::ranges::find_if(
+        fields, [name](const TRule& rule) { return EqualsIgnoringAsciiCase(name, rule.Name); });
+    if (field == fields.end()) {
+        FRule = &Unexamined;
+        return;
+    }
+    FRule = &*field;
+    FName.assign(name);
+}
+
+void TPersonListHandler::EndObject() {
+    if (FSkipDepth != 0) {
+        --FSkipDepth;
+    } else if (FPlace == TPlace::List) {
+        FPlace = TPlace::Done;
+    } else if (FPlace == TPlace::Person) {
+        FPlace = TPlace::Slots;
+        FRule = &Slot;
     }
 }
 
-TPersonListHandler::TPersonListHandler()
-    : fList(std::make_unique<TObjectList<TPersonne>>()) {}
+void TPersonListHandler::EndArray() {
+    if (FSkipDepth != 0)
+        --FSkipDepth;
+    else if (FPlace == TPlace::Count)
+        FPlace = TPlace::List;
+    else if (FPlace == TPlace::Slots)
+        EndSlots();
+}
+
+// Whether a value is examined: one inside an unexamined container only counts the containers
+// that open there, and after the root or a refusal nothing is.
+bool TPersonListHandler::Examines(bool container) {
+    if (FSkipDepth != 0) {
+        FSkipDepth += container ? 1 : 0;
+        return false;
+    }
+    return FPlace != TPlace::Done;
+}
 
 std::unique_ptr<TObjectList<TPersonne>> TPersonListHandler::TakeList(bool textAccepted) {
-    if (!textAccepted || fPlace != TPlace::Done)
+    if (!textAccepted || FPlace != TPlace::Done)
         throw EConversionError(std::u16string(NotAnObject));
-    if (fRefusal == TRefusal::Conversion)
-        throw EConversionError(fMessage);
-    if (fRefusal == TRefusal::Cast)
-        throw EInvalidCast(fMessage);
-    return std::move(fList);
+    if (FRefusal == TRefusal::Conversion)
+        throw EConversionError(FMessage);
+    if (FRefusal == TRefusal::Cast)
+        throw EInvalidCast(FMessage);
+    return std::move(FList);
+}
+
+// --- What values do ----------------------------------------------------------------------------
+
+void TPersonListHandler::OpenList() {
+    FPlace = TPlace::List;
+}
+
+void TPersonListHandler::SetOwns(bool value) {
+    FList->RestoreOwnsObjects(value);
+}
+
+void TPersonListHandler::SetOwns(std::u16string_view text) {
+    FList->RestoreOwnsObjects(TextToBoolean(text));
+}
+
+void TPersonListHandler::ClearOwns() {
+    FList->RestoreOwnsObjects(false);
+}
+
+void TPersonListHandler::ReadCount() {
+    FList->RestoreCount(0); // what an empty array gives
+    FPlace = TPlace::Count;
+    FRule = &FirstCount;
+}
+
+void TPersonListHandler::ClearCount() {
+    FList->RestoreCount(0);
+}
+
+// The first element gives the count; the others are not examined.
+void TPersonListHandler::SetCount(std::u16string_view text) {
+    FList->RestoreCount(TextToInteger(text));
+    FRule = &Unexamined;
+}
+
+void TPersonListHandler::CountZero() {
+    FList->RestoreCount(0);
+    FRule = &Unexamined;
+}
+
+void TPersonListHandler::CountZeroSkip() {
+    CountZero();
+    Skip();
+}
+
+void TPersonListHandler::ReadSlots() {
+    FCastPending = false;
+    FPlace = TPlace::Slots;
+    FRule = &Slot;
+}
+
+void TPersonListHandler::DropSlots() {
+    FList->RestoreItems({});
+}
+
+void TPersonListHandler::NewPerson() {
+    FPerson = FList->NewItem();
+    FSlots.Push(FPerson);
+    FPlace = TPlace::Person;
+}
+
+void TPersonListHandler::EmptySlot() {
+    FSlots.Push(nullptr);
+}
+
+void TPersonListHandler::PutOffCast(bool /*value*/) {
+    FCastPending = true;
+}
+
+void TPersonListHandler::EndSlots() {
+    if (FCastPending)
+        return RefuseCast();
+    FList->RestoreItems(FSlots.Take());
+    FPlace = TPlace::List;
+}
+
+void TPersonListHandler::SetNom(std::u16string_view text) {
+    FPerson->fNom.assign(text);
+}
+
+void TPersonListHandler::ClearNom() {
+    FPerson->fNom.clear();
+}
+
+void TPersonListHandler::SetPrenom(std::u16string_view text) {
+    FPerson->fPrenom.assign(text);
+}
+
+void TPersonListHandler::ClearPrenom() {
+    FPerson->fPrenom.clear();
+}
+
+void TPersonListHandler::SetAge(std::u16string_view text) {
+    FPerson->fAge = TextToInteger(text);
+}
+
+void TPersonListHandler::ClearAge() {
+    FPerson->fAge = 0;
+}
+
+// Removing the comparer or the hook changes nothing visible: the list uses neither.
+void TPersonListHandler::RemoveHook() {}
+
+void TPersonListHandler::Ignore(std::u16string_view /*text*/) {}
+
+void TPersonListHandler::Ignore(bool /*value*/) {}
+
+void TPersonListHandler::Ignore() {}
+
+// Leaves a container unexamined, to its end.
+void TPersonListHandler::Skip() {
+    FSkipDepth = 1;
+}
+
+// --- Refusals ----------------------------------------------------------------------------------
+
+void TPersonListHandler::RefuseRoot(std::u16string_view /*text*/) {
+    RefuseRoot();
+}
+
+void TPersonListHandler::RefuseRoot(bool /*value*/) {
+    RefuseRoot();
 }
 
 void TPersonListHandler::RefuseRoot() {
     Refuse(TRefusal::Conversion, std::u16string(NotAnObject));
 }
 
-void TPersonListHandler::RefuseConversion(std::u16string_view value) {
-    Refuse(TRefusal::Conversion, Fill(ConversionRefused, {value, Name(), ListClass}));
+void TPersonListHandler::RefuseText(std::u16string_view text) {
+    Refuse(TRefusal::Conversion, Fill(ConversionRefused, {text, FName, ListClass}));
 }
 
 void TPersonListHandler::RefuseArray() {
-    Refuse(TRefusal::Conversion, Fill(ArrayRefused, {Name(), TypeName(fField)}));
+    Refuse(TRefusal::Conversion, Fill(ArrayRefused, {FName, FRule->Type}));
 }
 
-void TPersonListHandler::RefuseElement(std::u16string_view value) {
-    Refuse(TRefusal::Conversion, Fill(ElementRefused, {value, PersonClass}));
+void TPersonListHandler::RefuseElement(std::u16string_view text) {
+    Refuse(TRefusal::Conversion, Fill(ElementRefused, {text, PersonClass}));
+}
+
+void TPersonListHandler::RefuseElement() {
+    RefuseElement({});
+}
+
+void TPersonListHandler::RefuseCast(bool /*value*/) {
+    RefuseCast();
 }
 
 void TPersonListHandler::RefuseCast() {
     Refuse(TRefusal::Cast, std::u16string(CastRefused));
 }
 
-// Doubles the room for slots as push_back would, but a large array goes to a buffer advised
-// for huge pages before it is touched: a million slots would otherwise take thousands of
-// page faults, each dearer than the copy (see HugePages.h).
-void TPersonListHandler::GrowSlots() {
-    std::vector<TPersonne*> grown;
-    grown.reserve(std::max<std::size_t>(16, fSlots.capacity() * 2));
-    AdviseHugePages(grown.data(), grown.capacity() * sizeof(TPersonne*));
-    grown.assign(fSlots.begin(), fSlots.end());
-    fSlots.swap(grown);
-}
-
 // The first refusal decides; the rest of the text is only read, for the reader's verdict.
 void TPersonListHandler::Refuse(TRefusal refusal, std::u16string message) {
-    fRefusal = refusal;
-    fMessage = std::move(message);
-    fPlace = TPlace::Done;
-    fSkipDepth = 0;
+    FRefusal = refusal;
+    FMessage = std::move(message);
+    FPlace = TPlace::Done;
+    FSkipDepth = 0;
 }

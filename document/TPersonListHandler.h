@@ -1,366 +1,110 @@
 #pragma once
 
-#include "TJsonCursor.h"
 #include "TObjectList.h"
 #include "TPersonne.h"
-#include "TextConversion.h"
+#include "TSlotArray.h"
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Builds a person list straight from the JSON reader's events, with no value tree between
 // them: each member is applied to the list, or to the person being filled, as soon as its
-// value is read. Members find their field by name whatever the letter case; unknown members
-// and objects given for a field are skipped unexamined.
+// value is read. What a value does is one row of a table for each field, and one for each
+// place that takes values without a name (the root, the count, a slot); see the source file.
 //
 // Refusals come in the order in which members are applied, but only for a text that the
 // reader accepts whole: the first refusal is kept while the reader goes on, and a text that
 // the reader refuses anywhere is simply not an object. Persons are made by the list itself,
 // so those of a refused text, of a replaced slot array or beyond the count are never lost.
-//
-// The event members run once per token of the document, so they are defined here to inline
-// into the reader; building messages is off that path and lives in the source file.
 class TPersonListHandler {
 public:
     TPersonListHandler();
 
-    void StartObject() { Value(TKind::Object, {}); }
-    void StartArray() { Value(TKind::Array, {}); }
-    void String(std::u16string_view value) { Value(TKind::Text, value); }
-    void Number(std::u16string_view written) { Value(TKind::Text, written); }
-    void True() { Value(TKind::True, {}); }
-    void False() { Value(TKind::False, {}); }
-    void Null() { Value(TKind::Null, {}); }
-
-    void Key(std::u16string_view name) {
-        if (fSkipDepth != 0 || fPlace == TPlace::Done)
-            return;
-        bool inList = fPlace == TPlace::ListMember;
-        fField = inList ? FindField(ListFields, name) : FindField(PersonFields, name);
-        if (fField != TField::None)
-            KeepName(name);
-        fPlace = inList ? TPlace::ListValue : TPlace::PersonValue;
-    }
-
-    void EndObject() {
-        if (fSkipDepth != 0)
-            return EndSkipped();
-        if (fPlace == TPlace::ListMember)
-            fPlace = TPlace::Done;
-        else if (fPlace == TPlace::PersonMember)
-            fPlace = TPlace::Slots;
-    }
-
-    void EndArray() {
-        if (fSkipDepth != 0)
-            return EndSkipped();
-        if (fPlace == TPlace::FirstCount)
-            fList->RestoreCount(0);
-        if (fPlace == TPlace::FirstCount || fPlace == TPlace::OtherCounts)
-            fPlace = TPlace::ListMember;
-        else if (fPlace == TPlace::Slots)
-            EndSlots();
-    }
-
-    // A person as this program writes it (members named and ordered as written, no whitespace)
-    // is made at once, with just what its events would do, but without matching each name in
-    // any letter case nor stepping through the places between the members. Any other object is
-    // left to the events.
-    bool ReadObject(TJsonCursor& cursor) {
-        if (fPlace != TPlace::Slots || fSkipDepth != 0)
-            return false;
-        const char16_t* const start = cursor.Position();
-        std::u16string_view nom;
-        std::u16string_view prenom;
-        std::u16string_view age;
-        if (cursor.TakeWord(u"{\"nom\":") && cursor.Peek() == u'"' && cursor.ReadString(nom) &&
-            cursor.TakeWord(u",\"prenom\":") && cursor.Peek() == u'"' &&
-            cursor.ReadString(prenom) && cursor.TakeWord(u",\"age\":") &&
-            cursor.ReadDigitsThen(u'}', age)) {
-            fPerson = fList->NewItem(nom, prenom, TextToInteger(age));
-            PushSlot(fPerson);
-            return true;
-        }
-        cursor.RewindTo(start);
-        return false;
-    }
+    void StartObject();
+    void EndObject();
+    void StartArray();
+    void EndArray();
+    void Key(std::u16string_view name);
+    void String(std::u16string_view value);
+    void Number(std::u16string_view written);
+    void True();
+    void False();
+    void Null();
 
     // The list built from a text that the reader accepted whole, or the first refusal met;
     // a text that the reader refused is not an object.
     std::unique_ptr<TObjectList<TPersonne>> TakeList(bool textAccepted);
 
 private:
-    // A number and a string convert alike, each by its text (a number's as written).
-    enum class TKind : std::uint8_t { Text, True, False, Null, Object, Array };
-
-    // Where the next event falls.
-    enum class TPlace : std::uint8_t {
-        BeforeRoot,
-        ListMember,   // in the root object, before a name or its end
-        ListValue,    // after a name of the root object
-        FirstCount,   // in the listHelper array, before its first element
-        OtherCounts,  // in the listHelper array, after its first element
-        Slots,        // in the items array
-        PersonMember, // in a person, before a name or its end
-        PersonValue,  // after a name of a person
-        Done,         // the root is closed, or a refusal is kept
+    // What a value does where it stands, by its kind; see the table in the source file.
+    struct TRule {
+        std::u16string_view Name; // the field's, without its F, in lower case
+        void (TPersonListHandler::*Text)(std::u16string_view); // a string, or a number as written
+        void (TPersonListHandler::*Boolean)(bool);
+        void (TPersonListHandler::*Null)();
+        void (TPersonListHandler::*Object)();
+        void (TPersonListHandler::*Array)();
+        std::u16string_view Type; // the field's type, as the array refusal names it
     };
+    static const TRule ListFields[5];
+    static const TRule PersonFields[3];
+    static const TRule Root, Unexamined, FirstCount, Slot;
 
-    enum class TField : std::uint8_t {
-        None,
-        OwnsObjects,
-        ListHelper,
-        Items,
-        Comparer,
-        OnNotify,
-        Nom,
-        Prenom,
-        Age,
-    };
-
+    // Where the events that are not values fall.
+    enum class TPlace : std::uint8_t { Root, List, Count, Slots, Person, Done };
     enum class TRefusal : std::uint8_t { None, Conversion, Cast };
 
-    // A member reaches the field named F followed by the member's name, in any letter case.
-    struct TFieldName {
-        std::u16string_view lowered; // without the F
-        TField field;
-    };
-    static constexpr TFieldName ListFields[] = {
-        {u"ownsobjects", TField::OwnsObjects},
-        {u"listhelper", TField::ListHelper},
-        {u"items", TField::Items},
-        {u"comparer", TField::Comparer},
-        {u"onnotify", TField::OnNotify},
-    };
-    static constexpr TFieldName PersonFields[] = {
-        {u"nom", TField::Nom}, {u"prenom", TField::Prenom}, {u"age", TField::Age}};
+    bool Examines(bool container);
+    void EndSlots();
 
-    // A name that reaches a field is as long as the field's, so it is kept without allocating.
-    static constexpr std::size_t LongestName = 11;
-    static constexpr bool Fits(std::span<const TFieldName> fields) {
-        return std::ranges::all_of(
-            fields, [](const TFieldName& f) { return f.lowered.size() <= LongestName; });
-    }
-    static TField FindField(std::span<const TFieldName> fields, std::u16string_view name) noexcept {
-        for (const TFieldName& candidate : fields)
-            if (EqualsIgnoringAsciiCase(name, candidate.lowered))
-                return candidate.field;
-        return TField::None;
-    }
+    void OpenList();
+    void SetOwns(bool value);
+    void SetOwns(std::u16string_view text);
+    void ClearOwns();
+    void ReadCount();
+    void ClearCount();
+    void SetCount(std::u16string_view text);
+    void CountZero();
+    void CountZeroSkip();
+    void ReadSlots();
+    void DropSlots();
+    void NewPerson();
+    void EmptySlot();
+    void PutOffCast(bool value);
+    void SetNom(std::u16string_view text);
+    void ClearNom();
+    void SetPrenom(std::u16string_view text);
+    void ClearPrenom();
+    void SetAge(std::u16string_view text);
+    void ClearAge();
+    void RemoveHook();
+    void Ignore(std::u16string_view text);
+    void Ignore(bool value);
+    void Ignore();
+    void Skip();
 
-    void KeepName(std::u16string_view name) noexcept {
-        static_assert(Fits(ListFields) && Fits(PersonFields));
-        std::copy(name.begin(), name.end(), fName.begin());
-        fNameLength = name.size();
-    }
-    std::u16string_view Name() const noexcept { return {fName.data(), fNameLength}; }
-
-    static bool IsContainer(TKind kind) noexcept {
-        return kind == TKind::Object || kind == TKind::Array;
-    }
-
-    void Value(TKind kind, std::u16string_view text) {
-        if (fSkipDepth != 0) {
-            fSkipDepth += IsContainer(kind) ? 1 : 0;
-            return;
-        }
-        switch (fPlace) {
-        case TPlace::BeforeRoot:
-            if (kind != TKind::Object)
-                return RefuseRoot();
-            fPlace = TPlace::ListMember;
-            return;
-        case TPlace::ListValue:
-        case TPlace::PersonValue:
-            return ApplyToField(kind, text);
-        case TPlace::FirstCount:
-            return ApplyCount(kind, text);
-        case TPlace::OtherCounts:
-            return Skip(kind);
-        case TPlace::Slots:
-            return ApplySlot(kind, text);
-        default:
-            return;
-        }
-    }
-
-    // Leaves a value unexamined: a container is skipped to its end.
-    void Skip(TKind kind) {
-        if (IsContainer(kind))
-            fSkipDepth = 1;
-        else
-            ValueDone();
-    }
-
-    void EndSkipped() {
-        if (--fSkipDepth == 0)
-            ValueDone();
-    }
-
-    void ValueDone() {
-        if (fPlace == TPlace::ListValue)
-            fPlace = TPlace::ListMember;
-        else if (fPlace == TPlace::PersonValue)
-            fPlace = TPlace::PersonMember;
-        else if (fPlace == TPlace::FirstCount)
-            fPlace = TPlace::OtherCounts;
-    }
-
-    void ApplyToField(TKind kind, std::u16string_view text) {
-        if (fField == TField::None || kind == TKind::Object)
-            return Skip(kind);
-        switch (kind) {
-        case TKind::Text:
-            return ApplyText(text);
-        case TKind::True:
-        case TKind::False:
-            return ApplyBoolean(kind == TKind::True);
-        case TKind::Null:
-            return ApplyNull();
-        default:
-            return ApplyArray();
-        }
-    }
-
-    void ApplyText(std::u16string_view text) {
-        switch (fField) {
-        case TField::Nom:
-            fPerson->fNom.assign(text);
-            break;
-        case TField::Prenom:
-            fPerson->fPrenom.assign(text);
-            break;
-        case TField::Age:
-            fPerson->fAge = TextToInteger(text);
-            break;
-        case TField::OwnsObjects:
-            fList->RestoreOwnsObjects(TextToBoolean(text));
-            break;
-        default:
-            return RefuseConversion(text);
-        }
-        ValueDone();
-    }
-
-    void ApplyBoolean(bool value) {
-        if (fField != TField::OwnsObjects)
-            return RefuseCast();
-        fList->RestoreOwnsObjects(value);
-        ValueDone();
-    }
-
-    void ApplyNull() {
-        switch (fField) {
-        case TField::Nom:
-            fPerson->fNom.clear();
-            break;
-        case TField::Prenom:
-            fPerson->fPrenom.clear();
-            break;
-        case TField::Age:
-            fPerson->fAge = 0;
-            break;
-        case TField::OwnsObjects:
-            fList->RestoreOwnsObjects(false);
-            break;
-        case TField::ListHelper:
-            fList->RestoreCount(0);
-            break;
-        case TField::Items:
-            fList->RestoreItems({});
-            break;
-        default: // the comparer and the hook: removing them changes nothing visible
-            break;
-        }
-        ValueDone();
-    }
-
-    void ApplyArray() {
-        if (fField == TField::ListHelper) {
-            fPlace = TPlace::FirstCount;
-        } else if (fField == TField::Items) {
-            fSlots.clear();
-            fCastPending = false;
-            fPlace = TPlace::Slots;
-        } else {
-            RefuseArray();
-        }
-    }
-
-    // The first element of listHelper gives the count; the others are not examined.
-    void ApplyCount(TKind kind, std::u16string_view text) {
-        switch (kind) {
-        case TKind::Text:
-            fList->RestoreCount(TextToInteger(text));
-            return ValueDone();
-        case TKind::Null:
-        case TKind::Array:
-            fList->RestoreCount(0);
-            return Skip(kind);
-        default:
-            return RefuseCast();
-        }
-    }
-
-    void ApplySlot(TKind kind, std::u16string_view text) {
-        switch (kind) {
-        case TKind::Object:
-            fPerson = fList->NewItem();
-            PushSlot(fPerson);
-            fPlace = TPlace::PersonMember;
-            return;
-        case TKind::Null:
-            PushSlot(nullptr);
-            return;
-        case TKind::Text:
-            return RefuseElement(text);
-        case TKind::Array:
-            return RefuseElement({});
-        default: // true or false: refused once every other element has had its say
-            fCastPending = true;
-            return;
-        }
-    }
-
-    void PushSlot(TPersonne* slot) {
-        if (fSlots.size() == fSlots.capacity())
-            GrowSlots();
-        fSlots.push_back(slot);
-    }
-    void GrowSlots();
-
-    void EndSlots() {
-        if (fCastPending)
-            return RefuseCast();
-        fList->RestoreItems(std::move(fSlots));
-        fSlots.clear();
-        fPlace = TPlace::ListMember;
-    }
-
-    static std::u16string_view TypeName(TField field) noexcept;
+    void RefuseRoot(std::u16string_view text);
+    void RefuseRoot(bool value);
     void RefuseRoot();
-    void RefuseConversion(std::u16string_view value);
+    void RefuseText(std::u16string_view text);
     void RefuseArray();
-    void RefuseElement(std::u16string_view value);
+    void RefuseElement(std::u16string_view text);
+    void RefuseElement();
+    void RefuseCast(bool value);
     void RefuseCast();
     void Refuse(TRefusal refusal, std::u16string message);
 
-    std::unique_ptr<TObjectList<TPersonne>> fList;
-    std::vector<TPersonne*> fSlots;            // of the items array being read
-    TPersonne* fPerson = nullptr;              // being filled
-    std::array<char16_t, LongestName> fName{}; // the member's name as written, for messages
-    std::size_t fNameLength = 0;
-    TField fField = TField::None; // that the member reaches
-    TPlace fPlace = TPlace::BeforeRoot;
-    std::size_t fSkipDepth = 0; // of the unexamined containers open
-    bool fCastPending = false;  // a true or false element in this items array
-    TRefusal fRefusal = TRefusal::None;
-    std::u16string fMessage;
+    std::unique_ptr<TObjectList<TPersonne>> FList;
+    TSlotArray FSlots;            // of the items array being read
+    TPersonne* FPerson = nullptr; // being filled
+    const TRule* FRule = &Root;   // for the next value
+    std::u16string FName;         // the member's name as written, for messages
+    TPlace FPlace = TPlace::Root;
+    std::size_t FSkipDepth = 0; // of the unexamined containers open
+    bool FCastPending = false;  // a true or false element in this items array
+    TRefusal FRefusal = TRefusal::None;
+    std::u16string FMessage;
 };

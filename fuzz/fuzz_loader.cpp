@@ -2,7 +2,7 @@
 // messages, and the "not an object" message exactly when the reader gives no object. An
 // accepted text gives a list whose document is a fixed point of writing and loading, and
 // the list can be enumerated, cleared, grown again and released whatever state it restores.
-// Persons read whole give what their events would have given.
+// A document read whole in its written form gives what the reader's events would have given.
 #include "DisplayLine.h"
 #include "EConversionError.h"
 #include "EInvalidCast.h"
@@ -11,8 +11,8 @@
 #include "TJSONObject.h"
 #include "TJson.h"
 #include "TPersonListHandler.h"
+#include "TWrittenDocumentReader.h"
 #include "support/RoundTrip.h"
-#include "support/TEventsOnly.h"
 
 #include <algorithm>
 #include <memory>
@@ -87,19 +87,19 @@ std::u16string Outcome(TPersonListHandler& handler, bool accepted) {
     }
 }
 
-void CheckShortcut(const std::u16string& text) {
-    TPersonListHandler whole;
-    const bool wholeAccepted = ReadJson(text, whole);
+void CheckReadWhole(const std::u16string& text) {
+    const std::unique_ptr<TList> whole = TWrittenDocumentReader(text).Read();
+    if (!whole)
+        return;
     TPersonListHandler events;
-    TEventsOnly eventsOnly(events);
-    const bool eventsAccepted = ReadJson(text, eventsOnly);
-    Expect(wholeAccepted == eventsAccepted, "reading persons whole changes what is accepted");
-    Expect(Outcome(whole, wholeAccepted) == Outcome(events, eventsAccepted),
-           "reading persons whole changes the list or the refusal");
+    const bool eventsAccepted = ReadJson(text, events);
+    Expect(eventsAccepted, "reading the written form whole changes what is accepted");
+    Expect(TJson::ObjectToJsonString(*whole, DateOptions) == Outcome(events, eventsAccepted),
+           "reading the written form whole changes the list or the refusal");
 }
 
 void Check(const std::u16string& text) {
-    CheckShortcut(text);
+    CheckReadWhole(text);
     std::unique_ptr<TJSONValue> tree = TJSONObject::ParseJSONValue(text);
     const bool rootIsObject = tree && tree->Kind() == TJSONValue::TKind::Object;
     tree.reset();

@@ -3,9 +3,9 @@
 #include "JsonReader.h"
 #include "TJson.h"
 #include "TPersonListHandler.h"
+#include "TWrittenDocumentReader.h"
 #include "TextConversion.h"
 #include "Utf.h"
-#include "support/TEventsOnly.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -23,15 +23,24 @@ struct Outcome {
     std::string text;  // the list's document, or the error's message
 };
 
-Outcome Load(const std::string& text) {
+// What load gives: it returns a list or throws.
+template <class Loading> Outcome OutcomeOf(Loading load) {
     try {
-        auto list = TJson::JsonToObject<TObjectList<TPersonne>>(FromUtf8(text), DateOptions);
-        return {"", ToUtf8(TJson::ObjectToJsonString(*list, DateOptions))};
+        return {"", ToUtf8(TJson::ObjectToJsonString(*load(), DateOptions))};
     } catch (const EInvalidCast& e) {
         return {"EInvalidCast", ToUtf8(e.Message())};
     } catch (const EConversionError& e) {
         return {"EConversionError", ToUtf8(e.Message())};
     }
+}
+
+Outcome Load(const std::u16string& text) {
+    return OutcomeOf(
+        [&text] { return TJson::JsonToObject<TObjectList<TPersonne>>(text, DateOptions); });
+}
+
+Outcome Load(const std::string& text) {
+    return Load(FromUtf8(text));
 }
 
 struct Row {
@@ -328,33 +337,50 @@ TEST(TJsonLoaderTest, BooleanTextRule) {
 
 namespace {
 
-Outcome LoadThrough(const std::u16string& text, bool shortcut) {
-    TPersonListHandler handler;
-    TEventsOnly events(handler);
-    const bool accepted = shortcut ? ReadJson(text, handler) : ReadJson(text, events);
-    try {
-        auto list = handler.TakeList(accepted);
-        return {"", ToUtf8(TJson::ObjectToJsonString(*list, DateOptions))};
-    } catch (const EInvalidCast& e) {
-        return {"EInvalidCast", ToUtf8(e.Message())};
-    } catch (const EConversionError& e) {
-        return {"EConversionError", ToUtf8(e.Message())};
-    }
+// What the loader gives through the reader's events alone, without reading the written form
+// whole.
+Outcome LoadThroughEvents(const std::u16string& text) {
+    return OutcomeOf([&text] {
+        TPersonListHandler handler;
+        const bool accepted = ReadJson(text, handler);
+        return handler.TakeList(accepted);
+    });
 }
 
 void ExpectSameThroughEvents(const std::u16string& text) {
-    const Outcome whole = LoadThrough(text, true);
-    const Outcome events = LoadThrough(text, false);
+    const Outcome whole = Load(text);
+    const Outcome events = LoadThroughEvents(text);
     EXPECT_EQ(whole.error, events.error) << ToUtf8(text);
     EXPECT_EQ(whole.text, events.text) << ToUtf8(text);
 }
 
 } // namespace
 
-// Persons written as this program writes them are read whole, the others through the events;
+// Every document this program writes is read whole, in its written form, without the reader's
+// events: the speed of loading depends on it.
+TEST(TJsonLoaderTest, WrittenDocumentsAreReadWhole) {
+    const std::string documents[] = {
+        Document(true, "0", ""),
+        Document(false, "1", Martin),
+        Document(true, "5",
+                 Martin + "," + Durand + "," + Petit + "," + Roux + "," + Moreau +
+                     ",null,null,null"),
+        Document(true, "1", R"({"nom":"Lef\u00E8vre \"Jo\"","prenom":"a\/b\\c","age":7})"),
+        Document(true, "2", "null," + Person("\\uD83D\\uDE00", "", "2147483647")),
+    };
+    for (const std::string& document : documents) {
+        SCOPED_TRACE(document);
+        std::unique_ptr<TObjectList<TPersonne>> list =
+            TWrittenDocumentReader(FromUtf8(document)).Read();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(ToUtf8(TJson::ObjectToJsonString(*list, DateOptions)), document);
+    }
+}
+
+// Documents written as this program writes them are read whole, the others through the events;
 // both ways must give the same list or the same refusal. Near misses of the written form, then
 // every prefix of a document and every character of it replaced in turn.
-TEST(TJsonLoaderTest, PersonsReadWholeGiveWhatTheirEventsGive) {
+TEST(TJsonLoaderTest, DocumentsReadWholeGiveWhatTheirEventsGive) {
     const std::string escapes = Person("Lef\\u00E8vre-\\\"Dubois\\\"", "\\u00C9ric\\/\\n", "42");
     const std::string nearMisses[] = {
         Martin,
@@ -390,6 +416,28 @@ TEST(TJsonLoaderTest, PersonsReadWholeGiveWhatTheirEventsGive) {
         SCOPED_TRACE(person);
         ExpectSameThroughEvents(FromUtf8(Document(true, "2", person + "," + Durand)));
         ExpectSameThroughEvents(FromUtf8(Document(false, "1", Durand + "," + person)));
+    }
+
+    const std::string documentNearMisses[] = {
+        "\xEF\xBB\xBF" + Document(true, "1", Martin),
+        Document(true, "1", Martin) + " ",
+        Document(true, "1", Martin) + "\r\n",
+        Document(true, "01", Martin),
+        Document(true, "-1", Martin),
+        Document(true, "1,2", Martin),
+        Document(true, "\"1\"", Martin),
+        Document(true, "1", Martin + ",true"),
+        Document(true, "1", "5"),
+        R"({"ownsObjects":"true","listHelper":[1],"items":[]})",
+        R"({"ownsObjects":true,"listHelper":[1],"items":[],"items":[null]})",
+        R"({"ownsObjects":true,"listHelper":[1]})",
+        R"({"ownsObjects":true,"items":[],"listHelper":[1]})",
+        R"({"ownsObjects":true,"listHelper":[1],"items":[null,]})",
+        R"({"ownsObjects":true,"listHelper":[1],"items":[null]})",
+    };
+    for (const std::string& text : documentNearMisses) {
+        SCOPED_TRACE(text);
+        ExpectSameThroughEvents(FromUtf8(text));
     }
 
     const std::u16string document = FromUtf8(Document(true, "3", Martin + "," + escapes + ",null"));

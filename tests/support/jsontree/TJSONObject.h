@@ -5,7 +5,9 @@
 #include <memory>
 #include <string_view>
 
-// The entry to the JSON value tree: reading a whole text into one.
+// The entry to the JSON value tree: reading a whole text into one. The program reads its
+// document straight into a person list; the tree is for the tests, fuzzers and benchmarks
+// that state what the reader builds.
 class TJSONObject {
 public:
     // The tree of the text, owned by the caller, or nullptr when the text is refused. No error

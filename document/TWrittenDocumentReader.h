@@ -1,0 +1,38 @@
+#pragma once
+
+#include "TJsonCursor.h"
+#include "TObjectList.h"
+#include "TPersonne.h"
+#include "TSlotArray.h"
+
+#include <memory>
+#include <string_view>
+
+// Reads a document in exactly the form that this program writes: the three members named and
+// ordered so, a count of bare digits, each slot a person with its three members or null, and
+// no whitespace. Any departure from that form gives no list, and the loader then reads the
+// text the general way, from the start; what is read here is exactly what the general way
+// would give, with no name matched in any letter case, no value's kind looked up and no
+// event between the tokens.
+//
+// It is there for speed alone: the loader must read a document at least twice as fast as
+// RapidJSON's UTF-16 DOM, and through the reader's events alone it took nearly twice as long
+// at 100,000 persons (18 to 21 ms against 10.5), only 1.5 to 1.65 times as fast as that DOM.
+class TWrittenDocumentReader {
+public:
+    explicit TWrittenDocumentReader(std::u16string_view text);
+
+    // The list that the text states, or nullptr when the text departs from the written form.
+    std::unique_ptr<TObjectList<TPersonne>> Read();
+
+private:
+    bool ReadOwnsObjects();
+    bool ReadListHelper();
+    bool ReadItems();
+    bool ReadPerson();
+    bool ReadString(std::u16string_view& value);
+
+    TJsonCursor FCursor;
+    std::unique_ptr<TObjectList<TPersonne>> FList;
+    TSlotArray FSlots;
+};
