@@ -13,24 +13,24 @@ bool SamePerson(const PlainPerson& read, const PlainPerson& written) {
 } // namespace
 
 bool SameList(const PlainList& read, const PlainList& written) {
-    if (read.ownsObjects != written.ownsObjects || read.capacity != written.capacity ||
-        read.persons.size() != written.persons.size())
+    if (read.OwnsObjects != written.OwnsObjects || read.Capacity != written.Capacity ||
+        read.Persons.size() != written.Persons.size())
         return false;
-    for (std::size_t i = 0; i < read.persons.size(); ++i)
-        if (!SamePerson(read.persons[i], written.persons[i]))
+    for (std::size_t i = 0; i < read.Persons.size(); ++i)
+        if (!SamePerson(read.Persons[i], written.Persons[i]))
             return false;
     return true;
 }
 
 bool SameList(const TObjectList<TPersonne>& read, const PlainList& written) {
-    if (read.OwnsObjects() != written.ownsObjects ||
-        static_cast<std::size_t>(read.Count()) != written.persons.size() ||
-        read.Items().size() != written.capacity)
+    if (read.OwnsObjects() != written.OwnsObjects ||
+        static_cast<std::size_t>(read.Count()) != written.Persons.size() ||
+        read.Items().size() != written.Capacity)
         return false;
     for (std::size_t i = 0; i < read.Items().size(); ++i) {
         const TPersonne* person = read.Items()[i];
-        if (i < written.persons.size()
-                ? person == nullptr || !SamePerson(*person, written.persons[i])
+        if (i < written.Persons.size()
+                ? person == nullptr || !SamePerson(*person, written.Persons[i])
                 : person != nullptr)
             return false;
     }

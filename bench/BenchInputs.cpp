@@ -10,31 +10,31 @@ namespace {
 
 std::unique_ptr<BenchInputs> MakeInputs(PlainList persons) {
     auto inputs = std::make_unique<BenchInputs>();
-    inputs->plain = std::move(persons);
-    inputs->list = std::make_unique<TObjectList<TPersonne>>(true);
+    inputs->Plain = std::move(persons);
+    inputs->List = std::make_unique<TObjectList<TPersonne>>(true);
     // Made as the program makes every person it holds, by the list itself ("Créer" and the
     // loader alike), so that the writers read the memory they read in the program.
-    for (const PlainPerson& person : inputs->plain.persons) {
-        TPersonne* made = inputs->list->NewItem();
+    for (const PlainPerson& person : inputs->Plain.Persons) {
+        TPersonne* made = inputs->List->NewItem();
         made->SetNom(person.nom);
         made->SetPrenom(person.prenom);
         made->SetAge(person.age);
-        inputs->list->Add(made);
+        inputs->List->Add(made);
     }
     // The slots are the list's own: the peers write and must read back as many as it has.
-    inputs->plain.capacity = inputs->list->Items().size();
-    inputs->document = TJson::ObjectToJsonString(*inputs->list, DateOptions);
+    inputs->Plain.Capacity = inputs->List->Items().size();
+    inputs->Document = TJson::ObjectToJsonString(*inputs->List, DateOptions);
     // The document is ASCII: one byte per character in the file.
-    inputs->bytes.assign(inputs->document.begin(), inputs->document.end());
+    inputs->Bytes.assign(inputs->Document.begin(), inputs->Document.end());
     return inputs;
 }
 
 PlainList Repeated(const PlainList& pattern, std::size_t count) {
     PlainList list;
-    list.persons.reserve(count);
-    while (list.persons.size() < count)
-        for (std::size_t i = 0; i < pattern.persons.size() && list.persons.size() < count; ++i)
-            list.persons.push_back(pattern.persons[i]);
+    list.Persons.reserve(count);
+    while (list.Persons.size() < count)
+        for (std::size_t i = 0; i < pattern.Persons.size() && list.Persons.size() < count; ++i)
+            list.Persons.push_back(pattern.Persons[i]);
     return list;
 }
 

@@ -11,10 +11,10 @@
 // The inputs of one size, made once per process and shared by every benchmark of that size,
 // so that ours and the peers read the very same persons and the very same document.
 struct BenchInputs {
-    PlainList plain;                              // the persons, as the peers hold them
-    std::unique_ptr<TObjectList<TPersonne>> list; // the same persons, grown by Add alone
-    std::u16string document;                      // the writer's document of the list
-    std::string bytes;                            // the document as the file holds it
+    PlainList Plain;                              // the persons, as the peers hold them
+    std::unique_ptr<TObjectList<TPersonne>> List; // the same persons, grown by Add alone
+    std::u16string Document;                      // the writer's document of the list
+    std::string Bytes;                            // the document as the file holds it
 };
 
 const BenchInputs& InputsFor(std::size_t count);

@@ -41,7 +41,7 @@ public:
     void Refill() {
         if (!FWritten) {
             Lines lines;
-            lines.SetText(InputsFor(FPersons).document);
+            lines.SetText(InputsFor(FPersons).Document);
             lines.SaveToFile(FFileName);
             FWritten = true;
         }

@@ -70,32 +70,32 @@ private:
 // whatever the contender reads or writes, so that the figures of one size compare.
 void CountDocument(benchmark::State& state, const BenchInputs& inputs) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(inputs.bytes.size()));
-    state.counters["document_MB"] = static_cast<double>(inputs.bytes.size()) / 1e6;
+                            static_cast<std::int64_t>(inputs.Bytes.size()));
+    state.counters["document_MB"] = static_cast<double>(inputs.Bytes.size()) / 1e6;
 }
 
 // --- Loader ----------------------------------------------------------------------------------
 
 void LoadDemo(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
-    if (!SameList(*TJson::JsonToObject<TObjectList<TPersonne>>(inputs.document, DateOptions),
-                  inputs.plain))
+    if (!SameList(*TJson::JsonToObject<TObjectList<TPersonne>>(inputs.Document, DateOptions),
+                  inputs.Plain))
         return state.SkipWithError("the loader read another list");
     TFaultCount faults(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            TJson::JsonToObject<TObjectList<TPersonne>>(inputs.document, DateOptions));
+            TJson::JsonToObject<TObjectList<TPersonne>>(inputs.Document, DateOptions));
     CountDocument(state, inputs);
 }
 
 template <PlainList (*Load)(const std::u16string&)>
 void LoadPeer(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
-    if (!SameList(Load(inputs.document), inputs.plain))
+    if (!SameList(Load(inputs.Document), inputs.Plain))
         return state.SkipWithError("the peer read another list");
     TFaultCount faults(state);
     for (auto _ : state)
-        benchmark::DoNotOptimize(Load(inputs.document));
+        benchmark::DoNotOptimize(Load(inputs.Document));
     CountDocument(state, inputs);
 }
 
@@ -121,7 +121,7 @@ template <TInputs Inputs = InputsFor> void WriteDemo(benchmark::State& state, st
     const BenchInputs& inputs = Inputs(persons);
     TFaultCount faults(state);
     for (auto _ : state)
-        benchmark::DoNotOptimize(TJson::ObjectToJsonString(*inputs.list, DateOptions));
+        benchmark::DoNotOptimize(TJson::ObjectToJsonString(*inputs.List, DateOptions));
     CountDocument(state, inputs);
 }
 
@@ -130,15 +130,15 @@ void WriteRapidJsonPeer(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = Inputs(persons);
     {
         RapidJsonBuffer buffer;
-        WriteRapidJson(*inputs.list, buffer);
+        WriteRapidJson(*inputs.List, buffer);
         const std::u16string_view written(buffer.GetString(), buffer.GetSize() / sizeof(char16_t));
-        if (written != inputs.document)
-            return state.SkipWithError(Departure("RapidJSON", written, inputs.document).c_str());
+        if (written != inputs.Document)
+            return state.SkipWithError(Departure("RapidJSON", written, inputs.Document).c_str());
     }
     TFaultCount faults(state);
     for (auto _ : state) {
         RapidJsonBuffer buffer;
-        WriteRapidJson(*inputs.list, buffer);
+        WriteRapidJson(*inputs.List, buffer);
         benchmark::DoNotOptimize(buffer.GetString());
     }
     CountDocument(state, inputs);
@@ -146,31 +146,31 @@ void WriteRapidJsonPeer(benchmark::State& state, std::size_t persons) {
 
 void WriteAppendPeer(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
-    if (const std::u16string written = WriteByAppending(*inputs.list); written != inputs.document)
-        return state.SkipWithError(Departure("the append loop", written, inputs.document).c_str());
+    if (const std::u16string written = WriteByAppending(*inputs.List); written != inputs.Document)
+        return state.SkipWithError(Departure("the append loop", written, inputs.Document).c_str());
     for (auto _ : state)
-        benchmark::DoNotOptimize(WriteByAppending(*inputs.list));
+        benchmark::DoNotOptimize(WriteByAppending(*inputs.List));
     CountDocument(state, inputs);
 }
 
 void WriteNlohmannPeer(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
-    if (WriteNlohmann(*inputs.list).size() != inputs.bytes.size())
+    if (WriteNlohmann(*inputs.List).size() != inputs.Bytes.size())
         return state.SkipWithError("nlohmann wrote a document of another length");
     for (auto _ : state)
-        benchmark::DoNotOptimize(WriteNlohmann(*inputs.list));
+        benchmark::DoNotOptimize(WriteNlohmann(*inputs.List));
     CountDocument(state, inputs);
 }
 
 void WriteQtPeer(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
-    const QByteArray written = WriteQtJson(*inputs.list);
+    const QByteArray written = WriteQtJson(*inputs.List);
     const std::u16string text = QString::fromUtf8(written).toStdU16String();
-    if (!SameList(LoadQtJson(text), inputs.plain))
+    if (!SameList(LoadQtJson(text), inputs.Plain))
         return state.SkipWithError("QJsonDocument wrote another list");
     TFaultCount faults(state);
     for (auto _ : state)
-        benchmark::DoNotOptimize(WriteQtJson(*inputs.list));
+        benchmark::DoNotOptimize(WriteQtJson(*inputs.List));
     CountDocument(state, inputs);
 }
 
@@ -202,7 +202,7 @@ void ReadEvents(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
     for (auto _ : state) {
         CountingHandler handler;
-        if (!ReadJson(inputs.document, handler))
+        if (!ReadJson(inputs.Document, handler))
             return state.SkipWithError("the reader refused the document");
         benchmark::DoNotOptimize(handler.events);
     }
@@ -212,7 +212,7 @@ void ReadEvents(benchmark::State& state, std::size_t persons) {
 void ReadTree(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
     for (auto _ : state) {
-        auto tree = TJSONObject::ParseJSONValue(inputs.document, false);
+        auto tree = TJSONObject::ParseJSONValue(inputs.Document, false);
         if (!tree)
             return state.SkipWithError("the reader refused the document");
         benchmark::DoNotOptimize(tree);
@@ -224,10 +224,10 @@ void ReadTree(benchmark::State& state, std::size_t persons) {
 // that text can go faster.
 void CopyMemcpy(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
-    const std::size_t size = inputs.document.size() * sizeof(char16_t);
-    std::u16string target(inputs.document.size(), u' ');
+    const std::size_t size = inputs.Document.size() * sizeof(char16_t);
+    std::u16string target(inputs.Document.size(), u' ');
     for (auto _ : state) {
-        std::memcpy(target.data(), inputs.document.data(), size);
+        std::memcpy(target.data(), inputs.Document.data(), size);
         benchmark::ClobberMemory();
     }
     CountDocument(state, inputs);
@@ -239,7 +239,7 @@ std::string DocumentFile(std::size_t persons) {
     const std::string path = BenchFolder() + "/demo-" + std::to_string(persons) + ".json";
     if (!std::filesystem::exists(path)) {
         Lines lines;
-        lines.SetText(InputsFor(persons).document);
+        lines.SetText(InputsFor(persons).Document);
         lines.SaveToFile(path);
     }
     return path;
@@ -278,7 +278,7 @@ void LinesSave(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
     const std::string path = BenchFolder() + "/saved.json";
     Lines lines;
-    lines.SetText(inputs.document);
+    lines.SetText(inputs.Document);
     for (auto _ : state)
         lines.SaveToFile(path);
     CountDocument(state, inputs);
@@ -299,7 +299,7 @@ void PlainWrite(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
     const std::string path = BenchFolder() + "/plain.json";
     for (auto _ : state)
-        WriteBytes(path, inputs.bytes, false);
+        WriteBytes(path, inputs.Bytes, false);
     CountDocument(state, inputs);
 }
 
@@ -308,7 +308,7 @@ void PlainWriteSync(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
     const std::string path = BenchFolder() + "/plain.json";
     for (auto _ : state)
-        WriteBytes(path, inputs.bytes, true);
+        WriteBytes(path, inputs.Bytes, true);
     CountDocument(state, inputs);
 }
 

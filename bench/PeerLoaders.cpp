@@ -37,7 +37,7 @@ public:
     }
     bool Bool(bool value) {
         if (FKey == TMember::OwnsObjects)
-            list.ownsObjects = value;
+            list.OwnsObjects = value;
         return true;
     }
     bool Int(int value) { return Number(value); }
@@ -67,7 +67,7 @@ public:
     }
     bool EndObject(rapidjson::SizeType) {
         if (FDepth-- == 3)
-            list.persons.push_back(std::move(FPerson));
+            list.Persons.push_back(std::move(FPerson));
         return true;
     }
     bool StartArray() {
@@ -77,7 +77,7 @@ public:
     }
     bool EndArray(rapidjson::SizeType count) {
         if (FDepth-- == 2 && FInItems)
-            list.capacity = count;
+            list.Capacity = count;
         return true;
     }
 
@@ -104,9 +104,9 @@ PlainList LoadRapidJsonDom(const std::u16string& text) {
     if (document.HasParseError() || !document.IsObject())
         Refuse("RapidJSON");
     PlainList list;
-    list.ownsObjects = document[u"ownsObjects"].GetBool();
+    list.OwnsObjects = document[u"ownsObjects"].GetBool();
     const Value16& items = document[u"items"];
-    list.capacity = items.Size();
+    list.Capacity = items.Size();
     for (const Value16& item : items.GetArray()) {
         if (item.IsNull())
             continue;
@@ -114,7 +114,7 @@ PlainList LoadRapidJsonDom(const std::u16string& text) {
         person.nom = TextOf(item[u"nom"]);
         person.prenom = TextOf(item[u"prenom"]);
         person.age = item[u"age"].GetInt();
-        list.persons.push_back(std::move(person));
+        list.Persons.push_back(std::move(person));
     }
     return list;
 }
@@ -135,9 +135,9 @@ PlainList LoadSimdjson(std::u16string_view text) {
     if (parser.parse(utf8).get(root) != simdjson::SUCCESS)
         Refuse("simdjson");
     PlainList list;
-    list.ownsObjects = bool(root["ownsObjects"]);
+    list.OwnsObjects = bool(root["ownsObjects"]);
     simdjson::dom::array items = root["items"];
-    list.capacity = items.size();
+    list.Capacity = items.size();
     for (simdjson::dom::element item : items) {
         if (item.is_null())
             continue;
@@ -145,7 +145,7 @@ PlainList LoadSimdjson(std::u16string_view text) {
         person.nom = PeerToUtf16(std::string_view(item["nom"]));
         person.prenom = PeerToUtf16(std::string_view(item["prenom"]));
         person.age = static_cast<std::int32_t>(std::int64_t(item["age"]));
-        list.persons.push_back(std::move(person));
+        list.Persons.push_back(std::move(person));
     }
     return list;
 }
@@ -153,9 +153,9 @@ PlainList LoadSimdjson(std::u16string_view text) {
 PlainList LoadNlohmann(std::u16string_view text) {
     const nlohmann::json document = nlohmann::json::parse(text.begin(), text.end());
     PlainList list;
-    list.ownsObjects = document.at("ownsObjects").get<bool>();
+    list.OwnsObjects = document.at("ownsObjects").get<bool>();
     const nlohmann::json& items = document.at("items");
-    list.capacity = items.size();
+    list.Capacity = items.size();
     for (const nlohmann::json& item : items) {
         if (item.is_null())
             continue;
@@ -163,7 +163,7 @@ PlainList LoadNlohmann(std::u16string_view text) {
         person.nom = PeerToUtf16(item.at("nom").get_ref<const std::string&>());
         person.prenom = PeerToUtf16(item.at("prenom").get_ref<const std::string&>());
         person.age = item.at("age").get<std::int32_t>();
-        list.persons.push_back(std::move(person));
+        list.Persons.push_back(std::move(person));
     }
     return list;
 }
@@ -176,14 +176,14 @@ PlainList LoadQtJson(std::u16string_view text) {
         Refuse("QJsonDocument");
     const QJsonObject root = document.object();
     PlainList list;
-    list.ownsObjects = root.value(u"ownsObjects").toBool();
+    list.OwnsObjects = root.value(u"ownsObjects").toBool();
     const QJsonArray items = root.value(u"items").toArray();
-    list.capacity = std::size_t(items.size());
+    list.Capacity = std::size_t(items.size());
     for (const QJsonValue& item : items) {
         if (item.isNull())
             continue;
         const QJsonObject person = item.toObject();
-        list.persons.push_back({person.value(u"nom").toString().toStdU16String(),
+        list.Persons.push_back({person.value(u"nom").toString().toStdU16String(),
                                 person.value(u"prenom").toString().toStdU16String(),
                                 person.value(u"age").toInt()});
     }

@@ -60,13 +60,13 @@ std::u16string Name(SplitMix& random, const std::array<std::u16string_view, N>& 
 PlainList GeneratePersons(std::size_t count) {
     SplitMix random(20);
     PlainList list;
-    list.persons.reserve(count);
+    list.Persons.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         PlainPerson person;
         person.nom = Name(random, LastNames, 85);
         person.prenom = Name(random, FirstNames, 90);
         person.age = static_cast<std::int32_t>(random.Below(151));
-        list.persons.push_back(std::move(person));
+        list.Persons.push_back(std::move(person));
     }
     return list;
 }

@@ -15,7 +15,7 @@ struct PlainPerson {
 // A person list as the peers see it: the persons in order, then `capacity - persons.size()`
 // empty slots, so that the peers write the same document as the writer under measurement.
 struct PlainList {
-    bool ownsObjects = true;
-    std::vector<PlainPerson> persons;
-    std::size_t capacity = 0;
+    bool OwnsObjects = true;
+    std::vector<PlainPerson> Persons;
+    std::size_t Capacity = 0;
 };

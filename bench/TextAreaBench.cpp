@@ -25,8 +25,8 @@ constexpr QSize AreaSize(378, 360); // the window's text area at its first size
 
 // Which line a benchmark runs on: a length in megabytes of the document or of mixed scripts.
 struct Input {
-    std::size_t megabytes = 1;
-    bool mixed = false;
+    std::size_t Megabytes = 1;
+    bool Mixed = false;
 };
 
 const std::u16string& MixedScripts() {
@@ -34,7 +34,7 @@ const std::u16string& MixedScripts() {
         const std::u16string_view piece =
             u"\u00C5sa e\u0301 \u65E5\u672C\u8A9E \U0001F600 "
             u"\u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD ";
-        const std::size_t length = InputsFor(1'000'000).document.size();
+        const std::size_t length = InputsFor(1'000'000).Document.size();
         std::u16string mixed;
         mixed.reserve(length + piece.size());
         while (mixed.size() < length)
@@ -46,8 +46,8 @@ const std::u16string& MixedScripts() {
 }
 
 std::u16string_view Line(Input input) {
-    const std::u16string& text = input.mixed ? MixedScripts() : InputsFor(1'000'000).document;
-    return std::u16string_view(text).substr(0, input.megabytes * 1'000'000);
+    const std::u16string& text = input.Mixed ? MixedScripts() : InputsFor(1'000'000).Document;
+    return std::u16string_view(text).substr(0, input.Megabytes * 1'000'000);
 }
 
 void CountText(benchmark::State& state, Input input) {
@@ -74,8 +74,8 @@ public:
     // by the text area's lines without a copy.
     void Set(std::u16string_view text) { FArea.lines().TakeText(WriterLike(text)); }
     QScrollBar& Across() { return *FArea.horizontalScrollBar(); }
-    void ToEnd(std::size_t column) { FArea.setSelection({0, column}, {0, column}); }
-    void ToStart() { FArea.setSelection({}, {}); }
+    void ToEnd(std::size_t column) { FArea.SetSelection({0, column}, {0, column}); }
+    void ToStart() { FArea.SetSelection({}, {}); }
 
 private:
     TTextArea FArea;
@@ -193,7 +193,7 @@ template <class TUnder> void KeyAgain(benchmark::State& state, Input input) {
 }
 
 void Register(const std::string& name, Input input, void (*run)(benchmark::State&, Input)) {
-    benchmark::RegisterBenchmark((name + "/" + std::to_string(input.megabytes)).c_str(), run, input)
+    benchmark::RegisterBenchmark((name + "/" + std::to_string(input.Megabytes)).c_str(), run, input)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 }

@@ -36,7 +36,7 @@ void WriteDocuments() {
         for (std::size_t persons : BenchSizes) {
             std::filesystem::create_directory(SizeFolder(persons));
             std::ofstream(SizeFolder(persons) + "/demo.json", std::ios::binary)
-                << InputsFor(persons).bytes;
+                << InputsFor(persons).Bytes;
         }
         ::_exit(0);
     }

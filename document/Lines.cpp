@@ -202,8 +202,8 @@ void Lines::LoadFromBytes(std::string bytes) {
 Lines::Position Lines::Clamp(Position position) const {
     if (FLines.empty())
         return {};
-    position.line = std::min(position.line, FLines.size() - 1);
-    position.column = std::min(position.column, FLines[position.line].size());
+    position.Line = std::min(position.Line, FLines.size() - 1);
+    position.Column = std::min(position.Column, FLines[position.Line].size());
     return position;
 }
 
@@ -218,8 +218,8 @@ Lines::Position Lines::Replace(Position from, Position to, std::u16string_view t
         return from;
     if (FLines.empty())
         FLines.emplace_back();
-    const Position end = pieces.size() == 1 && from.line == to.line
-                             ? ReplaceInLine(from, to.column, pieces.front())
+    const Position end = pieces.size() == 1 && from.Line == to.Line
+                             ? ReplaceInLine(from, to.Column, pieces.front())
                              : ReplaceLines(from, to, pieces);
     Changed();
     return end;
@@ -228,23 +228,23 @@ Lines::Position Lines::Replace(Position from, Position to, std::u16string_view t
 // Typing into a long line touches only that line.
 Lines::Position Lines::ReplaceInLine(Position from, std::size_t toColumn,
                                      std::u16string_view piece) {
-    std::u16string& line = FLines[from.line];
-    Reserve(line, line.size() - (toColumn - from.column) + piece.size());
-    line.replace(from.column, toColumn - from.column, piece);
-    return {from.line, from.column + piece.size()};
+    std::u16string& line = FLines[from.Line];
+    Reserve(line, line.size() - (toColumn - from.Column) + piece.size());
+    line.replace(from.Column, toColumn - from.Column, piece);
+    return {from.Line, from.Column + piece.size()};
 }
 
 Lines::Position Lines::ReplaceLines(Position from, Position to,
                                     std::vector<std::u16string>& pieces) {
-    const std::u16string rest = FLines[to.line].substr(to.column);
-    FLines[from.line].replace(from.column, std::u16string::npos, pieces.front());
-    const auto first = FLines.begin() + static_cast<std::ptrdiff_t>(from.line);
-    FLines.erase(first + 1, first + static_cast<std::ptrdiff_t>(to.line - from.line) + 1);
-    FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(from.line) + 1,
+    const std::u16string rest = FLines[to.Line].substr(to.Column);
+    FLines[from.Line].replace(from.Column, std::u16string::npos, pieces.front());
+    const auto first = FLines.begin() + static_cast<std::ptrdiff_t>(from.Line);
+    FLines.erase(first + 1, first + static_cast<std::ptrdiff_t>(to.Line - from.Line) + 1);
+    FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(from.Line) + 1,
                   std::make_move_iterator(pieces.begin() + 1),
                   std::make_move_iterator(pieces.end()));
-    const Position end{from.line + pieces.size() - 1, FLines[from.line + pieces.size() - 1].size()};
-    FLines[end.line] += rest;
+    const Position end{from.Line + pieces.size() - 1, FLines[from.Line + pieces.size() - 1].size()};
+    FLines[end.Line] += rest;
     return end;
 }
 
@@ -255,15 +255,15 @@ std::u16string Lines::TextBetween(Position from, Position to) const {
         std::swap(from, to);
     if (FLines.empty())
         return {};
-    if (from.line == to.line)
-        return FLines[from.line].substr(from.column, to.column - from.column);
-    std::u16string text = FLines[from.line].substr(from.column);
-    for (std::size_t line = from.line + 1; line < to.line; ++line) {
+    if (from.Line == to.Line)
+        return FLines[from.Line].substr(from.Column, to.Column - from.Column);
+    std::u16string text = FLines[from.Line].substr(from.Column);
+    for (std::size_t line = from.Line + 1; line < to.Line; ++line) {
         text += LineBreak;
         text += FLines[line];
     }
     text += LineBreak;
-    text += std::u16string_view(FLines[to.line]).substr(0, to.column);
+    text += std::u16string_view(FLines[to.Line]).substr(0, to.Column);
     return text;
 }
 

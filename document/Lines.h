@@ -15,8 +15,8 @@ class Lines {
 public:
     // A place in the text: a line and a column, both counted in UTF-16 code units from 0.
     struct Position {
-        std::size_t line = 0;
-        std::size_t column = 0;
+        std::size_t Line = 0;
+        std::size_t Column = 0;
         friend bool operator==(const Position&, const Position&) = default;
         friend auto operator<=>(const Position&, const Position&) = default;
     };

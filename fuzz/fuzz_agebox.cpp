@@ -50,8 +50,8 @@ char16_t Typed(std::uint8_t byte) {
 // range, anything else no number.
 enum class TReading { None, Below, Above, InRange };
 struct Reading {
-    TReading kind;
-    int value;
+    TReading Kind;
+    int Value;
 };
 
 Reading Read(std::u16string_view text) {
@@ -78,7 +78,7 @@ Reading Read(std::u16string_view text) {
 
 int ExpectedCommit(std::u16string_view text, int previous) {
     const Reading reading = Read(text);
-    switch (reading.kind) {
+    switch (reading.Kind) {
     case TReading::None:
         return previous;
     case TReading::Below:
@@ -86,15 +86,15 @@ int ExpectedCommit(std::u16string_view text, int previous) {
     case TReading::Above:
         return AgeText::Maximum;
     default:
-        return reading.value;
+        return reading.Value;
     }
 }
 
 int ExpectedStep(std::u16string_view text, int previous, int delta) {
     const Reading reading = Read(text);
-    if (reading.kind == TReading::Below || reading.kind == TReading::Above)
+    if (reading.Kind == TReading::Below || reading.Kind == TReading::Above)
         return ExpectedCommit(text, previous);
-    const int from = reading.kind == TReading::None ? previous : reading.value;
+    const int from = reading.Kind == TReading::None ? previous : reading.Value;
     return std::clamp(from + delta, AgeText::Minimum, AgeText::Maximum);
 }
 

@@ -42,9 +42,9 @@ struct UsageMistake {
 
 // What a call asks for, once its arguments are checked.
 struct Call {
-    std::string command;
-    std::string file;
-    bool asLines = false;
+    std::string Command;
+    std::string File;
+    bool AsLines = false;
 };
 
 bool IsOption(const std::string& arg) {
@@ -178,9 +178,9 @@ int Run(const std::vector<std::string>& args, const CliStreams& streams) {
         streams.WriteError("demo-json-cli : " + mistake.what + '\n' + std::string(Usage));
         return UsageError;
     }
-    if (call.command == "serialiser")
-        return Serialiser(call.file, streams);
-    return Charger(call.file, call.asLines, streams);
+    if (call.Command == "serialiser")
+        return Serialiser(call.File, streams);
+    return Charger(call.File, call.AsLines, streams);
 }
 
 } // namespace

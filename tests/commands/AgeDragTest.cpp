@@ -9,10 +9,10 @@ namespace {
 using Point = std::pair<int, int>;
 
 struct DragCase {
-    const char* description;
-    std::vector<Point> moves; // after a press at (100, 100)
-    std::vector<int> deltas;  // the change each move makes
-    AgeDrag::Direction direction;
+    const char* Description;
+    std::vector<Point> Moves; // after a press at (100, 100)
+    std::vector<int> Deltas;  // the change each move makes
+    AgeDrag::Direction Direction;
 };
 
 constexpr auto Undecided = AgeDrag::Direction::Undecided;
@@ -47,10 +47,10 @@ TEST(AgeDragTest, Move_stepsByDirection) {
         AgeDrag drag;
         drag.Press(100, 100);
         std::vector<int> deltas;
-        for (const auto& [x, y] : c.moves)
+        for (const auto& [x, y] : c.Moves)
             deltas.push_back(drag.Move(x, y));
-        EXPECT_EQ(deltas, c.deltas) << c.description;
-        EXPECT_EQ(drag.Decided(), c.direction) << c.description;
+        EXPECT_EQ(deltas, c.Deltas) << c.Description;
+        EXPECT_EQ(drag.Decided(), c.Direction) << c.Description;
     }
 }
 

@@ -14,9 +14,9 @@ std::u16string Digits(std::size_t count, char16_t digit) {
 }
 
 struct FilterCase {
-    const char* description;
+    const char* Description;
     std::u16string text;
-    std::u16string kept;
+    std::u16string Kept;
 };
 
 TEST(AgeTextTest, Filter_keepsOnlyDigitsAndSigns) {
@@ -30,17 +30,17 @@ TEST(AgeTextTest, Filter_keepsOnlyDigitsAndSigns) {
         {"empty", u"", u""},
     };
     for (const FilterCase& c : cases)
-        EXPECT_EQ(Narrow(AgeText::Filter(c.text)), Narrow(c.kept)) << c.description;
+        EXPECT_EQ(Narrow(AgeText::Filter(c.text)), Narrow(c.Kept)) << c.Description;
 }
 
 struct TypeCase {
-    const char* description;
+    const char* Description;
     std::u16string text;
-    std::size_t cursor;
-    std::size_t selectionStart;
-    std::size_t selectionLength;
-    char16_t typed;
-    AgeText::Edit edit;
+    std::size_t Cursor;
+    std::size_t SelectionStart;
+    std::size_t SelectionLength;
+    char16_t Typed;
+    AgeText::Edit Edit;
 };
 
 TEST(AgeTextTest, Type_followsTheSignRules) {
@@ -63,18 +63,18 @@ TEST(AgeTextTest, Type_followsTheSignRules) {
     };
     for (const TypeCase& c : cases) {
         const AgeText::Edit edit =
-            AgeText::Type(c.text, c.cursor, c.selectionStart, c.selectionLength, c.typed);
-        EXPECT_EQ(edit.Start, c.edit.Start) << c.description;
-        EXPECT_EQ(edit.Length, c.edit.Length) << c.description;
-        EXPECT_EQ(Narrow(edit.Inserted), Narrow(c.edit.Inserted)) << c.description;
+            AgeText::Type(c.text, c.Cursor, c.SelectionStart, c.SelectionLength, c.Typed);
+        EXPECT_EQ(edit.Start, c.Edit.Start) << c.Description;
+        EXPECT_EQ(edit.Length, c.Edit.Length) << c.Description;
+        EXPECT_EQ(Narrow(edit.Inserted), Narrow(c.Edit.Inserted)) << c.Description;
     }
 }
 
 struct CommitCase {
-    const char* description;
+    const char* Description;
     std::u16string text;
-    int previous;
-    int value;
+    int Previous;
+    int Value;
 };
 
 TEST(AgeTextTest, Commit_turnsTheTextIntoAValueInRange) {
@@ -99,15 +99,15 @@ TEST(AgeTextTest, Commit_turnsTheTextIntoAValueInRange) {
         {"doubled sign keeps the value", u"--5", 33, 33},
     };
     for (const CommitCase& c : cases)
-        EXPECT_EQ(AgeText::Commit(c.text, c.previous), c.value) << c.description;
+        EXPECT_EQ(AgeText::Commit(c.text, c.Previous), c.Value) << c.Description;
 }
 
 struct StepCase {
-    const char* description;
+    const char* Description;
     std::u16string text;
-    int previous;
-    int delta;
-    int value;
+    int Previous;
+    int Delta;
+    int Value;
 };
 
 TEST(AgeTextTest, Step_startsFromTheValueTheBoxShows) {
@@ -128,7 +128,7 @@ TEST(AgeTextTest, Step_startsFromTheValueTheBoxShows) {
         {"vertical step floored", u"3", 3, -5, 0},
     };
     for (const StepCase& c : cases)
-        EXPECT_EQ(AgeText::Step(c.text, c.previous, c.delta), c.value) << c.description;
+        EXPECT_EQ(AgeText::Step(c.text, c.Previous, c.Delta), c.Value) << c.Description;
 }
 
 TEST(AgeTextTest, Show_writesPlainDecimal) {

@@ -12,8 +12,8 @@
 
 TEST(ShownMessageTest, AppendsAFullStopOnlyAfterCharactersBeyondIt) {
     struct Case {
-        std::u16string message;
-        std::u16string shown;
+        std::u16string Message;
+        std::u16string Shown;
     };
     const Case cases[] = {
         {u"La valeur d'entrée n'est pas un objet valide",
@@ -29,7 +29,7 @@ TEST(ShownMessageTest, AppendsAFullStopOnlyAfterCharactersBeyondIt) {
         {u"Zoé", u"Zoé."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ShownMessage(EConversionError(c.message)), c.shown);
+        EXPECT_EQ(ShownMessage(EConversionError(c.Message)), c.Shown);
 }
 
 // An error made of the messages from the outermost to the innermost of its chain.
@@ -42,9 +42,9 @@ Exception Chain(const std::vector<std::u16string>& messages) {
 
 TEST(ShownMessageTest, ShowsItsOwnMessageOrTheInnermostOneWhenThatIsNotEmpty) {
     struct Case {
-        const char* description;
-        std::vector<std::u16string> chain; // the outermost first
-        std::u16string shown;
+        const char* Description;
+        std::vector<std::u16string> Chain; // the outermost first
+        std::u16string Shown;
     };
     const Case cases[] = {
         {"no inner error", {u"Dessus"}, u"Dessus."},
@@ -56,8 +56,8 @@ TEST(ShownMessageTest, ShowsItsOwnMessageOrTheInnermostOneWhenThatIsNotEmpty) {
         {"all empty", {u"", u""}, u""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.description);
-        EXPECT_EQ(ShownMessage(Chain(c.chain)), c.shown);
+        SCOPED_TRACE(c.Description);
+        EXPECT_EQ(ShownMessage(Chain(c.Chain)), c.Shown);
     }
 }
 

@@ -62,20 +62,20 @@ TEST_F(TPrincipaleModelTest, CreerAppendsAndShowsLinesWithoutTouchingAnythingEls
 // shown on every row, or a session of n persons builds n * n lines.
 TEST_F(TPrincipaleModelTest, EachSessionBuildsEachLineOnceWhenTheLinesAreRead) {
     struct Case {
-        const char* name;
-        int persons;
+        const char* Name;
+        int Persons;
     };
     for (const Case& c : {Case{"none", 0}, Case{"one", 1}, Case{"a thousand", 1000}}) {
         TMemoryWindow session;
         const TMemoryListBox& display = session.Controls().ListBox1;
-        for (int person = 0; person < c.persons; ++person) {
+        for (int person = 0; person < c.Persons; ++person) {
             session.Controls().eAge.SetValue(person);
             session.Model().Button2Click();
         }
-        EXPECT_EQ(display.LinesBuilt(), 0u) << c.name;
-        EXPECT_EQ(display.Items().size(), static_cast<std::size_t>(c.persons)) << c.name;
-        EXPECT_EQ(display.Items().size(), static_cast<std::size_t>(c.persons)) << c.name;
-        EXPECT_EQ(display.LinesBuilt(), static_cast<std::size_t>(c.persons)) << c.name;
+        EXPECT_EQ(display.LinesBuilt(), 0u) << c.Name;
+        EXPECT_EQ(display.Items().size(), static_cast<std::size_t>(c.Persons)) << c.Name;
+        EXPECT_EQ(display.Items().size(), static_cast<std::size_t>(c.Persons)) << c.Name;
+        EXPECT_EQ(display.LinesBuilt(), static_cast<std::size_t>(c.Persons)) << c.Name;
     }
 }
 

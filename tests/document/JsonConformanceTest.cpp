@@ -32,8 +32,8 @@ struct TNoTree {
 // a \u escape, one leading byte-order mark skipped; and ill-formed UTF-8 inside a string,
 // which decoding has already made U+FFFD.
 struct TAcceptedDifference {
-    const char* file;
-    const char* reason;
+    const char* File;
+    const char* Reason;
 };
 
 const TAcceptedDifference AcceptedDifferences[] = {
@@ -73,7 +73,7 @@ bool Accepts(const std::filesystem::path& file) {
 
 bool IsAcceptedDifference(const std::string& name) {
     return std::any_of(std::begin(AcceptedDifferences), std::end(AcceptedDifferences),
-                       [&](const TAcceptedDifference& row) { return name == row.file; });
+                       [&](const TAcceptedDifference& row) { return name == row.File; });
 }
 
 } // namespace
@@ -102,9 +102,9 @@ TEST_F(JsonConformanceTest, RefusesEveryInvalidTextButItsStatedDifferences) {
 
 TEST_F(JsonConformanceTest, AcceptsTheListedDifferences) {
     for (const auto& row : AcceptedDifferences) {
-        const auto file = ConformanceSuiteFolder() / row.file;
-        ASSERT_TRUE(std::filesystem::exists(file)) << row.file;
-        EXPECT_TRUE(Accepts(file)) << row.file << ": " << row.reason;
+        const auto file = ConformanceSuiteFolder() / row.File;
+        ASSERT_TRUE(std::filesystem::exists(file)) << row.File;
+        EXPECT_TRUE(Accepts(file)) << row.File << ": " << row.Reason;
     }
 }
 

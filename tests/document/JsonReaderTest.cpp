@@ -32,25 +32,25 @@ private:
 };
 
 struct TAccepted {
-    const char* description;
+    const char* Description;
     std::u16string text;
-    std::u16string events;
+    std::u16string Events;
 };
 
 struct TRefused {
-    const char* description;
+    const char* Description;
     std::u16string text;
 };
 
 void ExpectAccepted(const TAccepted& row) {
     TEventLog log;
-    EXPECT_TRUE(ReadJson(row.text, log)) << row.description;
-    EXPECT_EQ(log.Text, row.events) << row.description;
+    EXPECT_TRUE(ReadJson(row.text, log)) << row.Description;
+    EXPECT_EQ(log.Text, row.Events) << row.Description;
 }
 
 void ExpectRefused(const TRefused& row) {
     TEventLog log;
-    EXPECT_FALSE(ReadJson(row.text, log)) << row.description;
+    EXPECT_FALSE(ReadJson(row.text, log)) << row.Description;
 }
 
 std::u16string Unit(char16_t c) {
@@ -158,9 +158,9 @@ TEST(JsonReaderTest, ReadsNonAsciiAsItsEscape) {
 // in a row, at the start, in the middle or at the end of runs of plain text of many lengths.
 TEST(JsonReaderTest, DecodesLongStringsWhateverTheirEscapes) {
     struct Escape {
-        const char* description;
-        std::u16string written;
-        std::u16string decoded;
+        const char* Description;
+        std::u16string Written;
+        std::u16string Decoded;
     };
     const Escape escapes[] = {
         {"short", u"\\n", u"\n"},
@@ -174,14 +174,14 @@ TEST(JsonReaderTest, DecodesLongStringsWhateverTheirEscapes) {
     for (const Escape& escape : escapes) {
         for (std::size_t plain : plainLengths) {
             for (std::size_t repeat : repeats) {
-                SCOPED_TRACE(std::string(escape.description) + ", " + std::to_string(plain) +
+                SCOPED_TRACE(std::string(escape.Description) + ", " + std::to_string(plain) +
                              " plain, " + std::to_string(repeat) + " escapes");
                 std::u16string written = u"[\"";
                 std::u16string decoded = u"s:";
                 for (std::size_t i = 0; i < repeat; ++i) {
                     const std::u16string run(i % 2 == 0 ? plain : plain / 2, u'a');
-                    written += run + escape.written;
-                    decoded += run + escape.decoded;
+                    written += run + escape.Written;
+                    decoded += run + escape.Decoded;
                 }
                 written += std::u16string(plain, u'z') + u"\",\"\\t\"]";
                 decoded += std::u16string(plain, u'z') + u" s:\t";

@@ -20,10 +20,10 @@ Lines WithText(std::u16string_view text) {
 }
 
 struct TextCase {
-    const char* description;
+    const char* Description;
     std::u16string text;
     std::vector<std::u16string> lines;
-    std::u16string joined;
+    std::u16string Joined;
 };
 
 TEST(LinesTest, SetTextSplitsAtEveryBreakAndTextJoinsWithCrLf) {
@@ -46,8 +46,8 @@ TEST(LinesTest, SetTextSplitsAtEveryBreakAndTextJoinsWithCrLf) {
     };
     for (const auto& c : cases) {
         const Lines lines = WithText(c.text);
-        EXPECT_EQ(LinesOf(lines), c.lines) << c.description;
-        EXPECT_EQ(lines.Text(), c.joined) << c.description;
+        EXPECT_EQ(LinesOf(lines), c.lines) << c.Description;
+        EXPECT_EQ(lines.Text(), c.Joined) << c.Description;
     }
 }
 
@@ -80,13 +80,13 @@ TEST(LinesTest, EveryChangeIsReported) {
 }
 
 struct ReplaceCase {
-    const char* description;
+    const char* Description;
     std::u16string text;
-    Lines::Position from;
-    Lines::Position to;
-    std::u16string inserted;
-    std::u16string result;
-    Lines::Position end;
+    Lines::Position From;
+    Lines::Position To;
+    std::u16string Inserted;
+    std::u16string Result;
+    Lines::Position End;
 };
 
 TEST(LinesTest, ReplaceSplitsTheInsertedTextAndAnswersItsEnd) {
@@ -105,8 +105,8 @@ TEST(LinesTest, ReplaceSplitsTheInsertedTextAndAnswersItsEnd) {
     };
     for (const auto& c : cases) {
         Lines lines = WithText(c.text);
-        EXPECT_EQ(lines.Replace(c.from, c.to, c.inserted), c.end) << c.description;
-        EXPECT_EQ(lines.Text(), c.result) << c.description;
+        EXPECT_EQ(lines.Replace(c.From, c.To, c.Inserted), c.End) << c.Description;
+        EXPECT_EQ(lines.Text(), c.Result) << c.Description;
     }
 }
 
@@ -117,9 +117,9 @@ TEST(LinesTest, DeletingEverythingLeavesOneEmptyLine) {
 }
 
 struct BetweenCase {
-    const char* description;
-    Lines::Position from;
-    Lines::Position to;
+    const char* Description;
+    Lines::Position From;
+    Lines::Position To;
     std::u16string text;
 };
 
@@ -134,7 +134,7 @@ TEST(LinesTest, TextBetweenJoinsLinesWithCrLf) {
         {"reversed", {0, 2}, {0, 0}, u"ab"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(lines.TextBetween(c.from, c.to), c.text) << c.description;
+        EXPECT_EQ(lines.TextBetween(c.From, c.To), c.text) << c.Description;
     EXPECT_EQ(Lines().TextBetween({0, 0}, {3, 3}), u"");
 }
 

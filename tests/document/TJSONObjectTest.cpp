@@ -42,9 +42,9 @@ std::u16string Show(const TJSONValue& value) {
 
 TEST(TJSONObjectTest, BuildsTheTreeOfTheText) {
     struct TRow {
-        const char* description;
+        const char* Description;
         std::u16string text;
-        std::u16string tree;
+        std::u16string Tree;
     };
     const TRow rows[] = {
         {"document",
@@ -60,8 +60,8 @@ TEST(TJSONObjectTest, BuildsTheTreeOfTheText) {
     };
     for (const auto& row : rows) {
         const auto tree = TJSONObject::ParseJSONValue(row.text);
-        ASSERT_NE(tree, nullptr) << row.description;
-        EXPECT_EQ(Show(*tree), row.tree) << row.description;
+        ASSERT_NE(tree, nullptr) << row.Description;
+        EXPECT_EQ(Show(*tree), row.Tree) << row.Description;
     }
 }
 

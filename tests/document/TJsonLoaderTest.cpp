@@ -19,7 +19,7 @@ const std::string Cast = "Transtypage de classe incorrect";
 
 // What a text gives: the list written again, or the error's type and message.
 struct Outcome {
-    std::string error; // empty when a list came back
+    std::string Error; // empty when a list came back
     std::string text;  // the list's document, or the error's message
 };
 
@@ -44,18 +44,18 @@ Outcome Load(const std::string& text) {
 }
 
 struct Row {
-    const char* description;
+    const char* Description;
     std::string text;
-    std::string error;    // expected error type, empty for a list
-    std::string expected; // the list written again, or the message
+    std::string Error;    // expected error type, empty for a list
+    std::string Expected; // the list written again, or the message
 };
 
 void ExpectOutcomes(std::initializer_list<Row> rows) {
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.description) + ": " + row.text);
+        SCOPED_TRACE(std::string(row.Description) + ": " + row.text);
         Outcome outcome = Load(row.text);
-        EXPECT_EQ(outcome.error, row.error);
-        EXPECT_EQ(outcome.text, row.expected);
+        EXPECT_EQ(outcome.Error, row.Error);
+        EXPECT_EQ(outcome.text, row.Expected);
     }
 }
 
@@ -265,7 +265,7 @@ TEST(TJsonLoaderTest, SecondItemsReplacesTheSlotArray) {
 TEST(TJsonLoaderTest, IntegerTextRule) {
     struct IntegerRow {
         std::u16string text;
-        std::int32_t expected;
+        std::int32_t Expected;
     };
     const std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
     const IntegerRow rows[] = {
@@ -316,13 +316,13 @@ TEST(TJsonLoaderTest, IntegerTextRule) {
         {u"99999999999999999999", 0},
     };
     for (const IntegerRow& row : rows)
-        EXPECT_EQ(TextToInteger(row.text), row.expected) << "text: \"" << ToUtf8(row.text) << '"';
+        EXPECT_EQ(TextToInteger(row.text), row.Expected) << "text: \"" << ToUtf8(row.text) << '"';
 }
 
 TEST(TJsonLoaderTest, BooleanTextRule) {
     struct BooleanRow {
         std::u16string text;
-        bool expected;
+        bool Expected;
     };
     const BooleanRow rows[] = {
         {u"True", true},   {u"TRUE", true},   {u"false", false}, {u"False", false},
@@ -330,7 +330,7 @@ TEST(TJsonLoaderTest, BooleanTextRule) {
         {u"oui", true},    {u" false", true}, {u"false ", true}, {u"fals", true},
     };
     for (const BooleanRow& row : rows)
-        EXPECT_EQ(TextToBoolean(row.text), row.expected) << "text: \"" << ToUtf8(row.text) << '"';
+        EXPECT_EQ(TextToBoolean(row.text), row.Expected) << "text: \"" << ToUtf8(row.text) << '"';
 }
 
 } // namespace
@@ -350,7 +350,7 @@ Outcome LoadThroughEvents(const std::u16string& text) {
 void ExpectSameThroughEvents(const std::u16string& text) {
     const Outcome whole = Load(text);
     const Outcome events = LoadThroughEvents(text);
-    EXPECT_EQ(whole.error, events.error) << ToUtf8(text);
+    EXPECT_EQ(whole.Error, events.Error) << ToUtf8(text);
     EXPECT_EQ(whole.text, events.text) << ToUtf8(text);
 }
 

@@ -41,9 +41,9 @@ std::string OnePersonDocument(const std::string& person) {
 
 TEST(TJsonWriterTest, ListsGrownByAddGiveTheirExactDocuments) {
     struct Row {
-        const char* description;
-        std::size_t persons;
-        std::string expected;
+        const char* Description;
+        std::size_t Persons;
+        std::string Expected;
     };
     const std::string martin = R"({"nom":"Martin","prenom":"Paul","age":42})";
     const std::string durand = R"({"nom":"Durand","prenom":"Zo\u00E9","age":7})";
@@ -63,18 +63,18 @@ TEST(TJsonWriterTest, ListsGrownByAddGiveTheirExactDocuments) {
              ",null,null,null]}"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.description);
+        SCOPED_TRACE(row.Description);
         std::vector<Person> persons(FivePersons.begin(),
-                                    FivePersons.begin() + static_cast<long>(row.persons));
-        EXPECT_EQ(WriteAdded(persons), row.expected);
+                                    FivePersons.begin() + static_cast<long>(row.Persons));
+        EXPECT_EQ(WriteAdded(persons), row.Expected);
     }
 }
 
 TEST(TJsonWriterTest, EachCodeUnitIsEscapedByItself) {
     struct Row {
-        const char* description;
+        const char* Description;
         Person person;
-        std::string expected;
+        std::string Expected;
     };
     const Row rows[] = {
         {"accent, quotes, slash and backslash",
@@ -113,8 +113,8 @@ TEST(TJsonWriterTest, EachCodeUnitIsEscapedByItself) {
         {"minus one", {u"", u"", -1}, R"({"nom":"","prenom":"","age":-1})"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.description);
-        EXPECT_EQ(WriteAdded({row.person}), OnePersonDocument(row.expected));
+        SCOPED_TRACE(row.Description);
+        EXPECT_EQ(WriteAdded({row.person}), OnePersonDocument(row.Expected));
     }
 }
 
@@ -190,10 +190,10 @@ std::u16string Repeated(std::u16string_view text, std::size_t times) {
 TEST(TJsonWriterTest, DocumentsOfAnySizeAndShareOfEscapesAreExact) {
     const std::size_t repeats[] = {0, 1, 13, 1'000, 2'200};
     struct Row {
-        const char* description;
-        std::u16string unit;
+        const char* Description;
+        std::u16string Unit;
         std::string written;
-        int persons;
+        int Persons;
     };
     const Row rows[] = {
         {"plain", u"a", "a", 300},
@@ -201,13 +201,13 @@ TEST(TJsonWriterTest, DocumentsOfAnySizeAndShareOfEscapesAreExact) {
         {"only escapes", u"é", R"(\u00E9)", 300},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.description);
+        SCOPED_TRACE(row.Description);
         TObjectList<TPersonne> list(true);
         std::string expected = R"({"ownsObjects":true,"listHelper":[)" +
-                               std::to_string(row.persons) + R"(],"items":[)";
-        for (int i = 0; i < row.persons; ++i) {
+                               std::to_string(row.Persons) + R"(],"items":[)";
+        for (int i = 0; i < row.Persons; ++i) {
             const std::size_t times = repeats[static_cast<std::size_t>(i) % std::size(repeats)];
-            list.Add(new TPersonne(Repeated(row.unit, times), row.unit, i));
+            list.Add(new TPersonne(Repeated(row.Unit, times), row.Unit, i));
             expected += (i > 0 ? "," : "") + (R"({"nom":")" + Repeated(row.written, times)) +
                         R"(","prenom":")" + row.written + R"(","age":)" + std::to_string(i) + "}";
         }
@@ -260,7 +260,7 @@ TEST(TJsonWriterTest, LongFirstPersonOpensTheItems) {
 TEST(TJsonWriterTest, RestoredCountsAndEmptySlotsAreWrittenAsTheyStand) {
     struct Row {
         std::int32_t count;
-        std::string expected;
+        std::string Expected;
     };
     const Row rows[] = {
         {0, R"({"ownsObjects":false,"listHelper":[0],"items":[null,null]})"},
@@ -277,7 +277,7 @@ TEST(TJsonWriterTest, RestoredCountsAndEmptySlotsAreWrittenAsTheyStand) {
         TObjectList<TPersonne> list;
         list.RestoreCount(row.count);
         list.RestoreItems({nullptr, nullptr});
-        EXPECT_EQ(Write(list), row.expected);
+        EXPECT_EQ(Write(list), row.Expected);
     }
 }
 

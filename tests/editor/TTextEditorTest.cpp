@@ -15,8 +15,8 @@ namespace {
 // caret stands and "^" where the anchor stands when something is selected.
 struct Marked {
     std::u16string text;
-    std::size_t caret = 0;
-    std::size_t anchor = 0;
+    std::size_t Caret = 0;
+    std::size_t Anchor = 0;
 };
 
 Marked Parse(std::u16string_view state) {
@@ -24,32 +24,32 @@ Marked Parse(std::u16string_view state) {
     std::optional<std::size_t> anchor;
     for (char16_t c : state) {
         if (c == u'|')
-            marked.caret = marked.text.size();
+            marked.Caret = marked.text.size();
         else if (c == u'^')
             anchor = marked.text.size();
         else
             marked.text += c;
     }
-    marked.anchor = anchor.value_or(marked.caret);
+    marked.Anchor = anchor.value_or(marked.Caret);
     return marked;
 }
 
 void Load(TTextEditor& editor, std::u16string_view state) {
     const Marked marked = Parse(state);
     editor.lines().SetText(marked.text);
-    const TTextNavigation& nav = editor.navigation();
-    editor.setSelection(nav.positionOf(marked.anchor), nav.positionOf(marked.caret));
+    const TTextNavigation& nav = editor.Navigation();
+    editor.SetSelection(nav.PositionOf(marked.Anchor), nav.PositionOf(marked.Caret));
 }
 
 std::u16string Show(const TTextEditor& editor) {
-    const TTextNavigation& nav = editor.navigation();
+    const TTextNavigation& nav = editor.Navigation();
     std::u16string text = editor.lines().Text();
-    const std::size_t caret = nav.offsetOf(editor.caret());
-    const std::size_t anchor = nav.offsetOf(editor.anchor());
-    if (editor.hasSelection() && anchor > caret)
+    const std::size_t caret = nav.OffsetOf(editor.Caret());
+    const std::size_t anchor = nav.OffsetOf(editor.Anchor());
+    if (editor.HasSelection() && anchor > caret)
         text.insert(anchor, u"^");
     text.insert(caret, u"|");
-    if (editor.hasSelection() && anchor < caret)
+    if (editor.HasSelection() && anchor < caret)
         text.insert(anchor, u"^");
     return text;
 }
@@ -62,15 +62,15 @@ bool IsMark(char16_t c) {
 
 TTextBoundaries WithMarks() {
     TTextBoundaries boundaries = TTextBoundaries::CodePoints();
-    const auto next = boundaries.next;
-    const auto previous = boundaries.previous;
-    boundaries.next = [next](std::u16string_view line, std::size_t column) {
+    const auto next = boundaries.Next;
+    const auto previous = boundaries.Previous;
+    boundaries.Next = [next](std::u16string_view line, std::size_t column) {
         std::size_t end = next(line, column);
         while (end < line.size() && IsMark(line[end]))
             ++end;
         return end;
     };
-    boundaries.previous = [previous](std::u16string_view line, std::size_t column) {
+    boundaries.Previous = [previous](std::u16string_view line, std::size_t column) {
         std::size_t start = previous(line, column);
         while (start > 0 && IsMark(line[start]))
             --start;
@@ -88,27 +88,27 @@ bool IsIdeograph(char16_t c) {
 
 bool JoinsWord(std::u16string_view line, std::size_t i, const TTextBoundaries& plain) {
     return (line[i] == u'\'' || line[i] == u'.') && i > 0 && i + 1 < line.size() &&
-           plain.kindOf(line[i - 1]) == TCharKind::Word &&
-           plain.kindOf(line[i + 1]) == TCharKind::Word;
+           plain.KindOf(line[i - 1]) == TCharKind::Word &&
+           plain.KindOf(line[i + 1]) == TCharKind::Word;
 }
 
 bool SameWord(std::u16string_view line, std::size_t i, const TTextBoundaries& plain) {
     if (IsIdeograph(line[i - 1]) || IsIdeograph(line[i]))
         return false;
-    const TCharKind before = plain.kindOf(line[i - 1]);
-    const TCharKind after = plain.kindOf(line[i]);
+    const TCharKind before = plain.KindOf(line[i - 1]);
+    const TCharKind after = plain.KindOf(line[i]);
     return before == after || JoinsWord(line, i, plain) || JoinsWord(line, i - 1, plain);
 }
 
 TTextBoundaries WithWordTables(TTextBoundaries boundaries) {
     const TTextBoundaries plain = TTextBoundaries::CodePoints();
-    boundaries.nextWord = [plain](std::u16string_view line, std::size_t column) {
+    boundaries.NextWord = [plain](std::u16string_view line, std::size_t column) {
         std::size_t end = column + 1;
         while (end < line.size() && SameWord(line, end, plain))
             ++end;
         return end;
     };
-    boundaries.previousWord = [plain](std::u16string_view line, std::size_t column) {
+    boundaries.PreviousWord = [plain](std::u16string_view line, std::size_t column) {
         std::size_t start = column - 1;
         while (start > 0 && SameWord(line, start, plain))
             --start;
@@ -121,10 +121,10 @@ TTextBoundaries WithWordTables(TTextBoundaries boundaries) {
 // the line would: the editor must still keep pairs and clusters whole.
 TTextBoundaries WithWordsCutAnywhere() {
     TTextBoundaries boundaries = WithMarks();
-    boundaries.nextWord = [](std::u16string_view, std::size_t column) {
+    boundaries.NextWord = [](std::u16string_view, std::size_t column) {
         return column + 1;
     };
-    boundaries.previousWord = [](std::u16string_view, std::size_t column) {
+    boundaries.PreviousWord = [](std::u16string_view, std::size_t column) {
         return column - 1;
     };
     return boundaries;
@@ -133,97 +133,97 @@ TTextBoundaries WithWordsCutAnywhere() {
 using Step = std::function<void(TTextEditor&)>;
 
 const Step Left = [](TTextEditor& e) {
-    e.moveLeft(false, false);
+    e.MoveLeft(false, false);
 };
 const Step Right = [](TTextEditor& e) {
-    e.moveRight(false, false);
+    e.MoveRight(false, false);
 };
 const Step ShiftLeft = [](TTextEditor& e) {
-    e.moveLeft(true, false);
+    e.MoveLeft(true, false);
 };
 const Step ShiftRight = [](TTextEditor& e) {
-    e.moveRight(true, false);
+    e.MoveRight(true, false);
 };
 const Step WordLeft = [](TTextEditor& e) {
-    e.moveLeft(false, true);
+    e.MoveLeft(false, true);
 };
 const Step WordRight = [](TTextEditor& e) {
-    e.moveRight(false, true);
+    e.MoveRight(false, true);
 };
 const Step Home = [](TTextEditor& e) {
-    e.moveHome(false, false);
+    e.MoveHome(false, false);
 };
 const Step End = [](TTextEditor& e) {
-    e.moveEnd(false, false);
+    e.MoveEnd(false, false);
 };
 const Step TextStart = [](TTextEditor& e) {
-    e.moveHome(false, true);
+    e.MoveHome(false, true);
 };
 const Step ShiftTextEnd = [](TTextEditor& e) {
-    e.moveEnd(true, true);
+    e.MoveEnd(true, true);
 };
 const Step Up = [](TTextEditor& e) {
-    e.moveVertically(1, true, false);
+    e.MoveVertically(1, true, false);
 };
 const Step Down = [](TTextEditor& e) {
-    e.moveVertically(1, false, false);
+    e.MoveVertically(1, false, false);
 };
 const Step Backspace = [](TTextEditor& e) {
-    e.erase(false, false);
+    e.Erase(false, false);
 };
 const Step Delete = [](TTextEditor& e) {
-    e.erase(true, false);
+    e.Erase(true, false);
 };
 const Step WordBackspace = [](TTextEditor& e) {
-    e.erase(false, true);
+    e.Erase(false, true);
 };
 const Step WordDelete = [](TTextEditor& e) {
-    e.erase(true, true);
+    e.Erase(true, true);
 };
 const Step Enter = [](TTextEditor& e) {
-    e.replaceSelection(Lines::LineBreak);
+    e.ReplaceSelection(Lines::LineBreak);
 };
 const Step Undo = [](TTextEditor& e) {
-    e.undo();
+    e.Undo();
 };
 const Step Redo = [](TTextEditor& e) {
-    e.redo();
+    e.Redo();
 };
 const Step SelectAll = [](TTextEditor& e) {
-    e.selectAll();
+    e.SelectAll();
 };
 
 Step Type(std::u16string text) {
     return [text](TTextEditor& e) {
-        e.type(text);
+        e.Type(text);
     };
 }
 
 Step Paste(std::u16string text) {
     return [text](TTextEditor& e) {
-        e.replaceSelection(text);
+        e.ReplaceSelection(text);
     };
 }
 
 Step WordAt(std::size_t line, std::size_t column) {
     return [line, column](TTextEditor& e) {
-        e.selectWordAt({line, column});
+        e.SelectWordAt({line, column});
     };
 }
 
 struct Case {
-    const char* name;
-    std::u16string before;
-    std::vector<Step> steps;
-    std::u16string after;
+    const char* Name;
+    std::u16string Before;
+    std::vector<Step> Steps;
+    std::u16string After;
 };
 
 void Check(const Case& c, TTextBoundaries boundaries) {
     TTextEditor editor(std::move(boundaries));
-    Load(editor, c.before);
-    for (const Step& step : c.steps)
+    Load(editor, c.Before);
+    for (const Step& step : c.Steps)
         step(editor);
-    EXPECT_EQ(Show(editor), c.after) << c.name;
+    EXPECT_EQ(Show(editor), c.After) << c.Name;
 }
 
 } // namespace
@@ -382,53 +382,53 @@ TEST(TTextEditorTest, PlacesNeverSplitACharacter) {
     TTextEditor editor(WithMarks());
     editor.lines().SetText(u"a\U0001F600e\u0301");
     struct Row {
-        std::size_t asked;
-        std::size_t placed;
+        std::size_t Asked;
+        std::size_t Placed;
     };
     for (const Row row : {Row{2, 1}, Row{4, 3}, Row{5, 5}, Row{9, 5}}) {
-        editor.moveCaret({0, row.asked}, false);
-        EXPECT_EQ(editor.caret(), (Position{0, row.placed})) << row.asked;
+        editor.MoveCaret({0, row.Asked}, false);
+        EXPECT_EQ(editor.Caret(), (Position{0, row.Placed})) << row.Asked;
     }
-    editor.replace({0, 2}, {0, 4}, u"");
+    editor.Replace({0, 2}, {0, 4}, u"");
     EXPECT_EQ(editor.lines().Text(), u"ae\u0301");
 }
 
 TEST(TTextEditorTest, ContentSetFromOutsideStartsAfresh) {
     TTextEditor editor;
     int resets = 0;
-    editor.setListener({[&resets] { ++resets; }, {}, {}});
-    editor.type(u"typed");
+    editor.SetListener({[&resets] { ++resets; }, {}, {}});
+    editor.Type(u"typed");
     editor.lines().SetText(u"loaded\r\nlonger line");
     EXPECT_EQ(resets, 1);
-    EXPECT_EQ(editor.caret(), Position{});
-    EXPECT_FALSE(editor.canUndo());
-    EXPECT_EQ(editor.longestLine(), 11u);
+    EXPECT_EQ(editor.Caret(), Position{});
+    EXPECT_FALSE(editor.CanUndo());
+    EXPECT_EQ(editor.LongestLine(), 11u);
 }
 
 TEST(TTextEditorTest, TellsItsEditsAndKeepsTheLongestLine) {
     TTextEditor editor;
     editor.lines().SetText(u"abc\r\nabcdef");
     struct Told {
-        Position from;
-        std::u16string removed;
-        std::u16string inserted;
+        Position From;
+        std::u16string Removed;
+        std::u16string Inserted;
     };
     std::vector<Told> told;
-    editor.setListener(
+    editor.SetListener(
         {{},
          [&told](Position from, std::u16string_view removed, std::u16string_view inserted) {
              told.push_back({from, std::u16string(removed), std::u16string(inserted)});
          },
          {}});
-    editor.replace({1, 2}, {1, 6}, u"");
+    editor.Replace({1, 2}, {1, 6}, u"");
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].from, (Position{1, 2}));
-    EXPECT_EQ(told[0].removed, u"cdef");
-    EXPECT_EQ(told[0].inserted, u"");
-    EXPECT_EQ(editor.longestLine(), 3u);
-    editor.undo();
-    EXPECT_EQ(editor.longestLine(), 6u);
-    EXPECT_EQ(told.back().inserted, u"cdef");
+    EXPECT_EQ(told[0].From, (Position{1, 2}));
+    EXPECT_EQ(told[0].Removed, u"cdef");
+    EXPECT_EQ(told[0].Inserted, u"");
+    EXPECT_EQ(editor.LongestLine(), 3u);
+    editor.Undo();
+    EXPECT_EQ(editor.LongestLine(), 6u);
+    EXPECT_EQ(told.back().Inserted, u"cdef");
 }
 
 // Random sessions over text full of pairs and marks: the caret and the anchor never stand
@@ -443,9 +443,9 @@ TEST(TTextEditorTest, RandomSessionsKeepCharactersWholeAndUndoCompletely) {
         return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
     };
     const auto insideCharacter = [&boundaries](const TTextEditor& editor, Position p) {
-        const auto line = editor.navigation().lineText(p.line);
-        return p.column > 0 && p.column < line.size() &&
-               boundaries.next(line, boundaries.previous(line, p.column)) != p.column;
+        const auto line = editor.Navigation().LineText(p.Line);
+        return p.Column > 0 && p.Column < line.size() &&
+               boundaries.Next(line, boundaries.Previous(line, p.Column)) != p.Column;
     };
     for (int session = 0; session < 200; ++session) {
         TTextEditor editor(boundaries);
@@ -458,39 +458,39 @@ TEST(TTextEditorTest, RandomSessionsKeepCharactersWholeAndUndoCompletely) {
             const bool byWord = pick(3) == 0;
             switch (pick(8)) {
             case 0:
-                editor.moveLeft(select, byWord);
+                editor.MoveLeft(select, byWord);
                 break;
             case 1:
-                editor.moveRight(select, byWord);
+                editor.MoveRight(select, byWord);
                 break;
             case 2:
-                editor.moveVertically(1, pick(2) == 0, select);
+                editor.MoveVertically(1, pick(2) == 0, select);
                 break;
             case 3:
-                editor.erase(pick(2) == 0, byWord);
+                editor.Erase(pick(2) == 0, byWord);
                 break;
             case 4:
-                editor.type(pieces[pick(std::size(pieces))]);
+                editor.Type(pieces[pick(std::size(pieces))]);
                 break;
             case 5:
-                editor.replaceSelection(pieces[pick(std::size(pieces))]);
+                editor.ReplaceSelection(pieces[pick(std::size(pieces))]);
                 break;
             case 6:
-                editor.moveCaret({pick(4), pick(12)}, select);
+                editor.MoveCaret({pick(4), pick(12)}, select);
                 break;
             default:
-                editor.selectWordAt({pick(4), pick(12)});
+                editor.SelectWordAt({pick(4), pick(12)});
                 break;
             }
-            ASSERT_FALSE(insideCharacter(editor, editor.caret())) << session << ":" << step;
-            ASSERT_FALSE(insideCharacter(editor, editor.anchor())) << session << ":" << step;
+            ASSERT_FALSE(insideCharacter(editor, editor.Caret())) << session << ":" << step;
+            ASSERT_FALSE(insideCharacter(editor, editor.Anchor())) << session << ":" << step;
         }
         const std::u16string last = editor.lines().Text();
-        while (editor.canUndo())
-            editor.undo();
+        while (editor.CanUndo())
+            editor.Undo();
         EXPECT_EQ(editor.lines().Text(), start) << session;
-        while (editor.canRedo())
-            editor.redo();
+        while (editor.CanRedo())
+            editor.Redo();
         EXPECT_EQ(editor.lines().Text(), last) << session;
     }
 }

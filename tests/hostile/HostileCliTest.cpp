@@ -51,10 +51,10 @@ const std::string NoMapping =
     "Aucun mappage pour le caractère Unicode n'existe dans la page de code multi-octet cible.\n";
 
 struct Charged {
-    TChildProcess::TOutcome outcome;
-    long peakKilobytes = 0;
-    std::string out;
-    std::string err;
+    TChildProcess::TOutcome Outcome;
+    long PeakKilobytes = 0;
+    std::string Out;
+    std::string Err;
 };
 
 std::string ReadAndRemove(const std::string& file) {
@@ -70,19 +70,19 @@ Charged Charger(const std::string& file, std::chrono::seconds deadline,
                         "out.txt", "err.txt");
     EXPECT_TRUE(child.Started());
     Charged result{child.Wait(deadline, memoryKilobytes), 0, {}, {}};
-    std::istringstream(ReadAndRemove("peak.txt")) >> result.peakKilobytes;
-    result.out = ReadAndRemove("out.txt");
-    result.err = ReadAndRemove("err.txt");
+    std::istringstream(ReadAndRemove("peak.txt")) >> result.PeakKilobytes;
+    result.Out = ReadAndRemove("out.txt");
+    result.Err = ReadAndRemove("err.txt");
     return result;
 }
 
 std::string Describe(const Charged& result) {
-    std::string text = result.outcome.Ended
-                           ? "ended with status " + std::to_string(result.outcome.Status)
-                       : result.outcome.TooMuchMemory ? "was killed for its memory"
+    std::string text = result.Outcome.Ended
+                           ? "ended with status " + std::to_string(result.Outcome.Status)
+                       : result.Outcome.TooMuchMemory ? "was killed for its memory"
                                                       : "was killed at its deadline";
-    return text + ", peak " + std::to_string(result.peakKilobytes) +
-           " KB, error output: " + result.err.substr(0, 200);
+    return text + ", peak " + std::to_string(result.PeakKilobytes) +
+           " KB, error output: " + result.Err.substr(0, 200);
 }
 
 class HostileCliTest : public ::testing::Test {
@@ -90,16 +90,16 @@ protected:
     static void SetUpTestSuite() {
         TTempFolder folder;
         WriteBytes("demo.json", R"({"ownsObjects":true,"listHelper":[0],"items":[]})");
-        BaselineKilobytes = Charger("demo.json", SmallFileDeadline).peakKilobytes;
+        BaselineKilobytes = Charger("demo.json", SmallFileDeadline).PeakKilobytes;
     }
 
     // The run ended by itself with `status`, and its memory stayed within ten times the
     // file's size beyond the tool's own.
     static void ExpectSane(const Charged& result, int status, std::uintmax_t fileSize) {
-        EXPECT_TRUE(result.outcome.Ended) << Describe(result);
-        EXPECT_EQ(result.outcome.Status, status) << Describe(result);
+        EXPECT_TRUE(result.Outcome.Ended) << Describe(result);
+        EXPECT_EQ(result.Outcome.Status, status) << Describe(result);
         if (MeasuresMemory) {
-            EXPECT_LE(result.peakKilobytes,
+            EXPECT_LE(result.PeakKilobytes,
                       BaselineKilobytes + SlackKilobytes + static_cast<long>(10 * fileSize / 1024))
                 << "file of " << fileSize << " bytes; " << Describe(result);
         }
@@ -108,8 +108,8 @@ protected:
     static void ExpectMessage(const Charged& result, const std::string& message,
                               std::uintmax_t fileSize) {
         ExpectSane(result, 1, fileSize);
-        EXPECT_EQ(result.err, message);
-        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.Err, message);
+        EXPECT_EQ(result.Out, "");
     }
 
     static inline long BaselineKilobytes = 0;
@@ -167,9 +167,9 @@ TEST_F(HostileCliTest, MillionPersonsLoadAndComeBackUnchanged) {
     WriteBytes("demo.json", document);
     Charged result = Charger("demo.json", BigFileDeadline);
     ExpectSane(result, 0, document.size());
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out.size(), document.size());
-    EXPECT_TRUE(result.out == document) << "the document written back differs";
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(result.Out.size(), document.size());
+    EXPECT_TRUE(result.Out == document) << "the document written back differs";
 }
 
 TEST_F(HostileCliTest, HundredMegabyteStringLoadsAndComesBack) {
@@ -178,7 +178,7 @@ TEST_F(HostileCliTest, HundredMegabyteStringLoadsAndComesBack) {
     WriteBytes("demo.json", text);
     Charged result = Charger("demo.json", BigFileDeadline);
     ExpectSane(result, 0, text.size());
-    EXPECT_TRUE(result.out == R"({"ownsObjects":false,"listHelper":[1],"items":[{"nom":")" + name +
+    EXPECT_TRUE(result.Out == R"({"ownsObjects":false,"listHelper":[1],"items":[{"nom":")" + name +
                                   R"(","prenom":"","age":0}]})")
         << "the document written back differs";
 }
@@ -186,11 +186,11 @@ TEST_F(HostileCliTest, HundredMegabyteStringLoadsAndComesBack) {
 TEST_F(HostileCliTest, DeepNestingEndsWithADocumentOrAMessage) {
     const std::size_t depth = 1'000'000 / Scale;
     struct Case {
-        const char* description;
+        const char* Description;
         std::string text;
-        int status;
-        std::string out;
-        std::string err;
+        int Status;
+        std::string Out;
+        std::string Err;
     };
     const Case cases[] = {
         {"a million opening brackets", std::string(depth, '['), 1, "", NotAnObject},
@@ -209,20 +209,20 @@ TEST_F(HostileCliTest, DeepNestingEndsWithADocumentOrAMessage) {
          "code défini par l'utilisateur.\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.description);
+        SCOPED_TRACE(c.Description);
         WriteBytes("demo.json", c.text);
         Charged result = Charger("demo.json", BigFileDeadline);
-        ExpectSane(result, c.status, c.text.size());
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, c.err);
+        ExpectSane(result, c.Status, c.text.size());
+        EXPECT_EQ(result.Out, c.Out);
+        EXPECT_EQ(result.Err, c.Err);
     }
 }
 
 TEST_F(HostileCliTest, RandomBytesGiveAMessage) {
     struct Case {
-        const char* description;
-        std::string bytes;
-        std::string err;
+        const char* Description;
+        std::string Bytes;
+        std::string Err;
     };
     const std::string noise = RandomBytes(1'000'000 / Scale, 20240611);
     const Case cases[] = {
@@ -232,17 +232,17 @@ TEST_F(HostileCliTest, RandomBytesGiveAMessage) {
         {"random bytes after a UTF-16 BE mark", "\xFE\xFF" + noise, NotAnObject},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.description);
-        WriteBytes("demo.json", c.bytes);
-        ExpectMessage(Charger("demo.json", BigFileDeadline), c.err, c.bytes.size());
+        SCOPED_TRACE(c.Description);
+        WriteBytes("demo.json", c.Bytes);
+        ExpectMessage(Charger("demo.json", BigFileDeadline), c.Err, c.Bytes.size());
     }
 }
 
 TEST_F(HostileCliTest, Utf16FileOfOddLengthDropsItsLastByte) {
     const std::string document = PersonsDocument(3);
     struct Case {
-        const char* description;
-        std::string bytes;
+        const char* Description;
+        std::string Bytes;
     };
     const Case cases[] = {
         {"UTF-16 LE with mark", "\xFF\xFE" + Utf16(document, false) + "\x7D"},
@@ -250,12 +250,12 @@ TEST_F(HostileCliTest, Utf16FileOfOddLengthDropsItsLastByte) {
         {"UTF-16 LE without mark, read byte by byte", Utf16(document, false) + " "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.description);
-        WriteBytes("demo.json", c.bytes);
+        SCOPED_TRACE(c.Description);
+        WriteBytes("demo.json", c.Bytes);
         Charged result = Charger("demo.json", SmallFileDeadline);
-        ExpectSane(result, 0, c.bytes.size());
-        EXPECT_EQ(result.out, document);
-        EXPECT_EQ(result.err, "");
+        ExpectSane(result, 0, c.Bytes.size());
+        EXPECT_EQ(result.Out, document);
+        EXPECT_EQ(result.Err, "");
     }
     WriteBytes("demo.json", "\xFF\xFE\x7B");
     ExpectMessage(Charger("demo.json", SmallFileDeadline), NoMapping, 3);
@@ -263,8 +263,8 @@ TEST_F(HostileCliTest, Utf16FileOfOddLengthDropsItsLastByte) {
 
 TEST_F(HostileCliTest, LinksThatLeadNowhereFindNoFile) {
     struct Case {
-        const char* description;
-        const char* target;
+        const char* Description;
+        const char* Target;
     };
     const Case cases[] = {
         {"a link to itself", "demo.json"},
@@ -274,12 +274,12 @@ TEST_F(HostileCliTest, LinksThatLeadNowhereFindNoFile) {
     };
     fs::create_symlink("demo.json", "autre.json");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.description);
-        fs::create_symlink(c.target, "demo.json");
+        SCOPED_TRACE(c.Description);
+        fs::create_symlink(c.Target, "demo.json");
         Charged result = Charger("demo.json", SmallFileDeadline);
-        EXPECT_TRUE(result.outcome.Ended && result.outcome.Status == 3) << Describe(result);
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, NoFile);
+        EXPECT_TRUE(result.Outcome.Ended && result.Outcome.Status == 3) << Describe(result);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_EQ(result.Err, NoFile);
         fs::remove("demo.json");
     }
 }
@@ -289,8 +289,8 @@ TEST_F(HostileCliTest, LinkToTheNullDeviceFindsNoFile) {
     fs::create_symlink("/dev/null", "demo.json");
     Charged result = Charger("demo.json", SmallFileDeadline);
     ExpectSane(result, 3, 0);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, NoFile);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, NoFile);
 }
 
 // Something that is not a regular file has no end, or no writer yet: the load must neither
@@ -300,9 +300,9 @@ TEST_F(HostileCliTest, FilesWithoutAnEndDoNotHang) {
         SCOPED_TRACE(description);
         Charged result = Charger("demo.json", SmallFileDeadline, SpecialFileKilobytes);
         const bool ends =
-            result.outcome.Ended && (result.outcome.Status == 1 || result.outcome.Status == 3);
+            result.Outcome.Ended && (result.Outcome.Status == 1 || result.Outcome.Status == 3);
         EXPECT_TRUE(ends) << Describe(result);
-        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.Out, "");
         fs::remove("demo.json");
     };
     fs::create_symlink("/dev/zero", "demo.json");

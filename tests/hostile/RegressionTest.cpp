@@ -59,7 +59,7 @@ std::u16string DocumentOf(int persons) {
 // insuffisante" at once, not take the memory first (it is run in a child, killed past 512 MB).
 TEST(RegressionTest, CreerAfterLoadingAHugeCountRunsOutOfMemoryAtOnce) {
     struct Case {
-        const char* description;
+        const char* Description;
         const char* text;
     };
     const Case cases[] = {
@@ -68,7 +68,7 @@ TEST(RegressionTest, CreerAfterLoadingAHugeCountRunsOutOfMemoryAtOnce) {
         {"count 2^31 - 1", R"({"listHelper":[2147483647]})"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.description);
+        SCOPED_TRACE(c.Description);
         TTempFolder folder;
         TChildProcess child([&c] { return LoadThenCreate(c.text); });
         ASSERT_TRUE(child.Started());

@@ -42,26 +42,26 @@ TEST_F(TLargeBlockCacheTest, GivesKeptBlocksBackForTheirExactSizeOnly) {
 
 TEST_F(TLargeBlockCacheTest, GivesTheOldestBackBeyondItsBounds) {
     struct Row {
-        const char* description;
-        std::size_t blockBytes;
-        int blocks;
-        int expectedReleased;
+        const char* Description;
+        std::size_t BlockBytes;
+        int Blocks;
+        int ExpectedReleased;
     };
     const Row rows[] = {
         {"bytes", TLargeBlockCache::MaxBytes / 4, 6, 2},
         {"count", 2 * MB, static_cast<int>(TLargeBlockCache::MaxBlocks) + 3, 3},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.description);
+        SCOPED_TRACE(row.Description);
         released.clear();
         TLargeBlockCache bounded(Record);
-        for (int i = 0; i < row.blocks; ++i)
-            ASSERT_TRUE(bounded.Keep(Block(i), row.blockBytes));
-        ASSERT_EQ(released.size(), static_cast<std::size_t>(row.expectedReleased));
-        for (int i = 0; i < row.expectedReleased; ++i)
+        for (int i = 0; i < row.Blocks; ++i)
+            ASSERT_TRUE(bounded.Keep(Block(i), row.BlockBytes));
+        ASSERT_EQ(released.size(), static_cast<std::size_t>(row.ExpectedReleased));
+        for (int i = 0; i < row.ExpectedReleased; ++i)
             EXPECT_EQ(released[static_cast<std::size_t>(i)], Block(i));
         EXPECT_LE(bounded.KeptBytes(), TLargeBlockCache::MaxBytes);
-        EXPECT_EQ(bounded.Take(row.blockBytes), Block(row.blocks - 1));
+        EXPECT_EQ(bounded.Take(row.BlockBytes), Block(row.Blocks - 1));
     }
 }
 

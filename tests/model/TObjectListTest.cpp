@@ -197,10 +197,10 @@ TEST_F(TObjectListTest, RestoredListThatDoesNotOwnRemovesWithoutReleasingButNeve
 
 // Hand-made documents can break the list's invariant; the list must stay safe.
 struct BrokenCase {
-    const char* name;
-    int count;
-    std::vector<int> slots; // 0 is an empty slot
-    std::vector<int> visited;
+    const char* Name;
+    int Count;
+    std::vector<int> Slots; // 0 is an empty slot
+    std::vector<int> Visited;
 };
 
 class BrokenListTest : public TObjectListTest, public ::testing::WithParamInterface<BrokenCase> {};
@@ -208,7 +208,7 @@ class BrokenListTest : public TObjectListTest, public ::testing::WithParamInterf
 TEST_P(BrokenListTest, EnumerationClearAndFreeStayInsideTheSlotArray) {
     const BrokenCase& c = GetParam();
     std::vector<int> allIds;
-    for (int id : c.slots)
+    for (int id : c.Slots)
         if (id != 0)
             allIds.push_back(id);
     for (bool owns : {true, false}) {
@@ -216,12 +216,12 @@ TEST_P(BrokenListTest, EnumerationClearAndFreeStayInsideTheSlotArray) {
         Tracked::released.clear();
         {
             TObjectList<Tracked> list;
-            Restore(list, owns, c.count, c.slots);
-            EXPECT_EQ(Visited(list), c.visited);
+            Restore(list, owns, c.Count, c.Slots);
+            EXPECT_EQ(Visited(list), c.Visited);
             list.Clear();
             EXPECT_TRUE(Visited(list).empty());
             EXPECT_EQ(owns ? Tracked::released : std::vector<int>{},
-                      owns ? c.visited : std::vector<int>{});
+                      owns ? c.Visited : std::vector<int>{});
         }
         // Every item is released exactly once, whatever the state.
         std::vector<int> released = Tracked::released;
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(States, BrokenListTest,
                                            BrokenCase{"count with no slot array", 4, {}, {}},
                                            BrokenCase{"all empty", 2, {0, 0}, {}}),
                          [](const auto& row) {
-                             std::string name = row.param.name;
+                             std::string name = row.param.Name;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch)))
                                      ch = '_';
@@ -339,24 +339,24 @@ struct Quiet {
 };
 
 struct EmptyingCase {
-    const char* description;
-    bool owns;
-    int count;                // restored as stated, with the slots below
-    std::vector<int> slots;   // made by the list itself; 0 is an empty slot
-    std::vector<int> added;   // then appended: made by the list when it does not own them
-    std::vector<int> byClear; // released by Clear, in this order
-    std::vector<int> all;     // every item, each released once by the end
+    const char* Description;
+    bool Owns;
+    int Count;                // restored as stated, with the slots below
+    std::vector<int> Slots;   // made by the list itself; 0 is an empty slot
+    std::vector<int> Added;   // then appended: made by the list when it does not own them
+    std::vector<int> ByClear; // released by Clear, in this order
+    std::vector<int> All;     // every item, each released once by the end
 };
 
 std::unique_ptr<TObjectList<Quiet>> Build(const EmptyingCase& c) {
-    auto list = std::make_unique<TObjectList<Quiet>>(c.owns);
+    auto list = std::make_unique<TObjectList<Quiet>>(c.Owns);
     std::vector<Quiet*> items;
-    for (int id : c.slots)
+    for (int id : c.Slots)
         items.push_back(id == 0 ? nullptr : list->NewItem(id));
-    list->RestoreCount(c.count);
+    list->RestoreCount(c.Count);
     list->RestoreItems(std::move(items));
-    for (int id : c.added)
-        list->Add(c.owns ? new Quiet(id) : list->NewItem(id));
+    for (int id : c.Added)
+        list->Add(c.Owns ? new Quiet(id) : list->NewItem(id));
     Quiet::releasedCount = 0;
     return list;
 }
@@ -377,7 +377,7 @@ TEST(TObjectListEmptyingTest, ClearAndFreeNeedNoMemory) {
         {"a list that does not own its persons", false, 2, {1, 2}, {3}, {}, {1, 2, 3}},
     };
     for (const EmptyingCase& c : cases) {
-        SCOPED_TRACE(c.description);
+        SCOPED_TRACE(c.Description);
         for (bool clearFirst : {true, false}) {
             SCOPED_TRACE(clearFirst ? "Clear, then Free" : "Free alone");
             auto list = Build(c);
@@ -403,10 +403,10 @@ TEST(TObjectListEmptyingTest, ClearAndFreeNeedNoMemory) {
                 EXPECT_EQ(std::vector<int>(released.begin(),
                                            released.begin() +
                                                static_cast<std::ptrdiff_t>(releasedByClear)),
-                          c.byClear);
+                          c.ByClear);
             }
             std::sort(released.begin(), released.end());
-            EXPECT_EQ(released, c.all);
+            EXPECT_EQ(released, c.All);
         }
     }
 }

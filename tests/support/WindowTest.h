@@ -53,7 +53,7 @@ public:
     WindowFixture& operator=(const WindowFixture&) = delete;
 
     TfPrincipale& window() { return *FWindow; }
-    QString path(const QString& name) const {
+    QString FilePath(const QString& name) const {
         return QDir(QString::fromStdString(FFolder.Path().string())).filePath(name);
     }
 
@@ -67,12 +67,12 @@ private:
 class ErrorBoxWatch {
 public:
     struct Shown {
-        QString caption;
-        QString text;
-        QMessageBox::Icon icon;
-        QMessageBox::StandardButtons buttons;
-        QWidget* owner;
-        QIcon windowIcon;
+        QString Caption;
+        QString Text;
+        QMessageBox::Icon Icon;
+        QMessageBox::StandardButtons Buttons;
+        QWidget* Owner;
+        QIcon WindowIcon;
     };
 
     ErrorBoxWatch() {
@@ -80,7 +80,7 @@ public:
         FTimer.start(10);
     }
 
-    const QList<Shown>& shown() const { return FShown; }
+    const QList<Shown>& AllShown() const { return FShown; }
 
 private:
     void CloseBox() {

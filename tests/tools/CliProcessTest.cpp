@@ -20,9 +20,9 @@ const std::string Document =
 const std::string Persons = "Durand\tZo\xC3\xA9\t7\n";
 
 struct Result {
-    int status;
-    std::string out;
-    std::string err;
+    int Status;
+    std::string Out;
+    std::string Err;
 };
 
 // Runs a bash command line in the current folder; `{}` in it stands for the tool.
@@ -65,10 +65,10 @@ bool HasLocale(const char* name) {
 
 TEST_F(CliProcessTest, EveryStandardStreamFailureIsReported) {
     struct Case {
-        const char* line;
-        int status;
-        std::string out;
-        std::string err;
+        const char* Line;
+        int Status;
+        std::string Out;
+        std::string Err;
     };
     const std::string full = "Erreur d'\xC3\xA9"
                              "criture sur la sortie standard. No space left on device.\n";
@@ -92,38 +92,38 @@ TEST_F(CliProcessTest, EveryStandardStreamFailureIsReported) {
         {"trap '' PIPE; set -o pipefail; {} serialiser - < beaucoup.tsv | true", 1, "", ""},
     };
     for (const Case& c : cases) {
-        Result result = RunShell(std::string("export LC_ALL=C.UTF-8; ") + c.line);
-        EXPECT_EQ(result.status, c.status) << c.line;
-        EXPECT_EQ(result.out, c.out) << c.line;
-        EXPECT_EQ(result.err, c.err) << c.line;
-        EXPECT_EQ(ReadBytes("demo.json"), Document) << c.line;
-        EXPECT_FALSE(std::filesystem::exists("-")) << c.line;
+        Result result = RunShell(std::string("export LC_ALL=C.UTF-8; ") + c.Line);
+        EXPECT_EQ(result.Status, c.Status) << c.Line;
+        EXPECT_EQ(result.Out, c.Out) << c.Line;
+        EXPECT_EQ(result.Err, c.Err) << c.Line;
+        EXPECT_EQ(ReadBytes("demo.json"), Document) << c.Line;
+        EXPECT_FALSE(std::filesystem::exists("-")) << c.Line;
     }
 }
 
 // The system's part of a message follows the user's language; the document does not.
 TEST_F(CliProcessTest, SystemTextsFollowTheLocaleAndTheDocumentDoesNot) {
     struct Case {
-        const char* locale;
-        const char* isADirectory;
+        const char* Locale;
+        const char* IsADirectory;
     };
     for (const Case& c :
          {Case{"C.UTF-8", "Is a directory"}, Case{"fr_FR.UTF-8", "est un dossier"}}) {
-        if (!HasLocale(c.locale)) {
-            std::cout << "[  SKIPPED ] locale " << c.locale
+        if (!HasLocale(c.Locale)) {
+            std::cout << "[  SKIPPED ] locale " << c.Locale
                       << " absent: scripts/install-deps creates it\n";
             continue;
         }
-        const std::string locale = std::string("export LC_ALL=") + c.locale + "; ";
+        const std::string locale = std::string("export LC_ALL=") + c.Locale + "; ";
         Result refused = RunShell(locale + "{} serialiser demo.json < .");
-        EXPECT_EQ(refused.status, 1) << c.locale;
-        EXPECT_EQ(refused.err, "Impossible de lire l'entr\xC3\xA9"
+        EXPECT_EQ(refused.Status, 1) << c.Locale;
+        EXPECT_EQ(refused.Err, "Impossible de lire l'entr\xC3\xA9"
                                "e standard. " +
-                                   std::string(c.isADirectory) + ".\n");
+                                   std::string(c.IsADirectory) + ".\n");
         EXPECT_EQ(
-            RunShell(locale + "{} serialiser 'd\xC3\xA9j\xC3\xA0.json' < personnes.tsv").status, 0);
-        EXPECT_EQ(ReadBytes("d\xC3\xA9j\xC3\xA0.json"), Document) << c.locale;
+            RunShell(locale + "{} serialiser 'd\xC3\xA9j\xC3\xA0.json' < personnes.tsv").Status, 0);
+        EXPECT_EQ(ReadBytes("d\xC3\xA9j\xC3\xA0.json"), Document) << c.Locale;
         Result loaded = RunShell(locale + "{} charger --lignes 'd\xC3\xA9j\xC3\xA0.json'");
-        EXPECT_EQ(loaded.out, "Durand Zo\xC3\xA9 (7)\n") << c.locale;
+        EXPECT_EQ(loaded.Out, "Durand Zo\xC3\xA9 (7)\n") << c.Locale;
     }
 }

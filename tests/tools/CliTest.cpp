@@ -15,19 +15,19 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Result {
-    int status;
-    std::string out;
-    std::string err;
+    int Status;
+    std::string Out;
+    std::string Err;
 };
 
 Result RunTool(std::vector<std::string> args, const std::string& input = "") {
     Result result{};
     const CliStreams streams{
         [&input] { return input; },
-        [&result](std::string_view bytes) { result.out += bytes; },
-        [&result](std::string_view bytes) { result.err += bytes; },
+        [&result](std::string_view bytes) { result.Out += bytes; },
+        [&result](std::string_view bytes) { result.Err += bytes; },
     };
-    result.status = RunCli(args, streams);
+    result.Status = RunCli(args, streams);
     return result;
 }
 
@@ -54,35 +54,35 @@ std::string Utf16Le(std::string_view ascii) {
 
 TEST_F(CliTest, SerialiserWritesTheDocumentAndChargerReadsItBack) {
     Result saved = RunTool({"serialiser", "liste.json"}, "\xEF\xBB\xBF" + ThreePersons);
-    EXPECT_EQ(saved.status, 0);
-    EXPECT_EQ(saved.out + saved.err, "");
+    EXPECT_EQ(saved.Status, 0);
+    EXPECT_EQ(saved.Out + saved.Err, "");
     EXPECT_EQ(ReadBytes("liste.json"), ThreePersonsDocument);
 
     Result loaded = RunTool({"charger", "liste.json"});
-    EXPECT_EQ(loaded.status, 0);
-    EXPECT_EQ(loaded.out, ThreePersonsDocument);
-    EXPECT_EQ(loaded.err, "");
+    EXPECT_EQ(loaded.Status, 0);
+    EXPECT_EQ(loaded.Out, ThreePersonsDocument);
+    EXPECT_EQ(loaded.Err, "");
 
     Result lines = RunTool({"charger", "--lignes", "liste.json"});
-    EXPECT_EQ(lines.status, 0);
-    EXPECT_EQ(lines.out, "Martin Paul (42)\nDurand Zo\xC3\xA9 (7)\nPetit L\xC3\xA9"
+    EXPECT_EQ(lines.Status, 0);
+    EXPECT_EQ(lines.Out, "Martin Paul (42)\nDurand Zo\xC3\xA9 (7)\nPetit L\xC3\xA9"
                          "a (31)\n");
 }
 
 TEST_F(CliTest, SerialiserTakesAnyThirtyTwoBitAgeAndEmptyInput) {
-    EXPECT_EQ(RunTool({"serialiser", "a.json"}, "A\t\t-2147483648\n\tB\t2147483647").status, 0);
+    EXPECT_EQ(RunTool({"serialiser", "a.json"}, "A\t\t-2147483648\n\tB\t2147483647").Status, 0);
     EXPECT_EQ(
         ReadBytes("a.json"),
         R"({"ownsObjects":true,"listHelper":[2],"items":[{"nom":"A","prenom":"","age":-2147483648},{"nom":"","prenom":"B","age":2147483647}]})");
-    EXPECT_EQ(RunTool({"serialiser", "vide.json"}, "").status, 0);
+    EXPECT_EQ(RunTool({"serialiser", "vide.json"}, "").Status, 0);
     EXPECT_EQ(ReadBytes("vide.json"), R"({"ownsObjects":true,"listHelper":[0],"items":[]})");
 }
 
 TEST_F(CliTest, MalformedInputNamesTheLineAndLeavesTheFileUntouched) {
     struct Case {
-        const char* name;
-        std::string input;
-        const char* line;
+        const char* Name;
+        std::string Input;
+        const char* Line;
     };
     const Case cases[] = {
         {"two fields", "A\tB\t1\nA\tB\n", "ligne 2 "},
@@ -96,23 +96,23 @@ TEST_F(CliTest, MalformedInputNamesTheLineAndLeavesTheFileUntouched) {
     };
     for (const Case& c : cases) {
         WriteBytes("demo.json", "avant");
-        Result result = RunTool({"serialiser", "demo.json"}, c.input);
-        EXPECT_EQ(result.status, 2) << c.name;
-        EXPECT_NE(result.err.find(c.line), std::string::npos) << c.name << ": " << result.err;
-        EXPECT_EQ(ReadBytes("demo.json"), "avant") << c.name;
+        Result result = RunTool({"serialiser", "demo.json"}, c.Input);
+        EXPECT_EQ(result.Status, 2) << c.Name;
+        EXPECT_NE(result.Err.find(c.Line), std::string::npos) << c.Name << ": " << result.Err;
+        EXPECT_EQ(ReadBytes("demo.json"), "avant") << c.Name;
     }
 }
 
 TEST_F(CliTest, ChargerReportsErrorsAsTheErrorBoxShowsThem) {
     WriteBytes("demo.json", R"({"items":"Martin"})");
     Result refused = RunTool({"charger", "demo.json"});
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err, "Interne : Impossible de convertir la valeur Martin pour l'affectation "
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_EQ(refused.Out, "");
+    EXPECT_EQ(refused.Err, "Interne : Impossible de convertir la valeur Martin pour l'affectation "
                            "au champ items en type TObjectList<uPErsonne.TPersonne>.\n");
 
     WriteBytes("demo.json", "");
-    EXPECT_EQ(RunTool({"charger", "demo.json"}).err, "La valeur d'entr\xC3\xA9"
+    EXPECT_EQ(RunTool({"charger", "demo.json"}).Err, "La valeur d'entr\xC3\xA9"
                                                      "e n'est pas un objet valide.\n");
 }
 
@@ -121,9 +121,9 @@ TEST_F(CliTest, ChargerWithoutAFileNamesItWithStatusThree) {
     fs::create_symlink("absent", "lien.json");
     for (const char* name : {"absent.json", "dossier.json", "lien.json"}) {
         Result result = RunTool({"charger", name});
-        EXPECT_EQ(result.status, 3) << name;
-        EXPECT_EQ(result.out, "") << name;
-        EXPECT_EQ(result.err, "demo-json-cli : aucun fichier \xC2\xAB " + std::string(name) +
+        EXPECT_EQ(result.Status, 3) << name;
+        EXPECT_EQ(result.Out, "") << name;
+        EXPECT_EQ(result.Err, "demo-json-cli : aucun fichier \xC2\xAB " + std::string(name) +
                                   " \xC2\xBB \xC3\xA0 charger.\n");
     }
 }
@@ -131,37 +131,37 @@ TEST_F(CliTest, ChargerWithoutAFileNamesItWithStatusThree) {
 TEST_F(CliTest, SaveErrorIsReportedWithStatusOne) {
     fs::create_directory("demo.json");
     Result result = RunTool({"serialiser", "demo.json"}, "A\tB\t1\n");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err.rfind("Impossible de cr\xC3\xA9"
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Err.rfind("Impossible de cr\xC3\xA9"
                                "er le fichier \"",
                                0),
               0u)
-        << result.err;
+        << result.Err;
 }
 
 TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
     for (const char* option : {"--help", "-h"}) {
         Result result = RunTool({option});
-        EXPECT_EQ(result.status, 0) << option;
-        EXPECT_TRUE(result.out.starts_with("Utilisation :\n")) << option;
-        EXPECT_EQ(result.err, "") << option;
+        EXPECT_EQ(result.Status, 0) << option;
+        EXPECT_TRUE(result.Out.starts_with("Utilisation :\n")) << option;
+        EXPECT_EQ(result.Err, "") << option;
     }
     Result version = RunTool({"--version"});
-    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.Status, 0);
     const std::string prefix = "demo-json-cli ";
-    ASSERT_TRUE(version.out.starts_with(prefix) && version.out.ends_with('\n')) << version.out;
+    ASSERT_TRUE(version.Out.starts_with(prefix) && version.Out.ends_with('\n')) << version.Out;
     const std::string number =
-        version.out.substr(prefix.size(), version.out.size() - prefix.size() - 1);
+        version.Out.substr(prefix.size(), version.Out.size() - prefix.size() - 1);
     EXPECT_TRUE(!number.empty() && std::isdigit(static_cast<unsigned char>(number.front())) &&
                 number.find_first_not_of("0123456789.") == std::string::npos)
-        << version.out;
-    EXPECT_EQ(version.err, "");
+        << version.Out;
+    EXPECT_EQ(version.Err, "");
 }
 
 TEST_F(CliTest, AWrongCallNamesTheMistakeThenPrintsTheUsage) {
     struct Case {
-        std::vector<std::string> args;
-        std::string mistake;
+        std::vector<std::string> Args;
+        std::string Mistake;
     };
     const Case cases[] = {
         {{}, "commande manquante"},
@@ -176,23 +176,23 @@ TEST_F(CliTest, AWrongCallNamesTheMistakeThenPrintsTheUsage) {
         {{"charger", "-x", "a", "b"}, "option inconnue \xC2\xAB -x \xC2\xBB"},
         {{"charger", "--lignes", "--lignes", "a"}, "option inconnue \xC2\xAB --lignes \xC2\xBB"},
     };
-    const std::string usage = RunTool({"--help"}).out;
+    const std::string usage = RunTool({"--help"}).Out;
     for (const Case& c : cases) {
         WriteBytes("a", "avant");
-        Result result = RunTool(c.args, "A\tB\t1\n");
-        EXPECT_EQ(result.status, 2) << c.mistake;
-        EXPECT_EQ(result.out, "") << c.mistake;
-        EXPECT_EQ(result.err, "demo-json-cli : " + c.mistake + "\n" + usage);
-        EXPECT_EQ(ReadBytes("a"), "avant") << c.mistake;
+        Result result = RunTool(c.Args, "A\tB\t1\n");
+        EXPECT_EQ(result.Status, 2) << c.Mistake;
+        EXPECT_EQ(result.Out, "") << c.Mistake;
+        EXPECT_EQ(result.Err, "demo-json-cli : " + c.Mistake + "\n" + usage);
+        EXPECT_EQ(ReadBytes("a"), "avant") << c.Mistake;
     }
 }
 
 TEST_F(CliTest, DashStandsForTheStandardStreams) {
     struct Case {
-        const char* name;
-        std::vector<std::string> args;
-        std::string input;
-        std::string out;
+        const char* Name;
+        std::vector<std::string> Args;
+        std::string Input;
+        std::string Out;
     };
     const Case cases[] = {
         {"serialiser to standard output", {"serialiser", "-"}, ThreePersons, ThreePersonsDocument},
@@ -214,11 +214,11 @@ TEST_F(CliTest, DashStandsForTheStandardStreams) {
          "Zo\xC3\x83\xC2\xA9  (0)\n"},
     };
     for (const Case& c : cases) {
-        Result result = RunTool(c.args, c.input);
-        EXPECT_EQ(result.status, 0) << c.name << ": " << result.err;
-        EXPECT_EQ(result.out, c.out) << c.name;
-        EXPECT_EQ(result.err, "") << c.name;
-        EXPECT_FALSE(fs::exists("-")) << c.name;
+        Result result = RunTool(c.Args, c.Input);
+        EXPECT_EQ(result.Status, 0) << c.Name << ": " << result.Err;
+        EXPECT_EQ(result.Out, c.Out) << c.Name;
+        EXPECT_EQ(result.Err, "") << c.Name;
+        EXPECT_FALSE(fs::exists("-")) << c.Name;
     }
 }
 

@@ -146,8 +146,8 @@ enum class TPlacement { File, ReadOnlyFile, Missing, Folder, DanglingLink, LinkT
 
 struct TDocument {
     QString what;
-    QByteArray bytes;
-    TPlacement placement = TPlacement::File;
+    QByteArray Bytes;
+    TPlacement Placement = TPlacement::File;
 };
 
 QByteArray Person(int i) {
@@ -274,11 +274,11 @@ void Place(const TDocument& document) {
     std::error_code ignored;
     for (const char* name : {"demo.json", "elsewhere.json", "folder"})
         fs::remove_all(name, ignored);
-    switch (document.placement) {
+    switch (document.Placement) {
     case TPlacement::File:
     case TPlacement::ReadOnlyFile:
-        WriteBytes("demo.json", document.bytes);
-        if (document.placement == TPlacement::ReadOnlyFile)
+        WriteBytes("demo.json", document.Bytes);
+        if (document.Placement == TPlacement::ReadOnlyFile)
             fs::permissions("demo.json", fs::perms::owner_read | fs::perms::group_read);
         break;
     case TPlacement::Missing:
@@ -581,8 +581,8 @@ private:
             return;
         }
         struct Stroke {
-            Qt::Key key;
-            Qt::KeyboardModifiers modifiers;
+            Qt::Key Key;
+            Qt::KeyboardModifiers Modifiers;
         };
         static const Stroke Strokes[] = {
             {Qt::Key_Return, {}},
@@ -607,8 +607,8 @@ private:
         for (int count = Uniform(1, 5); count > 0; --count) {
             const Stroke& stroke = Pick(Strokes);
             Note(QStringLiteral("key %1").arg(
-                QKeySequence(QKeyCombination(stroke.modifiers, stroke.key)).toString()));
-            QTest::keyClick(Focused(), stroke.key, stroke.modifiers);
+                QKeySequence(QKeyCombination(stroke.Modifiers, stroke.Key)).toString()));
+            QTest::keyClick(Focused(), stroke.Key, stroke.Modifiers);
         }
     }
 
@@ -653,7 +653,7 @@ private:
 
     // Each kind of event, and how often it comes.
     struct TKind {
-        int weight;
+        int Weight;
         void (RandomSession::*run)();
     };
     static constexpr TKind Kinds[] = {
@@ -670,7 +670,7 @@ private:
     static std::discrete_distribution<int> KindChoice() {
         std::vector<double> weights;
         for (const TKind& kind : Kinds)
-            weights.push_back(kind.weight);
+            weights.push_back(kind.Weight);
         return {weights.begin(), weights.end()};
     }
 
@@ -715,7 +715,7 @@ private slots:
               session.Runs("btnSerialiser"), session.Runs("btnCharger"),
               session.Runs("btnEffacer"));
         qInfo("%d events in %lld ms, %lld error boxes, %d persons at the end", SessionEvents,
-              clock.elapsed(), static_cast<long long>(errors.shown().size()),
+              clock.elapsed(), static_cast<long long>(errors.AllShown().size()),
               fixture.window().listePersonne()->Count());
     }
 };

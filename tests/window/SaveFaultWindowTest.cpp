@@ -61,7 +61,7 @@ private slots:
     void serialiser_onAFullDisk_showsTheWriteErrorAndKeepsThePreviousFile() {
         WindowFixture fixture;
         QWidget& window = fixture.window();
-        WriteBytes(fixture.path(QStringLiteral("demo.json")), OnePerson);
+        WriteBytes(fixture.FilePath(QStringLiteral("demo.json")), OnePerson);
         Click(Control(window, "btnCharger"));
         Click(Control(window, "btnMultiView"));
         QVERIFY(Settled(window, true));
@@ -76,11 +76,11 @@ private slots:
             QVERIFY(disk.Active());
             Click(Control(window, "btnSerialiser"));
         }
-        QCOMPARE(errors.shown().size(), 1);
-        QCOMPARE(errors.shown().front().caption, QStringLiteral("Erreur"));
-        QCOMPARE(errors.shown().front().text, QStringLiteral("Erreur d'écriture dans le flux."));
-        QCOMPARE(ReadBytes(fixture.path(QStringLiteral("demo.json"))), OnePerson);
-        QCOMPARE(QDir(fixture.path(QString()))
+        QCOMPARE(errors.AllShown().size(), 1);
+        QCOMPARE(errors.AllShown().front().Caption, QStringLiteral("Erreur"));
+        QCOMPARE(errors.AllShown().front().Text, QStringLiteral("Erreur d'écriture dans le flux."));
+        QCOMPARE(ReadBytes(fixture.FilePath(QStringLiteral("demo.json"))), OnePerson);
+        QCOMPARE(QDir(fixture.FilePath(QString()))
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("demo.json")});
         const QString shown = Document(window);
@@ -88,8 +88,9 @@ private slots:
 
         // Once there is room again, the same command writes what the text area shows.
         Click(Control(window, "btnSerialiser"));
-        QCOMPARE(errors.shown().size(), 1);
-        QCOMPARE(QString::fromLatin1(ReadBytes(fixture.path(QStringLiteral("demo.json")))), shown);
+        QCOMPARE(errors.AllShown().size(), 1);
+        QCOMPARE(QString::fromLatin1(ReadBytes(fixture.FilePath(QStringLiteral("demo.json")))),
+                 shown);
     }
 };
 

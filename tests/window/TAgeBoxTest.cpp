@@ -193,12 +193,12 @@ void TAgeBoxTest::userActions_giveTheShownValue() {
 
     Window window;
     QVERIFY(window.Ready());
-    window.box->setValue(start);
+    window.box->SetAge(start);
     for (const Action& action : script)
         window.Perform(action);
 
     QCOMPARE(window.box->text(), shown);
-    QCOMPARE(window.box->value(), value);
+    QCOMPARE(window.box->Age(), value);
     QCOMPARE(window.box->Value(), static_cast<double>(value));
     QCOMPARE(window.box->selectedText(), selected);
 }
@@ -217,12 +217,12 @@ void TAgeBoxTest::buttonClick_commitsBeforeTheButtonRuns() {
 
 void TAgeBoxTest::setValue_limitsAndShows() {
     TAgeBox box;
-    QSignalSpy changes(&box, &TAgeBox::valueChanged);
-    box.setValue(151);
-    box.setValue(200);
+    QSignalSpy changes(&box, &TAgeBox::AgeChanged);
+    box.SetAge(151);
+    box.SetAge(200);
     QCOMPARE(box.text(), QStringLiteral("150"));
-    box.setValue(-1);
-    QCOMPARE(box.value(), 0);
+    box.SetAge(-1);
+    QCOMPARE(box.Age(), 0);
     QCOMPARE(changes.count(), 2);
 }
 

@@ -68,7 +68,7 @@ private slots:
         int runs = 0;
         TApplication::Guarded([&runs] { ++runs; });
         QCOMPARE(runs, 1);
-        QVERIFY(errors.shown().isEmpty());
+        QVERIFY(errors.AllShown().isEmpty());
     }
 
     void guarded_error_showsItsMessageInTheErrorBoxThenGoesOn_data() {
@@ -94,12 +94,12 @@ private slots:
         TApplication::Guarded([&] { throw Exception(ToU16String(message)); });
         wentOn = true;
         QVERIFY(wentOn);
-        QCOMPARE(errors.shown().size(), 1);
-        QCOMPARE(errors.shown().front().caption, QStringLiteral("Erreur"));
-        QCOMPARE(errors.shown().front().text, shown);
-        QCOMPARE(errors.shown().front().icon, QMessageBox::Critical);
-        QCOMPARE(errors.shown().front().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(errors.shown().front().owner, &owner);
+        QCOMPARE(errors.AllShown().size(), 1);
+        QCOMPARE(errors.AllShown().front().Caption, QStringLiteral("Erreur"));
+        QCOMPARE(errors.AllShown().front().Text, shown);
+        QCOMPARE(errors.AllShown().front().Icon, QMessageBox::Critical);
+        QCOMPARE(errors.AllShown().front().Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(errors.AllShown().front().Owner, &owner);
     }
 
     // The desktop finds the program's entry, and with it the icon, by these names.
@@ -116,15 +116,15 @@ private slots:
             QVERIFY2(drawn.contains(QSize(size, size)), qPrintable(QString::number(size)));
         ErrorBoxWatch errors;
         TApplication::Guarded([] { throw std::runtime_error("échec"); });
-        QCOMPARE(errors.shown().size(), 1);
-        QCOMPARE(errors.shown().front().windowIcon.availableSizes(), drawn);
+        QCOMPARE(errors.AllShown().size(), 1);
+        QCOMPARE(errors.AllShown().front().WindowIcon.availableSizes(), drawn);
     }
 
     void guarded_standardError_showsItsText() {
         ErrorBoxWatch errors;
         TApplication::Guarded([] { throw std::runtime_error("échec"); });
-        QCOMPARE(errors.shown().size(), 1);
-        QCOMPARE(errors.shown().front().text, QStringLiteral("échec."));
+        QCOMPARE(errors.AllShown().size(), 1);
+        QCOMPARE(errors.AllShown().front().Text, QStringLiteral("échec."));
     }
 
     void handlerError_inAnyControl_showsItsMessageThenGoesOn_data() {
@@ -166,9 +166,9 @@ private slots:
                             QStringLiteral("Panne de ") + control);
         ErrorBoxWatch errors;
         action(window);
-        QTRY_COMPARE(errors.shown().size(), 1);
-        QCOMPARE(errors.shown().front().caption, QStringLiteral("Erreur"));
-        QCOMPARE(errors.shown().front().text, QStringLiteral("Panne de ") + control + '.');
+        QTRY_COMPARE(errors.AllShown().size(), 1);
+        QCOMPARE(errors.AllShown().front().Caption, QStringLiteral("Erreur"));
+        QCOMPARE(errors.AllShown().front().Text, QStringLiteral("Panne de ") + control + '.');
 
         // The event loop goes on, and so do the controls and the commands: a drawer opened
         // all the same, and closes with a click beside it.
@@ -182,7 +182,7 @@ private slots:
         const auto* memJSON = Control<TTextArea>(window, "memJSON");
         QCOMPARE(ToQString(memJSON->lines().Text()),
                  QStringLiteral("{\"ownsObjects\":true,\"listHelper\":[0],\"items\":[]}"));
-        QCOMPARE(errors.shown().size(), 1);
+        QCOMPARE(errors.AllShown().size(), 1);
     }
 
     // The last test: Run keeps the main window until the application object goes.

@@ -37,14 +37,14 @@ bool InSight(const QAbstractItemView& view, int row) {
 
 // What a reader hears from the list: an event's kind and the row it is about (-1: the list).
 struct THeard {
-    QAccessible::Event type;
-    int row;
+    QAccessible::Event Type;
+    int Row;
     bool operator==(const THeard&) const = default;
 };
 
 char* toString(const THeard& heard) {
     return QTest::toString(
-        QStringLiteral("%1 row %2").arg(qAccessibleEventString(heard.type)).arg(heard.row));
+        QStringLiteral("%1 row %2").arg(qAccessibleEventString(heard.Type)).arg(heard.Row));
 }
 
 // Stands for a screen reader while it lives, which the offscreen platform has none of: it

@@ -41,9 +41,9 @@ private slots:
         using Orientation = TDevice::TOrientation;
         QTest::addColumn<TDevice>("device");
         QTest::addColumn<TDrawerPresentation>("presentation");
-        auto row = [](const char* what, Kind kind, Orientation orientation, bool paneSystem,
-                      bool largeScreen, TDrawerPresentation presentation) {
-            QTest::newRow(what) << TDevice{kind, orientation, paneSystem, largeScreen}
+        auto row = [](const char* what, Kind kind, Orientation orientation, bool PaneSystem,
+                      bool LargeScreen, TDrawerPresentation presentation) {
+            QTest::newRow(what) << TDevice{kind, orientation, PaneSystem, LargeScreen}
                                 << presentation;
         };
         using enum TDrawerPresentation;
@@ -68,7 +68,7 @@ private slots:
     }
 
     void start_closedAndInvisibleAsNavigationPane() {
-        QCOMPARE(Drawer(Window())->presentation(), TDrawerPresentation::NavigationPane);
+        QCOMPARE(Drawer(Window())->Presentation(), TDrawerPresentation::NavigationPane);
         QCOMPARE(Drawer(Window())->width(), 0);
         QVERIFY(!Drawer(Window())->isVisible());
         QVERIFY(!Shade(Window())->isVisible());
@@ -102,9 +102,9 @@ private slots:
         QVERIFY(Opened(Window()));
         Click(Control(Window(), "btnSerialiser"));
         QVERIFY(Closed(Window()));
-        QVERIFY(!QFile::exists(Fixture().path("demo.json")));
+        QVERIFY(!QFile::exists(Fixture().FilePath("demo.json")));
         Click(Control(Window(), "btnSerialiser"));
-        QVERIFY(QFile::exists(Fixture().path("demo.json")));
+        QVERIFY(QFile::exists(Fixture().FilePath("demo.json")));
     }
 
     void shadeClick_onMasterButtonPlace_closes() {

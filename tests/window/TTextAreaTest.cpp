@@ -22,7 +22,7 @@ using Position = Lines::Position;
 Q_DECLARE_METATYPE(Position)
 
 char* toString(const Position& p) {
-    return QTest::toString(QStringLiteral("(%1, %2)").arg(p.line).arg(p.column));
+    return QTest::toString(QStringLiteral("(%1, %2)").arg(p.Line).arg(p.Column));
 }
 
 namespace {
@@ -115,34 +115,34 @@ private slots:
 
 private:
     void setText(const QString& text, Position caret = {});
-    QPoint pointOf(Position p) const;
-    QString text() const { return ToQString(fArea->lines().Text()); }
+    QPoint PointOf(Position p) const;
+    QString text() const { return ToQString(FArea->lines().Text()); }
 
-    std::unique_ptr<TTextArea> fArea;
+    std::unique_ptr<TTextArea> FArea;
 };
 
 void TTextAreaTest::init() {
-    fArea = std::make_unique<TTextArea>();
-    fArea->resize(400, 200);
-    fArea->show();
-    fArea->activateWindow();
-    fArea->setFocus();
-    QVERIFY(QTest::qWaitForWindowActive(fArea.get()));
+    FArea = std::make_unique<TTextArea>();
+    FArea->resize(400, 200);
+    FArea->show();
+    FArea->activateWindow();
+    FArea->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(FArea.get()));
     QGuiApplication::clipboard()->clear();
 }
 
 void TTextAreaTest::cleanup() {
-    fArea.reset();
+    FArea.reset();
 }
 
 void TTextAreaTest::setText(const QString& text, Position caret) {
-    fArea->lines().SetText(ToU16String(text));
-    fArea->setSelection(caret, caret);
+    FArea->lines().SetText(ToU16String(text));
+    FArea->SetSelection(caret, caret);
 }
 
 // The left edge of the character at `p`, where a click puts the caret before it.
-QPoint TTextAreaTest::pointOf(Position p) const {
-    const QRect rect = fArea->characterRect(p);
+QPoint TTextAreaTest::PointOf(Position p) const {
+    const QRect rect = FArea->CharacterRect(p);
     return QPoint(rect.left() + 1, rect.center().y());
 }
 
@@ -312,10 +312,10 @@ void TTextAreaTest::keys_editTheText() {
     QFETCH(Position, expectedCaret);
     setText(initial, caret);
 
-    Keys(keys).simulate(fArea.get());
+    Keys(keys).simulate(FArea.get());
 
     QCOMPARE(text(), expected);
-    QCOMPARE(fArea->caret(), expectedCaret);
+    QCOMPARE(FArea->Caret(), expectedCaret);
 }
 
 void TTextAreaTest::undoRedo_restoreEachStep_data() {
@@ -385,57 +385,57 @@ void TTextAreaTest::undoRedo_restoreEachStep() {
     QFETCH(QString, redoKeys);
     QFETCH(QString, afterRedo);
     setText(initial, caret);
-    Keys(keys).simulate(fArea.get());
+    Keys(keys).simulate(FArea.get());
 
-    Keys(undoKeys).simulate(fArea.get());
+    Keys(undoKeys).simulate(FArea.get());
     QCOMPARE(text(), afterUndo);
-    Keys(redoKeys).simulate(fArea.get());
+    Keys(redoKeys).simulate(FArea.get());
     QCOMPARE(text(), afterRedo);
 }
 
 void TTextAreaTest::clipboard_copyCutPaste() {
     setText("one two", {0, 4});
-    Keys("<^+End><^C>").simulate(fArea.get());
+    Keys("<^+End><^C>").simulate(FArea.get());
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("two"));
     QCOMPARE(text(), QString("one two"));
 
-    Keys("<^Home><^+Right><^X>").simulate(fArea.get());
+    Keys("<^Home><^+Right><^X>").simulate(FArea.get());
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("one "));
     QCOMPARE(text(), QString("two"));
 
     QGuiApplication::clipboard()->setText("a\nb");
-    Keys("<^End><^V>").simulate(fArea.get());
+    Keys("<^End><^V>").simulate(FArea.get());
     QCOMPARE(text(), QString("twoa\r\nb"));
-    QCOMPARE(fArea->lines().Count(), std::size_t{2});
-    QCOMPARE(fArea->caret(), (Position{1, 1}));
+    QCOMPARE(FArea->lines().Count(), std::size_t{2});
+    QCOMPARE(FArea->Caret(), (Position{1, 1}));
 }
 
 void TTextAreaTest::click_placesCaret_shiftClickExtends() {
     setText("abcdefgh\r\nijkl");
-    fArea->clearFocus();
-    QTest::mouseClick(fArea->viewport(), Qt::LeftButton, {}, pointOf({0, 2}));
-    QCOMPARE(fArea->caret(), (Position{0, 2}));
-    QVERIFY(!fArea->hasSelection());
-    QVERIFY(fArea->hasFocus());
+    FArea->clearFocus();
+    QTest::mouseClick(FArea->viewport(), Qt::LeftButton, {}, PointOf({0, 2}));
+    QCOMPARE(FArea->Caret(), (Position{0, 2}));
+    QVERIFY(!FArea->HasSelection());
+    QVERIFY(FArea->hasFocus());
 
-    QTest::mouseClick(fArea->viewport(), Qt::LeftButton, Qt::ShiftModifier, pointOf({1, 3}));
-    QCOMPARE(fArea->caret(), (Position{1, 3}));
-    QCOMPARE(fArea->selectedText(), QString("cdefgh\r\nijk"));
+    QTest::mouseClick(FArea->viewport(), Qt::LeftButton, Qt::ShiftModifier, PointOf({1, 3}));
+    QCOMPARE(FArea->Caret(), (Position{1, 3}));
+    QCOMPARE(FArea->SelectedText(), QString("cdefgh\r\nijk"));
 
-    const QPoint pastTheEnd = pointOf({1, 4}) + QPoint(100, 0);
-    QTest::mouseClick(fArea->viewport(), Qt::LeftButton, {}, pastTheEnd);
-    QCOMPARE(fArea->caret(), (Position{1, 4}));
+    const QPoint pastTheEnd = PointOf({1, 4}) + QPoint(100, 0);
+    QTest::mouseClick(FArea->viewport(), Qt::LeftButton, {}, pastTheEnd);
+    QCOMPARE(FArea->Caret(), (Position{1, 4}));
 }
 
 void TTextAreaTest::drag_selects() {
     setText("abcdefgh");
-    QTest::mousePress(fArea->viewport(), Qt::LeftButton, {}, pointOf({0, 1}));
-    QMouseEvent move(QEvent::MouseMove, pointOf({0, 5}),
-                     fArea->viewport()->mapToGlobal(pointOf({0, 5})), Qt::NoButton, Qt::LeftButton,
+    QTest::mousePress(FArea->viewport(), Qt::LeftButton, {}, PointOf({0, 1}));
+    QMouseEvent move(QEvent::MouseMove, PointOf({0, 5}),
+                     FArea->viewport()->mapToGlobal(PointOf({0, 5})), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
-    QApplication::sendEvent(fArea->viewport(), &move);
-    QTest::mouseRelease(fArea->viewport(), Qt::LeftButton, {}, pointOf({0, 5}));
-    QCOMPARE(fArea->selectedText(), QString("bcde"));
+    QApplication::sendEvent(FArea->viewport(), &move);
+    QTest::mouseRelease(FArea->viewport(), Qt::LeftButton, {}, PointOf({0, 5}));
+    QCOMPARE(FArea->SelectedText(), QString("bcde"));
 }
 
 void TTextAreaTest::doubleClick_selectsWord_data() {
@@ -465,37 +465,37 @@ void TTextAreaTest::doubleClick_selectsWord() {
     QFETCH(QString, expected);
     setText(initial);
 
-    QTest::mouseDClick(fArea->viewport(), Qt::LeftButton, {}, pointOf(at));
+    QTest::mouseDClick(FArea->viewport(), Qt::LeftButton, {}, PointOf(at));
 
-    QCOMPARE(fArea->selectedText(), expected);
+    QCOMPARE(FArea->SelectedText(), expected);
 }
 
 void TTextAreaTest::commandsSetText_keptAsIs_resetsCaretAndHistory() {
     setText("old", {0, 3});
-    Keys("abc").simulate(fArea.get());
-    QVERIFY(fArea->isUndoAvailable());
+    Keys("abc").simulate(FArea.get());
+    QVERIFY(FArea->IsUndoAvailable());
 
     const std::u16string document = u"{\"ownsObjects\":true,\"listHelper\":[0],\"items\":[]}";
-    fArea->lines().SetText(document);
+    FArea->lines().SetText(document);
 
-    QVERIFY(fArea->lines().Text() == document);
-    QCOMPARE(fArea->caret(), Position{});
-    QVERIFY(!fArea->hasSelection());
-    QVERIFY(!fArea->isUndoAvailable());
-    Keys("<^Z>").simulate(fArea.get());
-    QVERIFY(fArea->lines().Text() == document);
+    QVERIFY(FArea->lines().Text() == document);
+    QCOMPARE(FArea->Caret(), Position{});
+    QVERIFY(!FArea->HasSelection());
+    QVERIFY(!FArea->IsUndoAvailable());
+    Keys("<^Z>").simulate(FArea.get());
+    QVERIFY(FArea->lines().Text() == document);
 
-    fArea->lines().Clear();
-    QCOMPARE(fArea->lines().Count(), std::size_t{0});
+    FArea->lines().Clear();
+    QCOMPARE(FArea->lines().Count(), std::size_t{0});
     QCOMPARE(text(), QString());
 }
 
 void TTextAreaTest::typedText_isInTheLines() {
     setText("");
-    Keys("ab<Return>cd").simulate(fArea.get());
-    QCOMPARE(fArea->lines().Count(), std::size_t{2});
-    QVERIFY(fArea->lines()[0] == u"ab");
-    QVERIFY(fArea->lines()[1] == u"cd");
+    Keys("ab<Return>cd").simulate(FArea.get());
+    QCOMPARE(FArea->lines().Count(), std::size_t{2});
+    QVERIFY(FArea->lines()[0] == u"ab");
+    QVERIFY(FArea->lines()[1] == u"cd");
 }
 
 void TTextAreaTest::contextMenu_frenchActions_enabledAsUsual_data() {
@@ -536,11 +536,11 @@ void TTextAreaTest::contextMenu_frenchActions_enabledAsUsual() {
     QFETCH(QString, clipboard);
     QFETCH(QString, enabled);
     setText(initial);
-    Keys(keys).simulate(fArea.get());
+    Keys(keys).simulate(FArea.get());
     if (!clipboard.isEmpty())
         QGuiApplication::clipboard()->setText(clipboard);
 
-    std::unique_ptr<QMenu> menu(fArea->createContextMenu());
+    std::unique_ptr<QMenu> menu(FArea->CreateContextMenu());
 
     QStringList texts;
     QStringList enabledTexts;
@@ -559,13 +559,13 @@ void TTextAreaTest::contextMenu_frenchActions_enabledAsUsual() {
 void TTextAreaTest::contextMenu_actionsAct() {
     setText("abc def");
     const auto trigger = [this](const QString& text) {
-        std::unique_ptr<QMenu> menu(fArea->createContextMenu());
+        std::unique_ptr<QMenu> menu(FArea->CreateContextMenu());
         for (QAction* action : menu->actions())
             if (action->text() == text)
                 action->trigger();
     };
     trigger("Tout sélectionner");
-    QCOMPARE(fArea->selectedText(), QString("abc def"));
+    QCOMPARE(FArea->SelectedText(), QString("abc def"));
     trigger("Copier");
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("abc def"));
     trigger("Supprimer");
@@ -577,7 +577,7 @@ void TTextAreaTest::contextMenu_actionsAct() {
     trigger("Coller");
     trigger("Coller");
     QCOMPARE(text(), QString("abc defabc def"));
-    Keys("<^Left><+End>").simulate(fArea.get());
+    Keys("<^Left><+End>").simulate(FArea.get());
     trigger("Couper");
     QCOMPARE(text(), QString("abc defabc "));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("def"));
@@ -587,57 +587,57 @@ void TTextAreaTest::longLine_endScrolledIntoView_isPainted() {
     const std::size_t length = 10'000'000;
     std::u16string line(length - 4, u'x');
     line += u"FIN>";
-    fArea->lines().SetText(line);
-    QCOMPARE(fArea->firstVisible(), Position{});
+    FArea->lines().SetText(line);
+    QCOMPARE(FArea->FirstVisible(), Position{});
 
-    QScrollBar* bar = fArea->horizontalScrollBar();
+    QScrollBar* bar = FArea->horizontalScrollBar();
     QTRY_VERIFY(bar->isVisible());
     bar->setValue(bar->maximum());
 
     QCOMPARE(std::size_t(bar->maximum() + bar->pageStep()), length + 1);
-    QVERIFY(fArea->visibleText(0).endsWith("FIN>"));
-    QCOMPARE(fArea->firstVisible().column, std::size_t(bar->maximum()));
-    const QImage image = fArea->viewport()->grab().toImage();
+    QVERIFY(FArea->VisibleText(0).endsWith("FIN>"));
+    QCOMPARE(FArea->FirstVisible().Column, std::size_t(bar->maximum()));
+    const QImage image = FArea->viewport()->grab().toImage();
     QVERIFY(HasInk(
         image,
-        fArea->characterRect({0, length - 4}).united(fArea->characterRect({0, length - 1}))));
-    QVERIFY(!HasInk(image, fArea->characterRect({0, length}).adjusted(1, 0, 0, 0)));
+        FArea->CharacterRect({0, length - 4}).united(FArea->CharacterRect({0, length - 1}))));
+    QVERIFY(!HasInk(image, FArea->CharacterRect({0, length}).adjusted(1, 0, 0, 0)));
 }
 
 void TTextAreaTest::longLine_typingAtEnd_staysInView() {
-    fArea->lines().SetText(std::u16string(10'000'000, u'x'));
-    Keys("<^End>END").simulate(fArea.get());
+    FArea->lines().SetText(std::u16string(10'000'000, u'x'));
+    Keys("<^End>END").simulate(FArea.get());
 
-    QCOMPARE(fArea->caret(), (Position{0, 10'000'003}));
-    QVERIFY(fArea->visibleText(0).endsWith("xEND"));
-    QCOMPARE(fArea->lines()[0].size(), std::size_t{10'000'003});
-    const QImage image = fArea->viewport()->grab().toImage();
-    QVERIFY(HasInk(image, fArea->characterRect({0, 10'000'000})));
+    QCOMPARE(FArea->Caret(), (Position{0, 10'000'003}));
+    QVERIFY(FArea->VisibleText(0).endsWith("xEND"));
+    QCOMPARE(FArea->lines()[0].size(), std::size_t{10'000'003});
+    const QImage image = FArea->viewport()->grab().toImage();
+    QVERIFY(HasInk(image, FArea->CharacterRect({0, 10'000'000})));
 }
 
 void TTextAreaTest::scrollBars_onlyWhenNeeded() {
     setText("short");
-    QCOMPARE(fArea->horizontalScrollBar()->maximum(), 0);
-    QCOMPARE(fArea->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(FArea->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(FArea->verticalScrollBar()->maximum(), 0);
 
     setText(QString(1000, u'a'));
-    QVERIFY(fArea->horizontalScrollBar()->maximum() > 0);
-    QCOMPARE(fArea->verticalScrollBar()->maximum(), 0);
-    Keys("<^A><Delete>").simulate(fArea.get());
-    QCOMPARE(fArea->horizontalScrollBar()->maximum(), 0);
-    QTest::keyClicks(fArea.get(), QString(200, u'b'));
-    QVERIFY(fArea->horizontalScrollBar()->maximum() > 0);
-    QCOMPARE(fArea->firstVisible().column, std::size_t(fArea->horizontalScrollBar()->maximum()));
+    QVERIFY(FArea->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(FArea->verticalScrollBar()->maximum(), 0);
+    Keys("<^A><Delete>").simulate(FArea.get());
+    QCOMPARE(FArea->horizontalScrollBar()->maximum(), 0);
+    QTest::keyClicks(FArea.get(), QString(200, u'b'));
+    QVERIFY(FArea->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(FArea->FirstVisible().Column, std::size_t(FArea->horizontalScrollBar()->maximum()));
 
     QStringList many;
     for (int i = 0; i < 100; ++i)
         many << QString::number(i);
     setText(many.join("\r\n"));
-    QCOMPARE(fArea->horizontalScrollBar()->maximum(), 0);
-    QVERIFY(fArea->verticalScrollBar()->maximum() > 0);
-    Keys("<^End>").simulate(fArea.get());
-    QCOMPARE(fArea->firstVisible().line, std::size_t(fArea->verticalScrollBar()->maximum()));
-    QCOMPARE(fArea->visibleText(99), QString("99"));
+    QCOMPARE(FArea->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(FArea->verticalScrollBar()->maximum() > 0);
+    Keys("<^End>").simulate(FArea.get());
+    QCOMPARE(FArea->FirstVisible().Line, std::size_t(FArea->verticalScrollBar()->maximum()));
+    QCOMPARE(FArea->VisibleText(99), QString("99"));
 }
 
 void TTextAreaTest::wheel_scrollsLinesOrColumns_data() {
@@ -661,26 +661,26 @@ void TTextAreaTest::wheel_scrollsLinesOrColumns() {
         lines << QString(500, u'a');
     setText(lines.join("\r\n"));
 
-    const QPoint inside = fArea->viewport()->rect().center();
-    QWheelEvent wheel(inside, fArea->viewport()->mapToGlobal(inside), QPoint(), angle, Qt::NoButton,
+    const QPoint inside = FArea->viewport()->rect().center();
+    QWheelEvent wheel(inside, FArea->viewport()->mapToGlobal(inside), QPoint(), angle, Qt::NoButton,
                       modifiers, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(fArea->viewport(), &wheel);
+    QApplication::sendEvent(FArea->viewport(), &wheel);
 
-    const Position first = fArea->firstVisible();
-    QCOMPARE(first.column > 0, sideways);
-    QCOMPARE(first.line > 0, !sideways);
+    const Position first = FArea->FirstVisible();
+    QCOMPARE(first.Column > 0, sideways);
+    QCOMPARE(first.Line > 0, !sideways);
 }
 
 void TTextAreaTest::focus_showsGlow_styleSheetCanReplaceIt() {
     const QColor glow(0xF0, 0xAB, 0xA6);
-    QVERIFY(fArea->hasFocus());
-    QCOMPARE(fArea->grab().toImage().pixelColor(0, 0), glow);
+    QVERIFY(FArea->hasFocus());
+    QCOMPARE(FArea->grab().toImage().pixelColor(0, 0), glow);
 
-    fArea->setStyleSheet("TTextArea { border: 2px solid #0000FF; } "
+    FArea->setStyleSheet("TTextArea { border: 2px solid #0000FF; } "
                          "TTextArea:focus { border: 2px solid #00FF00; }");
-    QCOMPARE(fArea->grab().toImage().pixelColor(0, 0), QColor(0x00, 0xFF, 0x00));
-    fArea->clearFocus();
-    QCOMPARE(fArea->grab().toImage().pixelColor(0, 0), QColor(0x00, 0x00, 0xFF));
+    QCOMPARE(FArea->grab().toImage().pixelColor(0, 0), QColor(0x00, 0xFF, 0x00));
+    FArea->clearFocus();
+    QCOMPARE(FArea->grab().toImage().pixelColor(0, 0), QColor(0x00, 0x00, 0xFF));
 }
 
 void TTextAreaTest::windowShortcuts_leaveEditingKeysToTheArea_data() {
@@ -717,7 +717,7 @@ void TTextAreaTest::windowShortcuts_leaveEditingKeysToTheArea() {
     area->setFocus();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     area->lines().SetText(u"a");
-    area->setSelection({0, 1}, {0, 1});
+    area->SetSelection({0, 1}, {0, 1});
 
     Keys(keys).simulate(area);
     if (windowGetsIt)
@@ -728,12 +728,12 @@ void TTextAreaTest::windowShortcuts_leaveEditingKeysToTheArea() {
 }
 
 void TTextAreaTest::selectionColour_isTranslucentGreyBlue() {
-    QCOMPARE(fArea->palette().color(QPalette::Highlight), QColor(196, 204, 208, 127));
+    QCOMPARE(FArea->palette().color(QPalette::Highlight), QColor(196, 204, 208, 127));
 }
 
 void TTextAreaTest::accessibility_exposesEditableText() {
     setText("ab\r\ncde", {1, 1});
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(fArea.get());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(FArea.get());
     QVERIFY(accessible);
     QCOMPARE(accessible->role(), QAccessible::EditableText);
     QVERIFY(accessible->state().editable);
@@ -760,7 +760,7 @@ void TTextAreaTest::accessibility_exposesEditableText() {
     QCOMPARE(textInterface->textAtOffset(7, QAccessible::CharBoundary, &start, &end), QString());
 
     textInterface->setSelection(0, 1, 5);
-    QCOMPARE(fArea->selectedText(), QString("b\r\nc"));
+    QCOMPARE(FArea->SelectedText(), QString("b\r\nc"));
     QCOMPARE(textInterface->selectionCount(), 1);
     textInterface->selection(0, &start, &end);
     QCOMPARE(start, 1);
@@ -810,18 +810,18 @@ QImage Shot(QWidget* viewport) {
 // editor draws for the same text and font: the same glyphs at the same places, up to where
 // the line stands in the widget.
 void TTextAreaTest::mixedScripts_drawnAsQtDrawsThem() {
-    fArea->clearFocus();
+    FArea->clearFocus();
     setText(MixedScripts);
     QPlainTextEdit peer;
-    peer.setFont(fArea->font());
+    peer.setFont(FArea->font());
     peer.setLineWrapMode(QPlainTextEdit::NoWrap);
     peer.setCursorWidth(0);
     peer.setPlainText(MixedScripts);
-    peer.resize(fArea->size());
+    peer.resize(FArea->size());
     peer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&peer));
 
-    const QImage ours = Ink(Shot(fArea->viewport()));
+    const QImage ours = Ink(Shot(FArea->viewport()));
     const QImage theirs = Ink(Shot(peer.viewport()));
     ours.save(QDir::temp().filePath(QStringLiteral("mixed-ours.png")));
     theirs.save(QDir::temp().filePath(QStringLiteral("mixed-qt.png")));
@@ -837,18 +837,18 @@ void TTextAreaTest::mixedScripts_drawnAsQtDrawsThem() {
 void TTextAreaTest::mixedScripts_clickAndCaretFollowTheGlyphs() {
     setText(MixedScripts);
     const std::size_t cjk = std::size_t(MixedScripts.indexOf(QChar(0x65E5)));
-    const QRect wide = fArea->characterRect({0, cjk});
-    const QRect letter = fArea->characterRect({0, 0});
+    const QRect wide = FArea->CharacterRect({0, cjk});
+    const QRect letter = FArea->CharacterRect({0, 0});
     QVERIFY(wide.width() > letter.width());
-    QTest::mouseClick(fArea->viewport(), Qt::LeftButton, {},
+    QTest::mouseClick(FArea->viewport(), Qt::LeftButton, {},
                       QPoint(wide.left() + 2, wide.center().y()));
-    QCOMPARE(fArea->caret(), (Position{0, cjk}));
-    QTest::mouseClick(fArea->viewport(), Qt::LeftButton, {},
+    QCOMPARE(FArea->Caret(), (Position{0, cjk}));
+    QTest::mouseClick(FArea->viewport(), Qt::LeftButton, {},
                       QPoint(wide.right() - 1, wide.center().y()));
-    QCOMPARE(fArea->caret(), (Position{0, cjk + 1}));
+    QCOMPARE(FArea->Caret(), (Position{0, cjk + 1}));
     const std::size_t accented = std::size_t(MixedScripts.indexOf(QChar(0x0301))) - 1;
     // Rounded to whole pixels, the two may differ by one.
-    QVERIFY(qAbs(fArea->characterRect({0, accented}).width() - letter.width()) <= 1);
+    QVERIFY(qAbs(FArea->CharacterRect({0, accented}).width() - letter.width()) <= 1);
 }
 
 // Each CJK character is about two advances wide: the end of a line of them is still reached,
@@ -856,18 +856,18 @@ void TTextAreaTest::mixedScripts_clickAndCaretFollowTheGlyphs() {
 void TTextAreaTest::wideCharacters_endOfLineScrolledIntoView() {
     const QString line = QString(300, QChar(0x65E5)) + QStringLiteral("x");
     setText(line);
-    Keys("<End>").simulate(fArea.get());
-    const QRect last = fArea->characterRect({0, std::size_t(line.size() - 1)});
+    Keys("<End>").simulate(FArea.get());
+    const QRect last = FArea->CharacterRect({0, std::size_t(line.size() - 1)});
     QVERIFY(last.left() >= 0);
-    QVERIFY(last.right() < fArea->viewport()->width());
-    const QImage image = fArea->viewport()->grab().toImage();
+    QVERIFY(last.right() < FArea->viewport()->width());
+    const QImage image = FArea->viewport()->grab().toImage();
     QVERIFY(HasInk(image, last));
 
-    Keys("<Home>").simulate(fArea.get());
-    QScrollBar* bar = fArea->horizontalScrollBar();
+    Keys("<Home>").simulate(FArea.get());
+    QScrollBar* bar = FArea->horizontalScrollBar();
     bar->setValue(bar->maximum());
-    QVERIFY(fArea->characterRect({0, std::size_t(line.size() - 1)}).right() <
-            fArea->viewport()->width());
+    QVERIFY(FArea->CharacterRect({0, std::size_t(line.size() - 1)}).right() <
+            FArea->viewport()->width());
 }
 
 QTEST_MAIN(TTextAreaTest)

@@ -62,7 +62,7 @@ private slots:
     }
 
     void command_runsUnderTheBusyCursor() {
-        WriteBytes(Fixture().path(QStringLiteral("demo.json")), OnePerson);
+        WriteBytes(Fixture().FilePath(QStringLiteral("demo.json")), OnePerson);
         QList<int> shapes;
         QObject watch;
         connect(Control<TListBox>(Window(), "ListBox1")->model(), &QAbstractItemModel::modelReset,
@@ -77,7 +77,7 @@ private slots:
     }
 
     void failingCommand_restoresTheCursorBeforeTheErrorBox() {
-        WriteBytes(Fixture().path(QStringLiteral("demo.json")), "pas du JSON");
+        WriteBytes(Fixture().FilePath(QStringLiteral("demo.json")), "pas du JSON");
         bool busyDuringBox = true;
         QTimer probe;
         connect(&probe, &QTimer::timeout, this, [&busyDuringBox] {
@@ -87,7 +87,7 @@ private slots:
         probe.start(1);
         ErrorBoxWatch boxes;
         Click(Control(Window(), "btnCharger"));
-        QTRY_COMPARE(boxes.shown().size(), 1);
+        QTRY_COMPARE(boxes.AllShown().size(), 1);
         QVERIFY(!busyDuringBox);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
@@ -113,7 +113,7 @@ private slots:
     void contextMenu_showsDisabledItemsGreyed() {
         QGuiApplication::clipboard()->setText(QStringLiteral("x"));
         auto* area = Control<TTextArea>(Window(), "memJSON");
-        std::unique_ptr<QMenu> menu(area->createContextMenu());
+        std::unique_ptr<QMenu> menu(area->CreateContextMenu());
         menu->popup(area->mapToGlobal(QPoint(10, 10)));
         QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
         const QImage image = Shot(menu.get());
@@ -134,7 +134,7 @@ private slots:
     }
 
     void selectedRow_keepsItsTextInPlace() {
-        WriteBytes(Fixture().path(QStringLiteral("demo.json")), OnePerson);
+        WriteBytes(Fixture().FilePath(QStringLiteral("demo.json")), OnePerson);
         Click(Control(Window(), "btnCharger"));
         auto* list = Control<TListBox>(Window(), "ListBox1");
         const QRect row = list->visualRect(list->model()->index(0, 0));

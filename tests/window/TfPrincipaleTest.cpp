@@ -270,12 +270,12 @@ private slots:
         Create(Window(), QStringLiteral("Durand"), QStringLiteral("Zoé"), QStringLiteral("7"));
         QVERIFY(DrawerClosed(Window()));
         Click(Control(Window(), "btnSerialiser"));
-        QCOMPARE(ReadBytes(Fixture().path("demo.json")), TwoPersons);
+        QCOMPARE(ReadBytes(Fixture().FilePath("demo.json")), TwoPersons);
         QCOMPARE(Document(Window()), QString::fromLatin1(TwoPersons));
     }
 
     void charger_readsTheFileIntoANewList() {
-        WriteBytes(Fixture().path("demo.json"), ThreePersons);
+        WriteBytes(Fixture().FilePath("demo.json"), ThreePersons);
         Click(Control(Window(), "btnCharger"));
         QCOMPARE(Rows(Window()),
                  (QStringList{QStringLiteral("Martin Paul (42)"), QStringLiteral("Durand Zoé (7)"),
@@ -291,11 +291,11 @@ private slots:
         ErrorBoxWatch errors;
         Click(Control(Window(), "btnCharger"));
         QCOMPARE(Rows(Window()), QStringList{QStringLiteral("Roy Anne (30)")});
-        QVERIFY(errors.shown().isEmpty());
+        QVERIFY(errors.AllShown().isEmpty());
     }
 
     void effacer_emptiesListAndTextAndKeepsTheFile() {
-        WriteBytes(Fixture().path("demo.json"), TwoPersons);
+        WriteBytes(Fixture().FilePath("demo.json"), TwoPersons);
         Click(Control(Window(), "btnCharger"));
         TObjectList<TPersonne>* loaded = Fixture().window().listePersonne();
         Click(Control(Window(), "btnEffacer"));
@@ -303,38 +303,38 @@ private slots:
         QCOMPARE(loaded->Count(), 0);
         QVERIFY(Rows(Window()).isEmpty());
         QVERIFY(Document(Window()).isEmpty());
-        QCOMPARE(ReadBytes(Fixture().path("demo.json")), TwoPersons);
+        QCOMPARE(ReadBytes(Fixture().FilePath("demo.json")), TwoPersons);
     }
 
     void error_malformedFile_showsTheMessageAndTheWindowGoesOn() {
         QVERIFY(DrawerOpen(Window()));
         Create(Window(), QStringLiteral("Roy"), QStringLiteral("Anne"), QStringLiteral("30"));
         QVERIFY(DrawerClosed(Window()));
-        WriteBytes(Fixture().path("demo.json"), "[1,2]");
+        WriteBytes(Fixture().FilePath("demo.json"), "[1,2]");
         ErrorBoxWatch errors;
         Click(Control(Window(), "btnCharger"));
-        QCOMPARE(errors.shown().size(), 1);
-        const ErrorBoxWatch::Shown box = errors.shown().front();
-        QCOMPARE(box.caption, QStringLiteral("Erreur"));
-        QCOMPARE(box.text, QStringLiteral("La valeur d'entrée n'est pas un objet valide."));
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(box.owner, &Window());
+        QCOMPARE(errors.AllShown().size(), 1);
+        const ErrorBoxWatch::Shown box = errors.AllShown().front();
+        QCOMPARE(box.Caption, QStringLiteral("Erreur"));
+        QCOMPARE(box.Text, QStringLiteral("La valeur d'entrée n'est pas un objet valide."));
+        QCOMPARE(box.Icon, QMessageBox::Critical);
+        QCOMPARE(box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(box.Owner, &Window());
         // The list stays; the text area shows what the file held; the next command works.
         QCOMPARE(Rows(Window()), QStringList{QStringLiteral("Roy Anne (30)")});
         QCOMPARE(Document(Window()), QStringLiteral("[1,2]"));
         Click(Control(Window(), "btnSerialiser"));
-        QCOMPARE(ReadBytes(Fixture().path("demo.json")), OnePerson);
+        QCOMPARE(ReadBytes(Fixture().FilePath("demo.json")), OnePerson);
     }
 
     void error_fileCannotBeCreated_showsTheDocumentAndTheMessage() {
-        QVERIFY(QDir(Fixture().path(QString())).mkdir(QStringLiteral("demo.json")));
+        QVERIFY(QDir(Fixture().FilePath(QString())).mkdir(QStringLiteral("demo.json")));
         ErrorBoxWatch errors;
         Click(Control(Window(), "btnSerialiser"));
-        QCOMPARE(errors.shown().size(), 1);
-        QVERIFY2(errors.shown().front().text.startsWith(
+        QCOMPARE(errors.AllShown().size(), 1);
+        QVERIFY2(errors.AllShown().front().Text.startsWith(
                      QStringLiteral("Impossible de créer le fichier \"")),
-                 qPrintable(errors.shown().front().text));
+                 qPrintable(errors.AllShown().front().Text));
         QCOMPARE(Document(Window()), EmptyList);
     }
 };

@@ -3,13 +3,13 @@
 #include <cstdlib>
 
 void AgeDrag::Press(int x, int y) {
-    fPressX = fStepX = x;
-    fPressY = fStepY = y;
-    fDirection = Direction::Undecided;
+    FPressX = FStepX = x;
+    FPressY = FStepY = y;
+    FDirection = Direction::Undecided;
 }
 
 int AgeDrag::Move(int x, int y) {
-    if (fDirection == Direction::Undecided)
+    if (FDirection == Direction::Undecided)
         return Decide(x, y);
     return Follow(x, y);
 }
@@ -17,21 +17,21 @@ int AgeDrag::Move(int x, int y) {
 // The pointer leaves the dead zone when it is more than 5 pixels away along either axis, so the
 // axis that wins is also the one that moved more than 5: the deciding move is always a step.
 int AgeDrag::Decide(int x, int y) {
-    const int dx = std::abs(x - fPressX);
-    const int dy = std::abs(y - fPressY);
+    const int dx = std::abs(x - FPressX);
+    const int dy = std::abs(y - FPressY);
     if (dx <= DeadZone && dy <= DeadZone)
         return 0;
-    fDirection = dx > dy ? Direction::Horizontal : Direction::Vertical;
+    FDirection = dx > dy ? Direction::Horizontal : Direction::Vertical;
     return Follow(x, y);
 }
 
 int AgeDrag::Follow(int x, int y) {
-    const bool horizontal = fDirection == Direction::Horizontal;
-    const int moved = horizontal ? x - fStepX : fStepY - y;
+    const bool horizontal = FDirection == Direction::Horizontal;
+    const int moved = horizontal ? x - FStepX : FStepY - y;
     if (std::abs(moved) <= StepDistance)
         return 0;
-    fStepX = x;
-    fStepY = y;
+    FStepX = x;
+    FStepY = y;
     const int step = horizontal ? HorizontalStep : VerticalStep;
     return moved > 0 ? step : -step;
 }

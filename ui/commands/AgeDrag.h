@@ -16,15 +16,15 @@ public:
     // The change of value this move of the pointer makes: 0, +-1 or +-5. Screen y grows
     // downwards, so moving up adds.
     int Move(int x, int y);
-    Direction Decided() const { return fDirection; }
+    Direction Decided() const { return FDirection; }
 
 private:
     int Decide(int x, int y);
     int Follow(int x, int y);
 
-    int fPressX = 0;
-    int fPressY = 0;
-    int fStepX = 0;
-    int fStepY = 0;
-    Direction fDirection = Direction::Undecided;
+    int FPressX = 0;
+    int FPressY = 0;
+    int FStepX = 0;
+    int FStepY = 0;
+    Direction FDirection = Direction::Undecided;
 };

@@ -19,12 +19,12 @@ enum class TCharKind { Space, Word, Punctuation };
 struct TTextBoundaries {
     using Boundary = std::function<std::size_t(std::u16string_view line, std::size_t column)>;
 
-    Boundary next;
-    Boundary previous;
-    Boundary nextWord;
-    Boundary previousWord;
+    Boundary Next;
+    Boundary Previous;
+    Boundary NextWord;
+    Boundary PreviousWord;
     // The kind of the piece between two word boundaries, told by its first code unit.
-    std::function<TCharKind(char16_t c)> kindOf;
+    std::function<TCharKind(char16_t c)> KindOf;
 
     // Lines can be tens of megabytes long: a word boundary is looked for this far at most on
     // each side of a column, and a longer word is crossed in steps of about this size.

@@ -15,177 +15,177 @@ std::u16string WithoutNuls(std::u16string_view text) {
 } // namespace
 
 TTextEditor::TTextEditor(TTextBoundaries boundaries)
-    : fBoundaries(std::move(boundaries)) {
-    fLines.SetOnChange([this] { linesChanged(); });
+    : FBoundaries(std::move(boundaries)) {
+    FLines.SetOnChange([this] { LinesChanged(); });
 }
 
 TTextEditor::~TTextEditor() {
-    fLines.SetOnChange({});
+    FLines.SetOnChange({});
 }
 
 // The commands changed the content: the user's history no longer applies to it. The editor's
 // own edits are followed up by applyEdit.
-void TTextEditor::linesChanged() {
-    if (fEditing)
+void TTextEditor::LinesChanged() {
+    if (FEditing)
         return;
-    measureLongestLine();
-    fHistory.clear();
-    fCaret = fAnchor = Position{};
-    fGoalColumn.reset();
-    if (fListener.reset)
-        fListener.reset();
+    MeasureLongestLine();
+    FHistory.Clear();
+    FCaret = FAnchor = Position{};
+    FGoalColumn.reset();
+    if (FListener.Reset)
+        FListener.Reset();
 }
 
-std::u16string TTextEditor::selectedText() const {
-    return fLines.TextBetween(selectionStart(), selectionEnd());
+std::u16string TTextEditor::SelectedText() const {
+    return FLines.TextBetween(SelectionStart(), SelectionEnd());
 }
 
-void TTextEditor::setSelection(Position anchor, Position caret) {
-    fHistory.endRun();
-    setCaret(fNav.clamped(caret), fNav.clamped(anchor));
+void TTextEditor::SetSelection(Position anchor, Position caret) {
+    FHistory.EndRun();
+    SetCaret(FNav.Clamped(caret), FNav.Clamped(anchor));
 }
 
-void TTextEditor::moveCaret(Position p, bool select) {
-    fHistory.endRun();
-    const Position caret = fNav.clamped(p);
-    setCaret(caret, select ? fAnchor : caret);
+void TTextEditor::MoveCaret(Position p, bool select) {
+    FHistory.EndRun();
+    const Position caret = FNav.Clamped(p);
+    SetCaret(caret, select ? FAnchor : caret);
 }
 
-void TTextEditor::selectAll() {
-    setSelection(Position{}, fNav.endOfText());
+void TTextEditor::SelectAll() {
+    SetSelection(Position{}, FNav.EndOfText());
 }
 
-void TTextEditor::selectWordAt(Position p) {
-    const Position at = fNav.clamped(p);
-    const TTextNavigation::Run word = fNav.wordAt(at);
-    setSelection({at.line, word.start}, {at.line, word.end});
+void TTextEditor::SelectWordAt(Position p) {
+    const Position at = FNav.Clamped(p);
+    const TTextNavigation::Run word = FNav.WordAt(at);
+    SetSelection({at.Line, word.Start}, {at.Line, word.End});
 }
 
-void TTextEditor::moveLeft(bool select, bool byWord) {
-    if (hasSelection() && !select && !byWord)
-        moveCaret(selectionStart(), false);
+void TTextEditor::MoveLeft(bool select, bool byWord) {
+    if (HasSelection() && !select && !byWord)
+        MoveCaret(SelectionStart(), false);
     else
-        moveCaret(byWord ? fNav.previousWord(fCaret) : fNav.previousChar(fCaret), select);
+        MoveCaret(byWord ? FNav.PreviousWord(FCaret) : FNav.PreviousChar(FCaret), select);
 }
 
-void TTextEditor::moveRight(bool select, bool byWord) {
-    if (hasSelection() && !select && !byWord)
-        moveCaret(selectionEnd(), false);
+void TTextEditor::MoveRight(bool select, bool byWord) {
+    if (HasSelection() && !select && !byWord)
+        MoveCaret(SelectionEnd(), false);
     else
-        moveCaret(byWord ? fNav.nextWord(fCaret) : fNav.nextChar(fCaret), select);
+        MoveCaret(byWord ? FNav.NextWord(FCaret) : FNav.NextChar(FCaret), select);
 }
 
-void TTextEditor::moveHome(bool select, bool wholeText) {
-    moveCaret(wholeText ? Position{} : Position{fCaret.line, 0}, select);
+void TTextEditor::MoveHome(bool select, bool wholeText) {
+    MoveCaret(wholeText ? Position{} : Position{FCaret.Line, 0}, select);
 }
 
-void TTextEditor::moveEnd(bool select, bool wholeText) {
-    moveCaret(wholeText ? fNav.endOfText() : Position{fCaret.line, fNav.lineLength(fCaret.line)},
+void TTextEditor::MoveEnd(bool select, bool wholeText) {
+    MoveCaret(wholeText ? FNav.EndOfText() : Position{FCaret.Line, FNav.LineLength(FCaret.Line)},
               select);
 }
 
-void TTextEditor::moveVertically(std::size_t lines, bool up, bool select) {
-    const std::size_t goal = fGoalColumn.value_or(fCaret.column);
-    const std::size_t line = up ? fCaret.line - std::min(fCaret.line, lines)
-                                : std::min(fCaret.line + lines, fNav.lineCount() - 1);
-    moveCaret({line, goal}, select);
-    fGoalColumn = goal;
+void TTextEditor::MoveVertically(std::size_t lines, bool up, bool select) {
+    const std::size_t goal = FGoalColumn.value_or(FCaret.Column);
+    const std::size_t line = up ? FCaret.Line - std::min(FCaret.Line, lines)
+                                : std::min(FCaret.Line + lines, FNav.LineCount() - 1);
+    MoveCaret({line, goal}, select);
+    FGoalColumn = goal;
 }
 
-void TTextEditor::type(std::u16string_view text) {
-    replace(selectionStart(), selectionEnd(), text, EditKind::Typing);
+void TTextEditor::Type(std::u16string_view text) {
+    Replace(SelectionStart(), SelectionEnd(), text, EditKind::Typing);
 }
 
-void TTextEditor::erase(bool forward, bool byWord) {
-    if (hasSelection()) {
-        replaceSelection({});
+void TTextEditor::Erase(bool forward, bool byWord) {
+    if (HasSelection()) {
+        ReplaceSelection({});
         return;
     }
     const Position target = forward
-                                ? (byWord ? fNav.nextWord(fCaret) : fNav.nextChar(fCaret))
-                                : (byWord ? fNav.previousWord(fCaret) : fNav.previousChar(fCaret));
-    if (target != fCaret)
-        replace(std::min(target, fCaret), std::max(target, fCaret), {}, EditKind::Erasing);
+                                ? (byWord ? FNav.NextWord(FCaret) : FNav.NextChar(FCaret))
+                                : (byWord ? FNav.PreviousWord(FCaret) : FNav.PreviousChar(FCaret));
+    if (target != FCaret)
+        Replace(std::min(target, FCaret), std::max(target, FCaret), {}, EditKind::Erasing);
 }
 
-void TTextEditor::replaceSelection(std::u16string_view text) {
-    replace(selectionStart(), selectionEnd(), text, EditKind::Other);
+void TTextEditor::ReplaceSelection(std::u16string_view text) {
+    Replace(SelectionStart(), SelectionEnd(), text, EditKind::Other);
 }
 
-void TTextEditor::replace(Position from, Position to, std::u16string_view text, EditKind kind) {
-    from = fNav.clamped(from);
-    to = std::max(from, fNav.clamped(to));
+void TTextEditor::Replace(Position from, Position to, std::u16string_view text, EditKind kind) {
+    from = FNav.Clamped(from);
+    to = std::max(from, FNav.Clamped(to));
     TTextHistory::Edit edit;
     edit.kind = kind;
-    edit.from = from;
-    edit.removed = fLines.TextBetween(from, to);
-    edit.inserted = WithoutNuls(text);
-    edit.caretBefore = fCaret;
-    edit.anchorBefore = fAnchor;
-    if (edit.removed.empty() && edit.inserted.empty())
+    edit.From = from;
+    edit.Removed = FLines.TextBetween(from, to);
+    edit.Inserted = WithoutNuls(text);
+    edit.CaretBefore = FCaret;
+    edit.AnchorBefore = FAnchor;
+    if (edit.Removed.empty() && edit.Inserted.empty())
         return;
-    edit.insertedEnd = applyEdit(from, to, edit.removed, edit.inserted);
-    setCaret(edit.insertedEnd, edit.insertedEnd);
-    fHistory.record(std::move(edit));
+    edit.InsertedEnd = ApplyEdit(from, to, edit.Removed, edit.Inserted);
+    SetCaret(edit.InsertedEnd, edit.InsertedEnd);
+    FHistory.Record(std::move(edit));
 }
 
-void TTextEditor::undo() {
-    if (!fHistory.canUndo())
+void TTextEditor::Undo() {
+    if (!FHistory.CanUndo())
         return;
-    TTextHistory::Edit& edit = fHistory.undo();
-    edit.removedEnd = applyEdit(edit.from, edit.insertedEnd, edit.inserted, edit.removed);
-    setCaret(edit.caretBefore, edit.anchorBefore);
+    TTextHistory::Edit& edit = FHistory.Undo();
+    edit.RemovedEnd = ApplyEdit(edit.From, edit.InsertedEnd, edit.Inserted, edit.Removed);
+    SetCaret(edit.CaretBefore, edit.AnchorBefore);
 }
 
-void TTextEditor::redo() {
-    if (!fHistory.canRedo())
+void TTextEditor::Redo() {
+    if (!FHistory.CanRedo())
         return;
-    TTextHistory::Edit& edit = fHistory.redo();
-    edit.insertedEnd = applyEdit(edit.from, edit.removedEnd, edit.removed, edit.inserted);
-    setCaret(edit.insertedEnd, edit.insertedEnd);
+    TTextHistory::Edit& edit = FHistory.Redo();
+    edit.InsertedEnd = ApplyEdit(edit.From, edit.RemovedEnd, edit.Removed, edit.Inserted);
+    SetCaret(edit.InsertedEnd, edit.InsertedEnd);
 }
 
-Position TTextEditor::applyEdit(Position from, Position to, const std::u16string& removed,
+Position TTextEditor::ApplyEdit(Position from, Position to, const std::u16string& removed,
                                 const std::u16string& inserted) {
-    fEditing = true;
+    FEditing = true;
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
-    } reset{fEditing};
-    const bool longestMayShrink = holdsLongestLine(from.line, to.line);
-    const Position end = fLines.Replace(from, to, inserted);
+    } reset{FEditing};
+    const bool longestMayShrink = HoldsLongestLine(from.Line, to.Line);
+    const Position end = FLines.Replace(from, to, inserted);
     if (longestMayShrink)
-        measureLongestLine();
+        MeasureLongestLine();
     else
-        growLongestLine(from.line, end.line);
-    if (fListener.edited)
-        fListener.edited(from, removed, inserted);
+        GrowLongestLine(from.Line, end.Line);
+    if (FListener.Edited)
+        FListener.Edited(from, removed, inserted);
     return end;
 }
 
 // The longest line sets the horizontal range. An edit that can only lengthen lines is measured
 // over the lines it produced; one that may shorten the longest line measures them all.
-bool TTextEditor::holdsLongestLine(std::size_t first, std::size_t last) const noexcept {
-    for (std::size_t line = first; line <= last && line < fLines.Count(); ++line)
-        if (fLines[line].size() == fLongestLine)
+bool TTextEditor::HoldsLongestLine(std::size_t first, std::size_t last) const noexcept {
+    for (std::size_t line = first; line <= last && line < FLines.Count(); ++line)
+        if (FLines[line].size() == FLongestLine)
             return true;
     return false;
 }
 
-void TTextEditor::growLongestLine(std::size_t first, std::size_t last) noexcept {
-    for (std::size_t line = first; line <= last && line < fLines.Count(); ++line)
-        fLongestLine = std::max(fLongestLine, fLines[line].size());
+void TTextEditor::GrowLongestLine(std::size_t first, std::size_t last) noexcept {
+    for (std::size_t line = first; line <= last && line < FLines.Count(); ++line)
+        FLongestLine = std::max(FLongestLine, FLines[line].size());
 }
 
-void TTextEditor::measureLongestLine() noexcept {
-    fLongestLine = 0;
-    growLongestLine(0, fLines.Count());
+void TTextEditor::MeasureLongestLine() noexcept {
+    FLongestLine = 0;
+    GrowLongestLine(0, FLines.Count());
 }
 
-void TTextEditor::setCaret(Position caret, Position anchor) {
-    fCaret = caret;
-    fAnchor = anchor;
-    fGoalColumn.reset();
-    if (fListener.caretMoved)
-        fListener.caretMoved();
+void TTextEditor::SetCaret(Position caret, Position anchor) {
+    FCaret = caret;
+    FAnchor = anchor;
+    FGoalColumn.reset();
+    if (FListener.CaretMoved)
+        FListener.CaretMoved();
 }

@@ -23,13 +23,13 @@ public:
 
     // What a view is told. `reset`: the lines were replaced from outside (by the commands),
     // caret and history start afresh. `edited`: the text `removed` at `from` became
-    // `inserted`. `caretMoved`: the caret or the selection changed.
+    // `inserted`. `CaretMoved`: the caret or the selection changed.
     struct Listener {
-        std::function<void()> reset;
+        std::function<void()> Reset;
         std::function<void(Position from, std::u16string_view removed,
                            std::u16string_view inserted)>
-            edited;
-        std::function<void()> caretMoved;
+            Edited;
+        std::function<void()> CaretMoved;
     };
 
     explicit TTextEditor(TTextBoundaries boundaries = TTextBoundaries::CodePoints());
@@ -37,73 +37,73 @@ public:
     TTextEditor(const TTextEditor&) = delete;
     TTextEditor& operator=(const TTextEditor&) = delete;
 
-    void setListener(Listener listener) { fListener = std::move(listener); }
+    void SetListener(Listener listener) { FListener = std::move(listener); }
 
     // The content. Changes made through it (by the commands) reset the caret and the undo
     // history; what the user types stays in the lines and nowhere else.
-    Lines& lines() noexcept { return fLines; }
-    const Lines& lines() const noexcept { return fLines; }
-    const TTextNavigation& navigation() const noexcept { return fNav; }
+    Lines& lines() noexcept { return FLines; }
+    const Lines& lines() const noexcept { return FLines; }
+    const TTextNavigation& Navigation() const noexcept { return FNav; }
     // The length of the longest line, in code units.
-    std::size_t longestLine() const noexcept { return fLongestLine; }
+    std::size_t LongestLine() const noexcept { return FLongestLine; }
 
-    Position caret() const noexcept { return fCaret; }
-    Position anchor() const noexcept { return fAnchor; }
-    bool hasSelection() const noexcept { return fCaret != fAnchor; }
-    Position selectionStart() const noexcept { return std::min(fCaret, fAnchor); }
-    Position selectionEnd() const noexcept { return std::max(fCaret, fAnchor); }
-    std::u16string selectedText() const;
-    bool isEmpty() const noexcept { return fNav.endOfText() == Position{}; }
+    Position Caret() const noexcept { return FCaret; }
+    Position Anchor() const noexcept { return FAnchor; }
+    bool HasSelection() const noexcept { return FCaret != FAnchor; }
+    Position SelectionStart() const noexcept { return std::min(FCaret, FAnchor); }
+    Position SelectionEnd() const noexcept { return std::max(FCaret, FAnchor); }
+    std::u16string SelectedText() const;
+    bool IsEmpty() const noexcept { return FNav.EndOfText() == Position{}; }
 
     // Selects from `anchor` to `caret`, both brought within the text and to the start of their
     // characters; with `select` false the caret moves alone and the selection collapses.
-    void setSelection(Position anchor, Position caret);
-    void moveCaret(Position p, bool select);
-    void selectAll();
-    void selectWordAt(Position p);
+    void SetSelection(Position anchor, Position caret);
+    void MoveCaret(Position p, bool select);
+    void SelectAll();
+    void SelectWordAt(Position p);
 
     // The arrow keys: Left and Right step a character, or a word; without `select` they first
     // collapse a selection to its side.
-    void moveLeft(bool select, bool byWord);
-    void moveRight(bool select, bool byWord);
+    void MoveLeft(bool select, bool byWord);
+    void MoveRight(bool select, bool byWord);
     // Home and End: the line's start or end, or with `wholeText` the text's.
-    void moveHome(bool select, bool wholeText);
-    void moveEnd(bool select, bool wholeText);
+    void MoveHome(bool select, bool wholeText);
+    void MoveEnd(bool select, bool wholeText);
     // Up, Down, PageUp and PageDown: `lines` lines up or down, towards the column where the
     // vertical moves began.
-    void moveVertically(std::size_t lines, bool up, bool select);
+    void MoveVertically(std::size_t lines, bool up, bool select);
 
     // Typing replaces the selection; runs of typing undo as one step.
-    void type(std::u16string_view text);
+    void Type(std::u16string_view text);
     // Backspace and Delete (with Ctrl, by word); a selection goes whole.
-    void erase(bool forward, bool byWord);
+    void Erase(bool forward, bool byWord);
     // Paste, line breaks, cut and the assistive technologies' edits: one step each.
-    void replaceSelection(std::u16string_view text);
-    void replace(Position from, Position to, std::u16string_view text,
+    void ReplaceSelection(std::u16string_view text);
+    void Replace(Position from, Position to, std::u16string_view text,
                  EditKind kind = EditKind::Other);
 
-    bool canUndo() const noexcept { return fHistory.canUndo(); }
-    bool canRedo() const noexcept { return fHistory.canRedo(); }
-    void undo();
-    void redo();
+    bool CanUndo() const noexcept { return FHistory.CanUndo(); }
+    bool CanRedo() const noexcept { return FHistory.CanRedo(); }
+    void Undo();
+    void Redo();
 
 private:
-    void linesChanged();
-    Position applyEdit(Position from, Position to, const std::u16string& removed,
+    void LinesChanged();
+    Position ApplyEdit(Position from, Position to, const std::u16string& removed,
                        const std::u16string& inserted);
-    bool holdsLongestLine(std::size_t first, std::size_t last) const noexcept;
-    void growLongestLine(std::size_t first, std::size_t last) noexcept;
-    void measureLongestLine() noexcept;
-    void setCaret(Position caret, Position anchor);
+    bool HoldsLongestLine(std::size_t first, std::size_t last) const noexcept;
+    void GrowLongestLine(std::size_t first, std::size_t last) noexcept;
+    void MeasureLongestLine() noexcept;
+    void SetCaret(Position caret, Position anchor);
 
-    TTextBoundaries fBoundaries;
-    Lines fLines;
-    TTextNavigation fNav{fLines, fBoundaries};
-    TTextHistory fHistory;
-    Listener fListener;
-    Position fCaret;
-    Position fAnchor;
-    std::optional<std::size_t> fGoalColumn; // kept by the vertical moves
-    std::size_t fLongestLine = 0;
-    bool fEditing = false; // the lines are changing by the editor's own hand
+    TTextBoundaries FBoundaries;
+    Lines FLines;
+    TTextNavigation FNav{FLines, FBoundaries};
+    TTextHistory FHistory;
+    Listener FListener;
+    Position FCaret;
+    Position FAnchor;
+    std::optional<std::size_t> FGoalColumn; // kept by the vertical moves
+    std::size_t FLongestLine = 0;
+    bool FEditing = false; // the lines are changing by the editor's own hand
 };

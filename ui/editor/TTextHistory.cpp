@@ -2,49 +2,49 @@
 
 #include <utility>
 
-void TTextHistory::record(Edit edit) {
-    fRedo.clear();
+void TTextHistory::Record(Edit edit) {
+    FRedo.clear();
     const bool runs = edit.kind != Kind::Other;
-    if (!(fRunOpen && runs && !fUndo.empty() && merge(fUndo.back(), edit)))
-        fUndo.push_back(std::move(edit));
-    fRunOpen = runs;
+    if (!(FRunOpen && runs && !FUndo.empty() && Merge(FUndo.back(), edit)))
+        FUndo.push_back(std::move(edit));
+    FRunOpen = runs;
 }
 
-void TTextHistory::clear() noexcept {
-    fUndo.clear();
-    fRedo.clear();
-    fRunOpen = false;
+void TTextHistory::Clear() noexcept {
+    FUndo.clear();
+    FRedo.clear();
+    FRunOpen = false;
 }
 
-TTextHistory::Edit& TTextHistory::undo() {
-    fRunOpen = false;
-    fRedo.push_back(std::move(fUndo.back()));
-    fUndo.pop_back();
-    return fRedo.back();
+TTextHistory::Edit& TTextHistory::Undo() {
+    FRunOpen = false;
+    FRedo.push_back(std::move(FUndo.back()));
+    FUndo.pop_back();
+    return FRedo.back();
 }
 
-TTextHistory::Edit& TTextHistory::redo() {
-    fRunOpen = false;
-    fUndo.push_back(std::move(fRedo.back()));
-    fRedo.pop_back();
-    return fUndo.back();
+TTextHistory::Edit& TTextHistory::Redo() {
+    FRunOpen = false;
+    FUndo.push_back(std::move(FRedo.back()));
+    FRedo.pop_back();
+    return FUndo.back();
 }
 
-bool TTextHistory::merge(Edit& last, const Edit& edit) {
-    if (last.kind != edit.kind || edit.caretBefore != last.insertedEnd)
+bool TTextHistory::Merge(Edit& last, const Edit& edit) {
+    if (last.kind != edit.kind || edit.CaretBefore != last.InsertedEnd)
         return false;
     if (edit.kind == Kind::Typing) {
-        if (!edit.removed.empty())
+        if (!edit.Removed.empty())
             return false;
-        last.inserted += edit.inserted;
-        last.insertedEnd = edit.insertedEnd;
+        last.Inserted += edit.Inserted;
+        last.InsertedEnd = edit.InsertedEnd;
         return true;
     }
-    if (edit.from == last.from) { // Delete after Delete: the text after grows the step
-        last.removed += edit.removed;
+    if (edit.From == last.From) { // Delete after Delete: the text after grows the step
+        last.Removed += edit.Removed;
     } else { // Backspace after Backspace: the text before does
-        last.removed.insert(0, edit.removed);
-        last.from = last.insertedEnd = edit.from;
+        last.Removed.insert(0, edit.Removed);
+        last.From = last.InsertedEnd = edit.From;
     }
     return true;
 }

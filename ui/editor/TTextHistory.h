@@ -13,33 +13,33 @@ public:
     enum class Kind { Typing, Erasing, Other };
 
     // One edit: the text `removed` at `from` was replaced by `inserted`, which ends at
-    // `insertedEnd`. `removedEnd` is known once the edit has been undone.
+    // `InsertedEnd`. `RemovedEnd` is known once the edit has been undone.
     struct Edit {
         Kind kind = Kind::Other;
-        Lines::Position from;
-        Lines::Position insertedEnd;
-        Lines::Position removedEnd;
-        std::u16string removed;
-        std::u16string inserted;
-        Lines::Position caretBefore;
-        Lines::Position anchorBefore;
+        Lines::Position From;
+        Lines::Position InsertedEnd;
+        Lines::Position RemovedEnd;
+        std::u16string Removed;
+        std::u16string Inserted;
+        Lines::Position CaretBefore;
+        Lines::Position AnchorBefore;
     };
 
-    void record(Edit edit);
-    void endRun() noexcept { fRunOpen = false; }
-    void clear() noexcept;
+    void Record(Edit edit);
+    void EndRun() noexcept { FRunOpen = false; }
+    void Clear() noexcept;
 
-    bool canUndo() const noexcept { return !fUndo.empty(); }
-    bool canRedo() const noexcept { return !fRedo.empty(); }
+    bool CanUndo() const noexcept { return !FUndo.empty(); }
+    bool CanRedo() const noexcept { return !FRedo.empty(); }
     // Move the last step to the other side and hand it over, for the caller to apply it in
     // reverse (undo) or again (redo) and to note where its text ends.
-    Edit& undo();
-    Edit& redo();
+    Edit& Undo();
+    Edit& Redo();
 
 private:
-    static bool merge(Edit& last, const Edit& edit);
+    static bool Merge(Edit& last, const Edit& edit);
 
-    std::vector<Edit> fUndo;
-    std::vector<Edit> fRedo;
-    bool fRunOpen = false;
+    std::vector<Edit> FUndo;
+    std::vector<Edit> FRedo;
+    bool FRunOpen = false;
 };

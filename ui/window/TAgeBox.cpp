@@ -48,14 +48,14 @@ TAgeBox::TAgeBox(QWidget* parent)
 }
 
 double TAgeBox::Value() const {
-    return fValue;
+    return FValue;
 }
 
-int TAgeBox::value() const {
-    return fValue;
+int TAgeBox::Age() const {
+    return FValue;
 }
 
-void TAgeBox::setValue(int value) {
+void TAgeBox::SetAge(int value) {
     Show(AgeText::Limit(value));
 }
 
@@ -97,19 +97,19 @@ void TAgeBox::wheelEvent(QWheelEvent* event) {
         event->ignore();
         return;
     }
-    fWheelAngle += angle;
-    for (; fWheelAngle >= WheelNotch; fWheelAngle -= WheelNotch)
+    FWheelAngle += angle;
+    for (; FWheelAngle >= WheelNotch; FWheelAngle -= WheelNotch)
         StepBy(1);
-    for (; fWheelAngle <= -WheelNotch; fWheelAngle += WheelNotch)
+    for (; FWheelAngle <= -WheelNotch; FWheelAngle += WheelNotch)
         StepBy(-1);
     event->accept();
 }
 
 void TAgeBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        fDragging = true;
+        FDragging = true;
         const QPoint point = event->position().toPoint();
-        fDrag.Press(point.x(), point.y());
+        FDrag.Press(point.x(), point.y());
     }
     QLineEdit::mousePressEvent(event);
 }
@@ -117,35 +117,35 @@ void TAgeBox::mousePressEvent(QMouseEvent* event) {
 // Until the drag has chosen its direction the edit selects text as usual; afterwards the drag
 // belongs to the value.
 void TAgeBox::mouseMoveEvent(QMouseEvent* event) {
-    if (!fDragging || !(event->buttons() & Qt::LeftButton)) {
+    if (!FDragging || !(event->buttons() & Qt::LeftButton)) {
         QLineEdit::mouseMoveEvent(event);
         return;
     }
     const QPoint point = event->position().toPoint();
-    const int delta = fDrag.Move(point.x(), point.y());
+    const int delta = FDrag.Move(point.x(), point.y());
     if (delta != 0)
         StepBy(delta);
-    if (fDrag.Decided() == AgeDrag::Direction::Undecided)
+    if (FDrag.Decided() == AgeDrag::Direction::Undecided)
         QLineEdit::mouseMoveEvent(event);
 }
 
 void TAgeBox::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        fDragging = false;
+        FDragging = false;
     QLineEdit::mouseReleaseEvent(event);
 }
 
 void TAgeBox::Commit() {
-    Show(AgeText::Commit(ToU16String(text()), fValue));
+    Show(AgeText::Commit(ToU16String(text()), FValue));
 }
 
 void TAgeBox::Abandon() {
-    Show(fValue);
+    Show(FValue);
     selectAll();
 }
 
 void TAgeBox::StepBy(int delta) {
-    Show(AgeText::Step(ToU16String(text()), fValue, delta));
+    Show(AgeText::Step(ToU16String(text()), FValue, delta));
 }
 
 // Each character goes in as one edit of the line, so that undo and the selection behave as in
@@ -166,9 +166,9 @@ void TAgeBox::Type(const QString& typed) {
 }
 
 void TAgeBox::Show(int value) {
-    const bool changed = value != fValue;
-    fValue = value;
+    const bool changed = value != FValue;
+    FValue = value;
     setText(ToQString(AgeText::Show(value)));
     if (changed)
-        emit valueChanged(value);
+        emit AgeChanged(value);
 }

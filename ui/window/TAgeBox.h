@@ -20,11 +20,11 @@ public:
     explicit TAgeBox(QWidget* parent = nullptr);
 
     double Value() const override;
-    int value() const;
-    void setValue(int value);
+    int Age() const;
+    void SetAge(int value);
 
 signals:
-    void valueChanged(int value);
+    void AgeChanged(int value);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -41,8 +41,8 @@ private:
     void Type(const QString& typed);
     void Show(int value);
 
-    int fValue = 0;
-    int fWheelAngle = 0;
-    bool fDragging = false;
-    AgeDrag fDrag;
+    int FValue = 0;
+    int FWheelAngle = 0;
+    bool FDragging = false;
+    AgeDrag FDrag;
 };

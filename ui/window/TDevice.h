@@ -6,11 +6,11 @@ struct TDevice {
     enum class TKind { Desktop, Tablet, Phone, Other };
     enum class TOrientation { Landscape, Portrait };
 
-    TKind kind = TKind::Desktop;
-    TOrientation orientation = TOrientation::Landscape;
+    TKind Kind = TKind::Desktop;
+    TOrientation Orientation = TOrientation::Landscape;
     // A desktop system with the flat navigation pane look: Windows 10 or later, and every
     // desktop system that is not Windows.
-    bool paneSystem = true;
+    bool PaneSystem = true;
     // A phone whose smallest logical screen size has a side longer than 735.
-    bool largeScreen = false;
+    bool LargeScreen = false;
 };

@@ -12,7 +12,7 @@ using namespace TTextAreaChars;
 namespace {
 
 // Code units laid out on each side of what is shown: context for shaping and bidi.
-constexpr std::size_t kContext = 64;
+constexpr std::size_t Context = 64;
 // The longest piece laid out to fill the width, whatever it holds (a run of combining marks
 // has no width at all).
 constexpr std::size_t kLongestPiece = std::size_t{1} << 16;
@@ -29,71 +29,71 @@ QString Shown(std::u16string_view text) {
 
 TLineLayout::TLineLayout(const TTextNavigation& nav, std::size_t line, std::size_t first,
                          qreal width, const QFont& font, qreal advance)
-    : fAdvance(advance)
-    , fLayout(QString(), font) {
-    const auto text = nav.lineText(line);
-    fFirst = nav.clamped({line, first}).column;
+    : FAdvance(advance)
+    , FLayout(QString(), font) {
+    const auto text = nav.LineText(line);
+    FFirst = nav.Clamped({line, first}).Column;
     const std::size_t wanted = static_cast<std::size_t>(std::max<qreal>(1, width / advance));
-    const std::size_t before = std::max(kContext, 2 * wanted);
-    fStart = nav.clamped({line, fFirst - std::min(fFirst, before)}).column;
+    const std::size_t before = std::max(Context, 2 * wanted);
+    FStart = nav.Clamped({line, FFirst - std::min(FFirst, before)}).Column;
     // Wider characters or marks may need more of the line than one column per advance.
-    for (std::size_t length = 2 * wanted + kContext;; length *= 2) {
-        const std::size_t end = nav.clamped({line, fFirst + length}).column;
-        layOut(text, end);
-        if (end >= text.size() || x(end) > width + kContext * advance || length >= kLongestPiece)
+    for (std::size_t length = 2 * wanted + Context;; length *= 2) {
+        const std::size_t end = nav.Clamped({line, FFirst + length}).Column;
+        LayOut(text, end);
+        if (end >= text.size() || X(end) > width + Context * advance || length >= kLongestPiece)
             break;
     }
 }
 
-void TLineLayout::layOut(std::u16string_view text, std::size_t end) {
-    fEnd = std::max(end, fFirst);
-    fLayout.setText(Shown(text.substr(fStart, fEnd - fStart)));
+void TLineLayout::LayOut(std::u16string_view text, std::size_t end) {
+    FEnd = std::max(end, FFirst);
+    FLayout.setText(Shown(text.substr(FStart, FEnd - FStart)));
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
-    fLayout.setTextOption(option);
-    fLayout.setCacheEnabled(true);
-    fLayout.beginLayout();
-    QTextLine textLine = fLayout.createLine();
+    FLayout.setTextOption(option);
+    FLayout.setCacheEnabled(true);
+    FLayout.beginLayout();
+    QTextLine textLine = FLayout.createLine();
     if (textLine.isValid())
         textLine.setPosition(QPointF(0, 0));
-    fLayout.endLayout();
-    fOrigin = 0;
-    fOrigin = x(fFirst);
+    FLayout.endLayout();
+    FOrigin = 0;
+    FOrigin = X(FFirst);
 }
 
 // Beyond the piece, columns are placed one advance apart: only the caret of a far place asks.
-qreal TLineLayout::x(std::size_t column) const {
-    const QTextLine line = fLayout.lineAt(0);
-    if (column < fStart)
-        return line.cursorToX(0) - fOrigin - qreal(fStart - column) * fAdvance;
-    if (column > fEnd)
-        return line.cursorToX(int(fEnd - fStart)) - fOrigin + qreal(column - fEnd) * fAdvance;
-    return line.cursorToX(int(column - fStart)) - fOrigin;
+qreal TLineLayout::X(std::size_t column) const {
+    const QTextLine line = FLayout.lineAt(0);
+    if (column < FStart)
+        return line.cursorToX(0) - FOrigin - qreal(FStart - column) * FAdvance;
+    if (column > FEnd)
+        return line.cursorToX(int(FEnd - FStart)) - FOrigin + qreal(column - FEnd) * FAdvance;
+    return line.cursorToX(int(column - FStart)) - FOrigin;
 }
 
-std::size_t TLineLayout::columnAt(qreal x) const {
-    const QTextLine line = fLayout.lineAt(0);
-    return fStart + static_cast<std::size_t>(std::max(
-                        0, line.xToCursor(x + fOrigin, QTextLine::CursorBetweenCharacters)));
+std::size_t TLineLayout::ColumnAt(qreal x) const {
+    const QTextLine line = FLayout.lineAt(0);
+    return FStart + static_cast<std::size_t>(std::max(
+                        0, line.xToCursor(x + FOrigin, QTextLine::CursorBetweenCharacters)));
 }
 
-void TLineLayout::draw(QPainter& painter, qreal left, qreal baseline, Span selected,
+void TLineLayout::Draw(QPainter& painter, qreal left, qreal baseline, Span selected,
                        const QColor& selection, const QColor& text) const {
     QList<QTextLayout::FormatRange> ranges;
-    const std::size_t from = std::clamp(selected.from, fStart, fEnd);
-    const std::size_t to = std::clamp(selected.to, fStart, fEnd);
+    const std::size_t from = std::clamp(selected.From, FStart, FEnd);
+    const std::size_t to = std::clamp(selected.To, FStart, FEnd);
     if (from < to) {
         QTextLayout::FormatRange range;
-        range.start = int(from - fStart);
+        range.start = int(from - FStart);
         range.length = int(to - from);
         range.format.setBackground(selection);
         range.format.setForeground(text);
         ranges << range;
     }
     painter.setPen(text);
-    const QTextLine line = fLayout.lineAt(0);
+    const QTextLine line = FLayout.lineAt(0);
     // The top on a whole pixel, as Qt's editors place their lines: the glyphs then fall on the
     // same pixels as theirs.
-    fLayout.draw(&painter, QPointF(left - fOrigin, baseline - qRound(line.ascent())), ranges);
+    FLayout.draw(&painter, QPointF(left - FOrigin, baseline - qRound(line.ascent())), ranges);
 }

@@ -17,28 +17,28 @@ class QPainter;
 class TLineLayout {
 public:
     struct Span {
-        std::size_t from = 0;
-        std::size_t to = 0;
+        std::size_t From = 0;
+        std::size_t To = 0;
     };
 
     TLineLayout(const TTextNavigation& nav, std::size_t line, std::size_t first, qreal width,
                 const QFont& font, qreal advance);
 
-    qreal x(std::size_t column) const;
+    qreal X(std::size_t column) const;
     // The column whose place is nearest to `x`, at a cluster boundary.
-    std::size_t columnAt(qreal x) const;
+    std::size_t ColumnAt(qreal x) const;
     // Draws the piece with its left edge of the first column at `left` and its baseline at
     // `baseline`, the columns of `selected` under `selection`.
-    void draw(QPainter& painter, qreal left, qreal baseline, Span selected, const QColor& selection,
+    void Draw(QPainter& painter, qreal left, qreal baseline, Span selected, const QColor& selection,
               const QColor& text) const;
 
 private:
-    void layOut(std::u16string_view text, std::size_t end);
+    void LayOut(std::u16string_view text, std::size_t end);
 
-    std::size_t fStart = 0;
-    std::size_t fEnd = 0;
-    std::size_t fFirst = 0;
-    qreal fOrigin = 0; // where the first column lies in the layout
-    qreal fAdvance = 8;
-    QTextLayout fLayout;
+    std::size_t FStart = 0;
+    std::size_t FEnd = 0;
+    std::size_t FFirst = 0;
+    qreal FOrigin = 0; // where the first column lies in the layout
+    qreal FAdvance = 8;
+    QTextLayout FLayout;
 };

@@ -32,17 +32,17 @@ TMultiView::TMultiView(QWidget* window, QWidget* topBar)
     setAttribute(Qt::WA_StyledBackground);
     FWidening->setEasingCurve(QEasingCurve::OutQuart);
     connect(FAnimation, &QAbstractAnimation::finished, this, &TMultiView::Finished);
-    connect(FShade, &TShade::pressed, this, &TMultiView::CloseDrawer);
+    connect(FShade, &TShade::Pressed, this, &TMultiView::CloseDrawer);
     window->installEventFilter(this);
     setExtent(CollapsedWidth);
     hide();
 }
 
-void TMultiView::setMasterButton(QAbstractButton* button) {
+void TMultiView::SetMasterButton(QAbstractButton* button) {
     connect(button, &QAbstractButton::clicked, this, &TMultiView::ToggleDrawer);
 }
 
-void TMultiView::setContent(QWidget* content) {
+void TMultiView::SetContent(QWidget* content) {
     FContent = content;
     FContent->setParent(this);
     FContent->setGeometry(ContentMargin, 0, OpenWidth - 2 * ContentMargin, height());

@@ -28,11 +28,11 @@ public:
     // Stands in `window`, just below `topBar`.
     TMultiView(QWidget* window, QWidget* topBar);
 
-    void setMasterButton(QAbstractButton* button);
+    void SetMasterButton(QAbstractButton* button);
     // The widget that fills the open drawer, less the margins.
-    void setContent(QWidget* content);
+    void SetContent(QWidget* content);
 
-    TDrawerPresentation presentation() const noexcept { return FPresentation; }
+    TDrawerPresentation Presentation() const noexcept { return FPresentation; }
     // Open or opening.
     bool IsOpen() const noexcept;
 

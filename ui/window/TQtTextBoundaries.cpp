@@ -8,11 +8,11 @@ namespace {
 
 // Far longer than any cluster met in real text; a longer one (a letter under hundreds of
 // combining marks) is cut into pieces of about this size, still never inside a surrogate pair.
-constexpr std::size_t kWindow = 128;
+constexpr std::size_t ClusterReach = 128;
 
 struct Window {
-    std::size_t start = 0;
-    QTextBoundaryFinder finder;
+    std::size_t Start = 0;
+    QTextBoundaryFinder Finder;
 };
 
 // A finder of `type` over the piece of `line` within `reach` of `column`, standing at
@@ -28,7 +28,7 @@ Window At(QTextBoundaryFinder::BoundaryType type, std::size_t reach, std::u16str
     Window window{from,
                   QTextBoundaryFinder(type, reinterpret_cast<const QChar*>(line.data() + from),
                                       static_cast<qsizetype>(to - from))};
-    window.finder.setPosition(static_cast<qsizetype>(column - from));
+    window.Finder.setPosition(static_cast<qsizetype>(column - from));
     return window;
 }
 
@@ -36,19 +36,19 @@ Window At(QTextBoundaryFinder::BoundaryType type, std::size_t reach, std::u16str
 template <QTextBoundaryFinder::BoundaryType Type, std::size_t Reach>
 std::size_t Next(std::u16string_view line, std::size_t column) {
     Window window = At(Type, Reach, line, column);
-    const qsizetype next = window.finder.toNextBoundary();
+    const qsizetype next = window.Finder.toNextBoundary();
     if (next < 0)
         return std::min(line.size(), column + (IsSurrogatePairAt(line, column) ? 2 : 1));
-    return window.start + static_cast<std::size_t>(next);
+    return window.Start + static_cast<std::size_t>(next);
 }
 
 template <QTextBoundaryFinder::BoundaryType Type, std::size_t Reach>
 std::size_t Previous(std::u16string_view line, std::size_t column) {
     Window window = At(Type, Reach, line, column);
-    const qsizetype previous = window.finder.toPreviousBoundary();
+    const qsizetype previous = window.Finder.toPreviousBoundary();
     if (previous < 0)
         return column - (IsInsidePair(line, column - 1) ? 2 : 1);
-    return window.start + static_cast<std::size_t>(previous);
+    return window.Start + static_cast<std::size_t>(previous);
 }
 
 TCharKind KindOf(char16_t c) {
@@ -66,6 +66,6 @@ TTextBoundaries QtTextBoundaries() {
     constexpr auto kCluster = QTextBoundaryFinder::Grapheme;
     constexpr auto kWord = QTextBoundaryFinder::Word;
     constexpr std::size_t kWordReach = TTextBoundaries::WordReach;
-    return {&Next<kCluster, kWindow>, &Previous<kCluster, kWindow>, &Next<kWord, kWordReach>,
-            &Previous<kWord, kWordReach>, &KindOf};
+    return {&Next<kCluster, ClusterReach>, &Previous<kCluster, ClusterReach>,
+            &Next<kWord, kWordReach>, &Previous<kWord, kWordReach>, &KindOf};
 }

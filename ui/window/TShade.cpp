@@ -22,7 +22,7 @@ void TShade::paintEvent(QPaintEvent*) {
 
 void TShade::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    emit pressed();
+    emit Pressed();
 }
 
 void TShade::mouseReleaseEvent(QMouseEvent* event) {

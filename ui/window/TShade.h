@@ -15,7 +15,7 @@ public:
     void setOpacity(qreal opacity);
 
 signals:
-    void pressed();
+    void Pressed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -30,15 +30,15 @@ using namespace TTextAreaChars;
 namespace {
 
 // Room between the frame and the text, in pixels.
-constexpr int kMargin = 3;
+constexpr int Margin = 3;
 // Columns moved by one step of the horizontal scroll bar (its arrows, one notch of the wheel
 // times the wheel's line count).
-constexpr int kColumnStep = 4;
+constexpr int ColumnStep = 4;
 // How often the view follows a selection dragged outside it, in milliseconds.
-constexpr int kDragInterval = 50;
-const QColor kFocusColour(0xF0, 0xAB, 0xA6);
+constexpr int DragInterval = 50;
+const QColor FocusColour(0xF0, 0xAB, 0xA6);
 // Selected text is shown under a translucent grey-blue, the text keeping its own colour.
-const QColor kSelectionColour(196, 204, 208, 127);
+const QColor SelectionColour(196, 204, 208, 127);
 
 // A font whose every character has the same advance, keeping the size of `font`: a style
 // sheet may give the area a proportional family, and the horizontal scroll bar, which counts
@@ -108,7 +108,7 @@ bool IsEditorKey(int key) {
 
 TTextArea::TTextArea(QWidget* parent)
     : QAbstractScrollArea(parent)
-    , fEditor(QtTextBoundaries()) {
+    , FEditor(QtTextBoundaries()) {
     TTextAreaAccessible::Install();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -116,29 +116,29 @@ TTextArea::TTextArea(QWidget* parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     QPalette colours = palette();
-    colours.setColor(QPalette::Highlight, kSelectionColour);
+    colours.setColor(QPalette::Highlight, SelectionColour);
     setPalette(colours);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    updateMetrics();
-    fEditor.setListener(
-        {[this] { contentReset(); },
+    UpdateMetrics();
+    FEditor.SetListener(
+        {[this] { ContentReset(); },
          [this](Position from, std::u16string_view removed, std::u16string_view inserted) {
-             contentEdited(from, removed, inserted);
+             ContentEdited(from, removed, inserted);
          },
          [this] {
-             caretMoved();
+             CaretMoved();
          }});
-    updateScrollBars();
+    UpdateScrollBars();
 }
 
 TTextArea::~TTextArea() {
-    fEditor.setListener({});
+    FEditor.SetListener({});
 }
 
 // ---- What the editor tells -----------------------------------------------------------------
 
-void TTextArea::contentReset() {
-    updateScrollBars();
+void TTextArea::ContentReset() {
+    UpdateScrollBars();
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     viewport()->update();
@@ -146,34 +146,34 @@ void TTextArea::contentReset() {
         QAccessibleTextUpdateEvent event(this, 0, QString(), ToQString(lines().Text()));
         QAccessible::updateAccessibility(&event);
     }
-    caretMoved();
+    CaretMoved();
 }
 
-void TTextArea::contentEdited(Position from, std::u16string_view removed,
+void TTextArea::ContentEdited(Position from, std::u16string_view removed,
                               std::u16string_view inserted) {
-    updateScrollBars();
+    UpdateScrollBars();
     viewport()->update();
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent event(this, ToInt(fEditor.navigation().offsetOf(from)),
+        QAccessibleTextUpdateEvent event(this, ToInt(FEditor.Navigation().OffsetOf(from)),
                                          ToQString(removed), ToQString(inserted));
         QAccessible::updateAccessibility(&event);
     }
 }
 
-void TTextArea::caretMoved() {
-    ensureVisible(fEditor.caret());
-    restartBlink();
+void TTextArea::CaretMoved() {
+    EnsureVisible(FEditor.Caret());
+    RestartBlink();
     viewport()->update();
     if (hasFocus())
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImCursorPosition |
                                                Qt::ImAnchorPosition);
     if (!QAccessible::isActive())
         return;
-    const TTextNavigation& nav = fEditor.navigation();
-    const int caret = ToInt(nav.offsetOf(fEditor.caret()));
-    if (hasSelection()) {
-        QAccessibleTextSelectionEvent event(this, ToInt(nav.offsetOf(fEditor.selectionStart())),
-                                            ToInt(nav.offsetOf(fEditor.selectionEnd())));
+    const TTextNavigation& nav = FEditor.Navigation();
+    const int caret = ToInt(nav.OffsetOf(FEditor.Caret()));
+    if (HasSelection()) {
+        QAccessibleTextSelectionEvent event(this, ToInt(nav.OffsetOf(FEditor.SelectionStart())),
+                                            ToInt(nav.OffsetOf(FEditor.SelectionEnd())));
         event.setCursorPosition(caret);
         QAccessible::updateAccessibility(&event);
     } else {
@@ -184,50 +184,50 @@ void TTextArea::caretMoved() {
 
 // ---- Commands --------------------------------------------------------------------------------
 
-void TTextArea::undo() {
-    fEditor.undo();
+void TTextArea::Undo() {
+    FEditor.Undo();
 }
 
-void TTextArea::redo() {
-    fEditor.redo();
+void TTextArea::Redo() {
+    FEditor.Redo();
 }
 
-void TTextArea::cut() {
-    if (!hasSelection())
+void TTextArea::Cut() {
+    if (!HasSelection())
         return;
-    copy();
-    fEditor.replaceSelection({});
+    Copy();
+    FEditor.ReplaceSelection({});
 }
 
-void TTextArea::copy() {
-    if (hasSelection())
-        QGuiApplication::clipboard()->setText(selectedText());
+void TTextArea::Copy() {
+    if (HasSelection())
+        QGuiApplication::clipboard()->setText(SelectedText());
 }
 
-void TTextArea::paste() {
+void TTextArea::Paste() {
     const QString text = QGuiApplication::clipboard()->text();
     if (!text.isEmpty())
-        fEditor.replaceSelection(ToU16String(text));
+        FEditor.ReplaceSelection(ToU16String(text));
 }
 
-void TTextArea::deleteSelection() {
-    if (hasSelection())
-        fEditor.replaceSelection({});
+void TTextArea::DeleteSelection() {
+    if (HasSelection())
+        FEditor.ReplaceSelection({});
 }
 
-void TTextArea::selectAll() {
-    fEditor.selectAll();
+void TTextArea::SelectAll() {
+    FEditor.SelectAll();
 }
 
-QString TTextArea::selectedText() const {
-    return ToQString(fEditor.selectedText());
+QString TTextArea::SelectedText() const {
+    return ToQString(FEditor.SelectedText());
 }
 
-void TTextArea::setSelection(Position anchor, Position caret) {
-    fEditor.setSelection(anchor, caret);
+void TTextArea::SetSelection(Position anchor, Position caret) {
+    FEditor.SetSelection(anchor, caret);
 }
 
-QMenu* TTextArea::createContextMenu() {
+QMenu* TTextArea::CreateContextMenu() {
     auto* menu = new QMenu(this);
     const auto add = [this, menu](const QString& text, QKeySequence::StandardKey key, bool enabled,
                                   void (TTextArea::*slot)()) {
@@ -236,46 +236,46 @@ QMenu* TTextArea::createContextMenu() {
         action->setEnabled(enabled);
     };
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    add(QStringLiteral("Annuler"), QKeySequence::Undo, isUndoAvailable(), &TTextArea::undo);
-    add(QStringLiteral("Rétablir"), QKeySequence::Redo, isRedoAvailable(), &TTextArea::redo);
+    add(QStringLiteral("Annuler"), QKeySequence::Undo, IsUndoAvailable(), &TTextArea::Undo);
+    add(QStringLiteral("Rétablir"), QKeySequence::Redo, IsRedoAvailable(), &TTextArea::Redo);
     menu->addSeparator();
-    add(QStringLiteral("Couper"), QKeySequence::Cut, hasSelection(), &TTextArea::cut);
-    add(QStringLiteral("Copier"), QKeySequence::Copy, hasSelection(), &TTextArea::copy);
+    add(QStringLiteral("Couper"), QKeySequence::Cut, HasSelection(), &TTextArea::Cut);
+    add(QStringLiteral("Copier"), QKeySequence::Copy, HasSelection(), &TTextArea::Copy);
     add(QStringLiteral("Coller"), QKeySequence::Paste, clipboard && clipboard->hasText(),
-        &TTextArea::paste);
-    add(QStringLiteral("Supprimer"), QKeySequence::Delete, hasSelection(),
-        &TTextArea::deleteSelection);
+        &TTextArea::Paste);
+    add(QStringLiteral("Supprimer"), QKeySequence::Delete, HasSelection(),
+        &TTextArea::DeleteSelection);
     menu->addSeparator();
-    add(QStringLiteral("Tout sélectionner"), QKeySequence::SelectAll, !fEditor.isEmpty(),
-        &TTextArea::selectAll);
+    add(QStringLiteral("Tout sélectionner"), QKeySequence::SelectAll, !FEditor.IsEmpty(),
+        &TTextArea::SelectAll);
     return menu;
 }
 
 // ---- Keyboard --------------------------------------------------------------------------------
 
-bool TTextArea::navigate(QKeyEvent* e) {
+bool TTextArea::Navigate(QKeyEvent* e) {
     if (HasAlt(e))
         return false;
     const bool select = HasShift(e);
     const bool byWord = HasControl(e);
     switch (e->key()) {
     case Qt::Key_Left:
-        fEditor.moveLeft(select, byWord);
+        FEditor.MoveLeft(select, byWord);
         return true;
     case Qt::Key_Right:
-        fEditor.moveRight(select, byWord);
+        FEditor.MoveRight(select, byWord);
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        moveVertically(e);
+        MoveVertically(e);
         return true;
     case Qt::Key_Home:
-        fEditor.moveHome(select, byWord);
+        FEditor.MoveHome(select, byWord);
         return true;
     case Qt::Key_End:
-        fEditor.moveEnd(select, byWord);
+        FEditor.MoveEnd(select, byWord);
         return true;
     default:
         return false;
@@ -284,39 +284,39 @@ bool TTextArea::navigate(QKeyEvent* e) {
 
 // Up and Down move a line, PageUp and PageDown a view's height (scrolling the view along).
 // Ctrl+Up and Ctrl+Down only scroll.
-void TTextArea::moveVertically(QKeyEvent* e) {
+void TTextArea::MoveVertically(QKeyEvent* e) {
     const bool page = e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown;
     const bool up = e->key() == Qt::Key_Up || e->key() == Qt::Key_PageUp;
-    const std::size_t lines = page ? visibleLines() : 1;
+    const std::size_t lines = page ? VisibleLines() : 1;
     const int delta = up ? -ToInt(lines) : ToInt(lines);
     if (HasControl(e) && !page) {
-        scrollLines(delta);
+        ScrollLines(delta);
         return;
     }
     if (page)
-        scrollLines(delta);
-    fEditor.moveVertically(lines, up, HasShift(e));
+        ScrollLines(delta);
+    FEditor.MoveVertically(lines, up, HasShift(e));
 }
 
-bool TTextArea::editByKey(QKeyEvent* e) {
+bool TTextArea::EditByKey(QKeyEvent* e) {
     if (e->matches(QKeySequence::Undo))
-        undo();
+        Undo();
     else if (IsRedoKey(e))
-        redo();
+        Redo();
     else if (e->matches(QKeySequence::Cut))
-        cut();
+        Cut();
     else if (e->matches(QKeySequence::Copy))
-        copy();
+        Copy();
     else if (e->matches(QKeySequence::Paste))
-        paste();
+        Paste();
     else if (e->matches(QKeySequence::SelectAll))
-        selectAll();
+        SelectAll();
     else if (e->key() == Qt::Key_Backspace && !HasAlt(e))
-        fEditor.erase(false, HasControl(e));
+        FEditor.Erase(false, HasControl(e));
     else if (e->key() == Qt::Key_Delete && !HasAlt(e))
-        fEditor.erase(true, HasControl(e));
+        FEditor.Erase(true, HasControl(e));
     else if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !HasControl(e))
-        fEditor.replaceSelection(Lines::LineBreak);
+        FEditor.ReplaceSelection(Lines::LineBreak);
     else
         return false;
     return true;
@@ -324,7 +324,7 @@ bool TTextArea::editByKey(QKeyEvent* e) {
 
 // Keys the area uses itself, which window shortcuts must not take from it. Typing with Alt
 // is left to the window's mnemonics.
-bool TTextArea::isEditingKey(QKeyEvent* e) const {
+bool TTextArea::IsEditingKey(QKeyEvent* e) const {
     static constexpr QKeySequence::StandardKey kCommands[] = {
         QKeySequence::Undo, QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
         QKeySequence::SelectAll};
@@ -335,27 +335,27 @@ bool TTextArea::isEditingKey(QKeyEvent* e) const {
            (IsEditorKey(e->key()) && !HasAlt(e) && !(isReturn && HasControl(e)));
 }
 
-void TTextArea::scrollLines(int delta) {
+void TTextArea::ScrollLines(int delta) {
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->value() + delta);
 }
 
 bool TTextArea::event(QEvent* e) {
-    if (e->type() == QEvent::ShortcutOverride && isEditingKey(static_cast<QKeyEvent*>(e))) {
+    if (e->type() == QEvent::ShortcutOverride && IsEditingKey(static_cast<QKeyEvent*>(e))) {
         e->accept();
         return true;
     }
     const bool handled = QAbstractScrollArea::event(e);
     if (e->type() == QEvent::Paint)
-        paintFocusGlow();
+        PaintFocusGlow();
     return handled;
 }
 
 void TTextArea::keyPressEvent(QKeyEvent* e) {
-    if (navigate(e) || editByKey(e)) {
+    if (Navigate(e) || EditByKey(e)) {
         e->accept();
     } else if (IsTypedText(e)) {
-        fEditor.type(ToU16String(e->text()));
+        FEditor.Type(ToU16String(e->text()));
         e->accept();
     } else {
         QAbstractScrollArea::keyPressEvent(e);
@@ -364,32 +364,32 @@ void TTextArea::keyPressEvent(QKeyEvent* e) {
 
 void TTextArea::inputMethodEvent(QInputMethodEvent* e) {
     if (!e->commitString().isEmpty())
-        fEditor.type(ToU16String(e->commitString()));
+        FEditor.Type(ToU16String(e->commitString()));
     e->accept();
 }
 
 // Input methods see a bounded window of the caret's line: a line may be millions long.
 QVariant TTextArea::inputMethodQuery(Qt::InputMethodQuery query) const {
     constexpr std::size_t kAround = 256;
-    const Position caret = fEditor.caret();
-    const Position anchor = fEditor.anchor();
-    const auto text = fEditor.navigation().lineText(caret.line);
-    const std::size_t start = caret.column - std::min(caret.column, kAround);
-    const std::size_t end = std::min(text.size(), caret.column + kAround);
+    const Position caret = FEditor.Caret();
+    const Position anchor = FEditor.Anchor();
+    const auto text = FEditor.Navigation().LineText(caret.Line);
+    const std::size_t start = caret.Column - std::min(caret.Column, kAround);
+    const std::size_t end = std::min(text.size(), caret.Column + kAround);
     switch (query) {
     case Qt::ImEnabled:
         return true;
     case Qt::ImCursorRectangle:
-        return caretRect().translated(viewport()->pos());
+        return CaretRect().translated(viewport()->pos());
     case Qt::ImFont:
-        return fTextFont;
+        return FTextFont;
     case Qt::ImSurroundingText:
         return ToQString(text.substr(start, end - start));
     case Qt::ImCursorPosition:
-        return ToInt(caret.column - start);
+        return ToInt(caret.Column - start);
     case Qt::ImAnchorPosition:
-        return anchor.line == caret.line ? ToInt(std::clamp(anchor.column, start, end) - start)
-                                         : ToInt(caret.column - start);
+        return anchor.Line == caret.Line ? ToInt(std::clamp(anchor.Column, start, end) - start)
+                                         : ToInt(caret.Column - start);
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }
@@ -400,38 +400,38 @@ QVariant TTextArea::inputMethodQuery(Qt::InputMethodQuery query) const {
 void TTextArea::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return;
-    fEditor.moveCaret(positionAt(e->position().toPoint()), e->modifiers() & Qt::ShiftModifier);
-    fDragging = true;
+    FEditor.MoveCaret(PositionAt(e->position().toPoint()), e->modifiers() & Qt::ShiftModifier);
+    FDragging = true;
 }
 
 void TTextArea::mouseMoveEvent(QMouseEvent* e) {
-    if (!fDragging || !(e->buttons() & Qt::LeftButton))
+    if (!FDragging || !(e->buttons() & Qt::LeftButton))
         return;
-    fDragPoint = e->position().toPoint();
-    dragTo(fDragPoint);
-    if (viewport()->rect().contains(fDragPoint))
-        fDragTimer.stop();
-    else if (!fDragTimer.isActive())
-        fDragTimer.start(kDragInterval, this);
+    FDragPoint = e->position().toPoint();
+    DragTo(FDragPoint);
+    if (viewport()->rect().contains(FDragPoint))
+        FDragTimer.stop();
+    else if (!FDragTimer.isActive())
+        FDragTimer.start(DragInterval, this);
 }
 
 void TTextArea::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return;
-    fDragging = false;
-    fDragTimer.stop();
+    FDragging = false;
+    FDragTimer.stop();
 }
 
 void TTextArea::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return;
-    fEditor.selectWordAt(positionAt(e->position().toPoint()));
+    FEditor.SelectWordAt(PositionAt(e->position().toPoint()));
 }
 
-void TTextArea::dragTo(QPoint point) {
-    const Position p = positionAt(point);
-    if (p != fEditor.caret())
-        fEditor.moveCaret(p, true);
+void TTextArea::DragTo(QPoint point) {
+    const Position p = PositionAt(point);
+    if (p != FEditor.Caret())
+        FEditor.MoveCaret(p, true);
 }
 
 // One notch moves the wheel's line count; Shift turns a vertical wheel sideways.
@@ -440,20 +440,20 @@ void TTextArea::wheelEvent(QWheelEvent* e) {
     if ((e->modifiers() & Qt::ShiftModifier) && delta.x() == 0)
         delta = QPoint(delta.y(), 0);
     const qreal stepsPerUnit = QApplication::wheelScrollLines() / 120.0;
-    fWheelX += delta.x() * stepsPerUnit;
-    fWheelY += delta.y() * stepsPerUnit;
-    const int columns = static_cast<int>(fWheelX);
-    const int lines = static_cast<int>(fWheelY);
-    fWheelX -= columns;
-    fWheelY -= lines;
+    FWheelX += delta.x() * stepsPerUnit;
+    FWheelY += delta.y() * stepsPerUnit;
+    const int columns = static_cast<int>(FWheelX);
+    const int lines = static_cast<int>(FWheelY);
+    FWheelX -= columns;
+    FWheelY -= lines;
     QScrollBar* horizontal = horizontalScrollBar();
     horizontal->setValue(horizontal->value() - columns * horizontal->singleStep());
-    scrollLines(-lines);
+    ScrollLines(-lines);
     e->accept();
 }
 
 void TTextArea::contextMenuEvent(QContextMenuEvent* e) {
-    QMenu* menu = createContextMenu();
+    QMenu* menu = CreateContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(e->globalPos());
 }
@@ -462,67 +462,67 @@ void TTextArea::contextMenuEvent(QContextMenuEvent* e) {
 
 void TTextArea::focusInEvent(QFocusEvent* e) {
     QAbstractScrollArea::focusInEvent(e);
-    restartBlink();
+    RestartBlink();
     viewport()->update();
 }
 
 void TTextArea::focusOutEvent(QFocusEvent* e) {
     QAbstractScrollArea::focusOutEvent(e);
-    fBlinkTimer.stop();
+    FBlinkTimer.stop();
     viewport()->update();
 }
 
 void TTextArea::changeEvent(QEvent* e) {
     QAbstractScrollArea::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
-        updateMetrics();
-        updateScrollBars();
+        UpdateMetrics();
+        UpdateScrollBars();
         viewport()->update();
     }
 }
 
 void TTextArea::timerEvent(QTimerEvent* e) {
-    if (e->timerId() == fBlinkTimer.timerId()) {
-        fCaretShown = !fCaretShown;
-        viewport()->update(caretRect());
-    } else if (e->timerId() == fDragTimer.timerId()) {
-        dragTo(fDragPoint);
+    if (e->timerId() == FBlinkTimer.timerId()) {
+        FCaretShown = !FCaretShown;
+        viewport()->update(CaretRect());
+    } else if (e->timerId() == FDragTimer.timerId()) {
+        DragTo(FDragPoint);
     } else {
         QAbstractScrollArea::timerEvent(e);
     }
 }
 
-void TTextArea::restartBlink() {
-    fCaretShown = true;
+void TTextArea::RestartBlink() {
+    FCaretShown = true;
     const int flash = QGuiApplication::styleHints()->cursorFlashTime();
     if (hasFocus() && flash > 0)
-        fBlinkTimer.start(flash / 2, this);
+        FBlinkTimer.start(flash / 2, this);
     else
-        fBlinkTimer.stop();
+        FBlinkTimer.stop();
 }
 
 // ---- Geometry ----------------------------------------------------------------------------
 
-void TTextArea::updateMetrics() {
-    fTextFont = FixedPitch(font());
-    const QFontMetricsF metrics(fTextFont);
-    fAdvance = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('0')));
-    fLineHeight = std::max(1, qCeil(metrics.lineSpacing()));
-    fAscent = qRound(metrics.ascent());
+void TTextArea::UpdateMetrics() {
+    FTextFont = FixedPitch(font());
+    const QFontMetricsF metrics(FTextFont);
+    FAdvance = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('0')));
+    FLineHeight = std::max(1, qCeil(metrics.lineSpacing()));
+    FAscent = qRound(metrics.ascent());
 }
 
 // The horizontal bar counts columns: 70 million columns fit an int, their pixels would not.
 // One column more than the longest line leaves room for the caret after its last character.
-void TTextArea::updateScrollBars() {
+void TTextArea::UpdateScrollBars() {
     QScrollBar* horizontal = horizontalScrollBar();
-    const std::size_t columns = visibleColumns();
-    horizontal->setRange(0, ToInt(lastFirstColumn()));
+    const std::size_t columns = VisibleColumns();
+    horizontal->setRange(0, ToInt(LastFirstColumn()));
     horizontal->setPageStep(ToInt(columns));
-    horizontal->setSingleStep(kColumnStep);
+    horizontal->setSingleStep(ColumnStep);
     QScrollBar* vertical = verticalScrollBar();
-    const std::size_t lines = visibleLines();
-    vertical->setRange(0, ToInt(fEditor.navigation().lineCount() > lines
-                                    ? fEditor.navigation().lineCount() - lines
+    const std::size_t lines = VisibleLines();
+    vertical->setRange(0, ToInt(FEditor.Navigation().LineCount() > lines
+                                    ? FEditor.Navigation().LineCount() - lines
                                     : 0));
     vertical->setPageStep(ToInt(lines));
 }
@@ -530,112 +530,112 @@ void TTextArea::updateScrollBars() {
 // The first column at which the end of the longest line shows with room for the caret after
 // it. Counted in advances the text's width would be one column per advance; wide characters
 // take more than one, combining marks none, so the end is found in the line's layout.
-std::size_t TTextArea::lastFirstColumn() const {
-    const std::size_t longest = fEditor.longestLine();
-    const std::size_t columns = visibleColumns();
+std::size_t TTextArea::LastFirstColumn() const {
+    const std::size_t longest = FEditor.LongestLine();
+    const std::size_t columns = VisibleColumns();
     if (longest + 1 <= columns)
         return 0;
-    const TTextNavigation& nav = fEditor.navigation();
+    const TTextNavigation& nav = FEditor.Navigation();
     std::size_t line = 0;
-    while (line + 1 < nav.lineCount() && nav.lineLength(line) != longest)
+    while (line + 1 < nav.LineCount() && nav.LineLength(line) != longest)
         ++line;
-    const TLineLayout end(nav, line, longest, textWidth(), fTextFont, fAdvance);
-    return std::max(longest + 1 - columns, end.columnAt(-qreal(columns - 1) * fAdvance));
+    const TLineLayout end(nav, line, longest, TextWidth(), FTextFont, FAdvance);
+    return std::max(longest + 1 - columns, end.ColumnAt(-qreal(columns - 1) * FAdvance));
 }
 
 // Scrolls as little as possible to show `p`, but a quarter of the view at a time sideways, so
 // that typing at the right edge does not shift the text on every key.
-void TTextArea::ensureVisible(Position p) {
-    const std::size_t columns = visibleColumns();
+void TTextArea::EnsureVisible(Position p) {
+    const std::size_t columns = VisibleColumns();
     const std::size_t lead = columns / 4;
-    if (p.column < firstColumn()) {
-        horizontalScrollBar()->setValue(ToInt(p.column - std::min(p.column, lead)));
-    } else if (layoutOf(p.line).x(p.column) + fAdvance > textWidth()) {
+    if (p.Column < FirstColumn()) {
+        horizontalScrollBar()->setValue(ToInt(p.Column - std::min(p.Column, lead)));
+    } else if (LayoutOf(p.Line).X(p.Column) + FAdvance > TextWidth()) {
         // The first column that leaves `lead` columns' width free after `p`.
-        const TLineLayout around(fEditor.navigation(), p.line, p.column, textWidth(), fTextFont,
-                                 fAdvance);
-        const qreal before = qreal(columns - 1 - std::min(columns - 1, lead)) * fAdvance;
-        horizontalScrollBar()->setValue(ToInt(around.columnAt(-before)));
+        const TLineLayout around(FEditor.Navigation(), p.Line, p.Column, TextWidth(), FTextFont,
+                                 FAdvance);
+        const qreal before = qreal(columns - 1 - std::min(columns - 1, lead)) * FAdvance;
+        horizontalScrollBar()->setValue(ToInt(around.ColumnAt(-before)));
     }
-    const std::size_t lines = visibleLines();
-    if (p.line < firstLine())
-        verticalScrollBar()->setValue(ToInt(p.line));
-    else if (p.line >= firstLine() + lines)
-        verticalScrollBar()->setValue(ToInt(p.line + 1 - lines));
+    const std::size_t lines = VisibleLines();
+    if (p.Line < FirstLine())
+        verticalScrollBar()->setValue(ToInt(p.Line));
+    else if (p.Line >= FirstLine() + lines)
+        verticalScrollBar()->setValue(ToInt(p.Line + 1 - lines));
 }
 
-std::size_t TTextArea::visibleColumns() const noexcept {
-    const qreal width = viewport()->width() - 2 * kMargin;
-    return std::max<std::size_t>(1, static_cast<std::size_t>(std::max<qreal>(0, width / fAdvance)));
+std::size_t TTextArea::VisibleColumns() const noexcept {
+    const qreal width = viewport()->width() - 2 * Margin;
+    return std::max<std::size_t>(1, static_cast<std::size_t>(std::max<qreal>(0, width / FAdvance)));
 }
 
-std::size_t TTextArea::visibleLines() const noexcept {
-    const int height = viewport()->height() - kMargin;
-    return std::max<std::size_t>(1, static_cast<std::size_t>(std::max(0, height / fLineHeight)));
+std::size_t TTextArea::VisibleLines() const noexcept {
+    const int height = viewport()->height() - Margin;
+    return std::max<std::size_t>(1, static_cast<std::size_t>(std::max(0, height / FLineHeight)));
 }
 
-std::size_t TTextArea::firstLine() const noexcept {
+std::size_t TTextArea::FirstLine() const noexcept {
     return static_cast<std::size_t>(verticalScrollBar()->value());
 }
 
-std::size_t TTextArea::firstColumn() const noexcept {
+std::size_t TTextArea::FirstColumn() const noexcept {
     return static_cast<std::size_t>(horizontalScrollBar()->value());
 }
 
-Lines::Position TTextArea::firstVisible() const {
-    return {firstLine(), firstColumn()};
+Lines::Position TTextArea::FirstVisible() const {
+    return {FirstLine(), FirstColumn()};
 }
 
-QString TTextArea::visibleText(std::size_t line) const {
-    if (line < firstLine() || line >= firstLine() + visibleLines())
+QString TTextArea::VisibleText(std::size_t line) const {
+    if (line < FirstLine() || line >= FirstLine() + VisibleLines())
         return {};
-    const auto text = fEditor.navigation().lineText(line);
-    const std::size_t first = std::min(firstColumn(), text.size());
-    return ToQString(text.substr(first, visibleColumns()));
+    const auto text = FEditor.Navigation().LineText(line);
+    const std::size_t first = std::min(FirstColumn(), text.size());
+    return ToQString(text.substr(first, VisibleColumns()));
 }
 
 // The part of a line in view, from the first column shown.
-TLineLayout TTextArea::layoutOf(std::size_t line) const {
-    return TLineLayout(fEditor.navigation(), line, firstColumn(), textWidth(), fTextFont, fAdvance);
+TLineLayout TTextArea::LayoutOf(std::size_t line) const {
+    return TLineLayout(FEditor.Navigation(), line, FirstColumn(), TextWidth(), FTextFont, FAdvance);
 }
 
-qreal TTextArea::textWidth() const noexcept {
-    return std::max(1, viewport()->width() - 2 * kMargin);
+qreal TTextArea::TextWidth() const noexcept {
+    return std::max(1, viewport()->width() - 2 * Margin);
 }
 
 // Points above or left of the text reach before the first line or column in view, so that a
 // selection dragged outside the view scrolls it.
-Lines::Position TTextArea::positionAt(QPoint point) const {
-    const qreal row = std::floor(qreal(point.y() - kMargin) / fLineHeight);
-    const qreal line = std::max<qreal>(0, qreal(firstLine()) + row);
+Lines::Position TTextArea::PositionAt(QPoint point) const {
+    const qreal row = std::floor(qreal(point.y() - Margin) / FLineHeight);
+    const qreal line = std::max<qreal>(0, qreal(FirstLine()) + row);
     const std::size_t lineIndex =
-        std::min(static_cast<std::size_t>(line), fEditor.navigation().lineCount() - 1);
-    const std::size_t column = layoutOf(lineIndex).columnAt(point.x() - kMargin);
-    return fEditor.navigation().clamped({lineIndex, column});
+        std::min(static_cast<std::size_t>(line), FEditor.Navigation().LineCount() - 1);
+    const std::size_t column = LayoutOf(lineIndex).ColumnAt(point.x() - Margin);
+    return FEditor.Navigation().Clamped({lineIndex, column});
 }
 
 // As wide as the character's cluster; at the end of a line, one advance.
-QRect TTextArea::characterRect(Position p) const {
-    const TLineLayout layout = layoutOf(p.line);
-    const Position next = fEditor.navigation().nextChar(p);
-    const qreal left = layout.x(p.column);
+QRect TTextArea::CharacterRect(Position p) const {
+    const TLineLayout layout = LayoutOf(p.Line);
+    const Position next = FEditor.Navigation().NextChar(p);
+    const qreal left = layout.X(p.Column);
     const qreal width =
-        next.line == p.line && next.column > p.column ? layout.x(next.column) - left : fAdvance;
-    const qreal row = qreal(p.line) - qreal(firstLine());
-    return QRectF(kMargin + std::min(left, left + width), kMargin + row * fLineHeight,
-                  std::max(std::abs(width), qreal(1)), fLineHeight)
+        next.Line == p.Line && next.Column > p.Column ? layout.X(next.Column) - left : FAdvance;
+    const qreal row = qreal(p.Line) - qreal(FirstLine());
+    return QRectF(Margin + std::min(left, left + width), Margin + row * FLineHeight,
+                  std::max(std::abs(width), qreal(1)), FLineHeight)
         .toAlignedRect();
 }
 
-QRect TTextArea::caretRect() const {
-    QRect rect = characterRect(fEditor.caret());
+QRect TTextArea::CaretRect() const {
+    QRect rect = CharacterRect(FEditor.Caret());
     rect.setWidth(1);
     return rect;
 }
 
 void TTextArea::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
-    updateScrollBars();
+    UpdateScrollBars();
 }
 
 void TTextArea::scrollContentsBy(int, int) {
@@ -644,49 +644,49 @@ void TTextArea::scrollContentsBy(int, int) {
 
 void TTextArea::paintEvent(QPaintEvent* e) {
     QPainter painter(viewport());
-    painter.setFont(fTextFont);
+    painter.setFont(FTextFont);
     const QRect area = e->rect();
-    const int firstRow = std::max(0, (area.top() - kMargin) / fLineHeight);
-    const int lastRow = std::max(0, (area.bottom() - kMargin) / fLineHeight);
+    const int firstRow = std::max(0, (area.top() - Margin) / FLineHeight);
+    const int lastRow = std::max(0, (area.bottom() - Margin) / FLineHeight);
     for (int row = firstRow; row <= lastRow; ++row) {
-        const std::size_t line = firstLine() + static_cast<std::size_t>(row);
-        if (line >= fEditor.navigation().lineCount())
+        const std::size_t line = FirstLine() + static_cast<std::size_t>(row);
+        if (line >= FEditor.Navigation().LineCount())
             break;
-        const int y = kMargin + row * fLineHeight;
-        paintLine(painter, line, y);
+        const int y = Margin + row * FLineHeight;
+        PaintLine(painter, line, y);
     }
-    if (hasFocus() && fCaretShown)
-        painter.fillRect(caretRect(), palette().color(QPalette::Text));
+    if (hasFocus() && FCaretShown)
+        painter.fillRect(CaretRect(), palette().color(QPalette::Text));
 }
 
 // Text and selection are drawn by the line's layout, so that a selection within a
 // right-to-left run covers what it holds. A selected line break shows as one selected advance
 // after the line.
-void TTextArea::paintLine(QPainter& painter, std::size_t line, int y) const {
-    const TLineLayout layout = layoutOf(line);
-    const Position start = fEditor.selectionStart();
-    const Position end = fEditor.selectionEnd();
+void TTextArea::PaintLine(QPainter& painter, std::size_t line, int y) const {
+    const TLineLayout layout = LayoutOf(line);
+    const Position start = FEditor.SelectionStart();
+    const Position end = FEditor.SelectionEnd();
     TLineLayout::Span selected;
-    if (start != end && line >= start.line && line <= end.line) {
-        const std::size_t length = fEditor.navigation().lineLength(line);
-        selected = {line == start.line ? start.column : 0, line == end.line ? end.column : length};
-        if (line < end.line)
-            painter.fillRect(QRectF(kMargin + layout.x(length), y, fAdvance, fLineHeight),
+    if (start != end && line >= start.Line && line <= end.Line) {
+        const std::size_t length = FEditor.Navigation().LineLength(line);
+        selected = {line == start.Line ? start.Column : 0, line == end.Line ? end.Column : length};
+        if (line < end.Line)
+            painter.fillRect(QRectF(Margin + layout.X(length), y, FAdvance, FLineHeight),
                              palette().color(QPalette::Highlight));
     }
-    layout.draw(painter, kMargin, y + fAscent, selected, palette().color(QPalette::Highlight),
+    layout.Draw(painter, Margin, y + FAscent, selected, palette().color(QPalette::Highlight),
                 palette().color(QPalette::Text));
 }
 
 // The light coral glow of the focused area; a style sheet that styles the area draws its own
 // border instead (`TTextArea:focus { border: ... }`).
-void TTextArea::paintFocusGlow() {
+void TTextArea::PaintFocusGlow() {
     if (!hasFocus() || testAttribute(Qt::WA_StyleSheetTarget))
         return;
     QPainter painter(this);
-    painter.setPen(kFocusColour);
+    painter.setPen(FocusColour);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    QColor inner = kFocusColour;
+    QColor inner = FocusColour;
     inner.setAlpha(128);
     painter.setPen(inner);
     painter.drawRect(rect().adjusted(1, 1, -2, -2));

@@ -26,45 +26,45 @@ public:
     explicit TTextArea(QWidget* parent = nullptr);
     ~TTextArea() override;
 
-    TTextEditor& editor() noexcept { return fEditor; }
-    const TTextEditor& editor() const noexcept { return fEditor; }
+    TTextEditor& Editor() noexcept { return FEditor; }
+    const TTextEditor& Editor() const noexcept { return FEditor; }
 
     // The content. Changes made through it (by the commands) reset the caret and the undo
     // history; what the user types stays in the lines and nowhere else.
-    Lines& lines() noexcept { return fEditor.lines(); }
-    const Lines& lines() const noexcept { return fEditor.lines(); }
+    Lines& lines() noexcept { return FEditor.lines(); }
+    const Lines& lines() const noexcept { return FEditor.lines(); }
 
-    Lines::Position caret() const noexcept { return fEditor.caret(); }
-    bool hasSelection() const noexcept { return fEditor.hasSelection(); }
-    QString selectedText() const;
+    Lines::Position Caret() const noexcept { return FEditor.Caret(); }
+    bool HasSelection() const noexcept { return FEditor.HasSelection(); }
+    QString SelectedText() const;
     // Selects from `anchor` to `caret` (clamped to the text) and brings the caret into view.
-    void setSelection(Lines::Position anchor, Lines::Position caret);
+    void SetSelection(Lines::Position anchor, Lines::Position caret);
 
-    bool isUndoAvailable() const noexcept { return fEditor.canUndo(); }
-    bool isRedoAvailable() const noexcept { return fEditor.canRedo(); }
+    bool IsUndoAvailable() const noexcept { return FEditor.CanUndo(); }
+    bool IsRedoAvailable() const noexcept { return FEditor.CanRedo(); }
 
     // The first line and column shown at the top left, and the text of a line that the view
     // currently shows (empty when that line is out of view).
-    Lines::Position firstVisible() const;
-    QString visibleText(std::size_t line) const;
+    Lines::Position FirstVisible() const;
+    QString VisibleText(std::size_t line) const;
     // Where the character at `p` is drawn, and the place drawn at `point`, in the viewport's
     // coordinates.
-    QRect characterRect(Lines::Position p) const;
-    Lines::Position positionAt(QPoint point) const;
+    QRect CharacterRect(Lines::Position p) const;
+    Lines::Position PositionAt(QPoint point) const;
     // Scrolls as little as possible to show `p`.
-    void ensureVisible(Lines::Position p);
+    void EnsureVisible(Lines::Position p);
 
     // The standard edit menu, in French; the caller owns it.
-    QMenu* createContextMenu();
+    QMenu* CreateContextMenu();
 
 public slots:
-    void undo();
-    void redo();
-    void cut();
-    void copy();
-    void paste();
-    void deleteSelection();
-    void selectAll();
+    void Undo();
+    void Redo();
+    void Cut();
+    void Copy();
+    void Paste();
+    void DeleteSelection();
+    void SelectAll();
 
 protected:
     bool event(QEvent* e) override;
@@ -89,43 +89,43 @@ private:
     using Position = Lines::Position;
 
     // What the editor tells the view.
-    void contentReset();
-    void contentEdited(Position from, std::u16string_view removed, std::u16string_view inserted);
-    void caretMoved();
+    void ContentReset();
+    void ContentEdited(Position from, std::u16string_view removed, std::u16string_view inserted);
+    void CaretMoved();
 
-    bool navigate(QKeyEvent* e);
-    void moveVertically(QKeyEvent* e);
-    bool editByKey(QKeyEvent* e);
-    bool isEditingKey(QKeyEvent* e) const;
-    void scrollLines(int delta);
-    void dragTo(QPoint point);
+    bool Navigate(QKeyEvent* e);
+    void MoveVertically(QKeyEvent* e);
+    bool EditByKey(QKeyEvent* e);
+    bool IsEditingKey(QKeyEvent* e) const;
+    void ScrollLines(int delta);
+    void DragTo(QPoint point);
 
-    void updateMetrics();
-    void updateScrollBars();
-    std::size_t lastFirstColumn() const;
-    std::size_t visibleColumns() const noexcept;
-    std::size_t visibleLines() const noexcept;
-    std::size_t firstLine() const noexcept;
-    std::size_t firstColumn() const noexcept;
-    QRect caretRect() const;
-    TLineLayout layoutOf(std::size_t line) const;
-    qreal textWidth() const noexcept;
-    void paintLine(QPainter& painter, std::size_t line, int y) const;
-    void paintFocusGlow();
-    void restartBlink();
+    void UpdateMetrics();
+    void UpdateScrollBars();
+    std::size_t LastFirstColumn() const;
+    std::size_t VisibleColumns() const noexcept;
+    std::size_t VisibleLines() const noexcept;
+    std::size_t FirstLine() const noexcept;
+    std::size_t FirstColumn() const noexcept;
+    QRect CaretRect() const;
+    TLineLayout LayoutOf(std::size_t line) const;
+    qreal TextWidth() const noexcept;
+    void PaintLine(QPainter& painter, std::size_t line, int y) const;
+    void PaintFocusGlow();
+    void RestartBlink();
 
-    TTextEditor fEditor;
+    TTextEditor FEditor;
 
-    QFont fTextFont;
-    qreal fAdvance = 8;
-    int fLineHeight = 16;
-    int fAscent = 12;
+    QFont FTextFont;
+    qreal FAdvance = 8;
+    int FLineHeight = 16;
+    int FAscent = 12;
 
-    bool fCaretShown = true;
-    QBasicTimer fBlinkTimer;
-    QBasicTimer fDragTimer;
-    QPoint fDragPoint;
-    bool fDragging = false;
-    qreal fWheelX = 0;
-    qreal fWheelY = 0;
+    bool FCaretShown = true;
+    QBasicTimer FBlinkTimer;
+    QBasicTimer FDragTimer;
+    QPoint FDragPoint;
+    bool FDragging = false;
+    qreal FWheelX = 0;
+    qreal FWheelY = 0;
 };

@@ -37,11 +37,11 @@ void TTextAreaAccessible::Install() {
     Q_UNUSED(installed);
 }
 
-const TTextNavigation& TTextAreaAccessible::nav() const {
-    return area()->editor().navigation();
+const TTextNavigation& TTextAreaAccessible::Nav() const {
+    return Area()->Editor().Navigation();
 }
 
-TTextArea* TTextAreaAccessible::area() const {
+TTextArea* TTextAreaAccessible::Area() const {
     return static_cast<TTextArea*>(widget());
 }
 
@@ -63,7 +63,7 @@ QAccessible::State TTextAreaAccessible::state() const {
 
 QString TTextAreaAccessible::text(QAccessible::Text type) const {
     if (type == QAccessible::Value)
-        return ToQString(area()->lines().Text());
+        return ToQString(Area()->lines().Text());
     return QAccessibleWidget::text(type);
 }
 
@@ -71,14 +71,14 @@ QString TTextAreaAccessible::text(QAccessible::Text type) const {
 
 void TTextAreaAccessible::selection(int index, int* startOffset, int* endOffset) const {
     *startOffset = *endOffset = 0;
-    if (index != 0 || !area()->hasSelection())
+    if (index != 0 || !Area()->HasSelection())
         return;
-    *startOffset = ToInt(nav().offsetOf(area()->editor().selectionStart()));
-    *endOffset = ToInt(nav().offsetOf(area()->editor().selectionEnd()));
+    *startOffset = ToInt(Nav().OffsetOf(Area()->Editor().SelectionStart()));
+    *endOffset = ToInt(Nav().OffsetOf(Area()->Editor().SelectionEnd()));
 }
 
 int TTextAreaAccessible::selectionCount() const {
-    return area()->hasSelection() ? 1 : 0;
+    return Area()->HasSelection() ? 1 : 0;
 }
 
 void TTextAreaAccessible::addSelection(int startOffset, int endOffset) {
@@ -87,22 +87,22 @@ void TTextAreaAccessible::addSelection(int startOffset, int endOffset) {
 
 void TTextAreaAccessible::removeSelection(int index) {
     if (index == 0)
-        area()->setSelection(area()->caret(), area()->caret());
+        Area()->SetSelection(Area()->Caret(), Area()->Caret());
 }
 
 void TTextAreaAccessible::setSelection(int index, int startOffset, int endOffset) {
     if (index == 0)
-        area()->setSelection(nav().positionOf(ToSize(startOffset)),
-                             nav().positionOf(ToSize(endOffset)));
+        Area()->SetSelection(Nav().PositionOf(ToSize(startOffset)),
+                             Nav().PositionOf(ToSize(endOffset)));
 }
 
 int TTextAreaAccessible::cursorPosition() const {
-    return ToInt(nav().offsetOf(area()->caret()));
+    return ToInt(Nav().OffsetOf(Area()->Caret()));
 }
 
 void TTextAreaAccessible::setCursorPosition(int position) {
-    const Position p = nav().positionOf(ToSize(position));
-    area()->setSelection(p, p);
+    const Position p = Nav().PositionOf(ToSize(position));
+    Area()->SetSelection(p, p);
 }
 
 // ---- Text --------------------------------------------------------------------------------
@@ -112,73 +112,73 @@ QString TTextAreaAccessible::text(int startOffset, int endOffset) const {
         endOffset = characterCount();
     if (startOffset > endOffset)
         std::swap(startOffset, endOffset);
-    return ToQString(area()->lines().TextBetween(nav().positionOf(ToSize(startOffset)),
-                                                 nav().positionOf(ToSize(endOffset))));
+    return ToQString(Area()->lines().TextBetween(Nav().PositionOf(ToSize(startOffset)),
+                                                 Nav().PositionOf(ToSize(endOffset))));
 }
 
 int TTextAreaAccessible::characterCount() const {
-    return ToInt(nav().offsetOf(nav().endOfText()));
+    return ToInt(Nav().OffsetOf(Nav().EndOfText()));
 }
 
 // Sentences need the whole text; the other boundaries are found within one line.
-bool TTextAreaAccessible::isCheap(QAccessible::TextBoundaryType boundary) const {
+bool TTextAreaAccessible::IsCheap(QAccessible::TextBoundaryType boundary) const {
     return boundary != QAccessible::SentenceBoundary;
 }
 
 TTextAreaAccessible::Segment
-TTextAreaAccessible::segmentAt(int offset, QAccessible::TextBoundaryType boundary) const {
-    const TTextNavigation& nav = this->nav();
+TTextAreaAccessible::SegmentAt(int offset, QAccessible::TextBoundaryType boundary) const {
+    const TTextNavigation& nav = this->Nav();
     const int count = characterCount();
     if (boundary == QAccessible::NoBoundary)
         return {0, count};
-    const Position p = nav.positionOf(ToSize(std::clamp(offset, 0, count)));
-    const auto line = nav.lineText(p.line);
-    const int lineStart = ToInt(nav.offsetOf({p.line, 0}));
+    const Position p = nav.PositionOf(ToSize(std::clamp(offset, 0, count)));
+    const auto line = nav.LineText(p.Line);
+    const int lineStart = ToInt(nav.OffsetOf({p.Line, 0}));
     const int lineEnd = lineStart + ToInt(line.size());
     const int breakEnd = std::min(count, lineEnd + ToInt(Lines::LineBreak.size()));
-    const int at = lineStart + ToInt(p.column);
+    const int at = lineStart + ToInt(p.Column);
     if (boundary == QAccessible::LineBoundary || boundary == QAccessible::ParagraphBoundary)
         return {lineStart, breakEnd};
-    if (p.column >= line.size()) // the line break, or the end of the text
+    if (p.Column >= line.size()) // the line break, or the end of the text
         return {at, breakEnd};
     if (boundary == QAccessible::CharBoundary)
-        return {at, lineStart + ToInt(nav.nextChar(p).column)};
-    const TTextNavigation::Run word = nav.wordAt(p);
-    return {lineStart + ToInt(word.start), lineStart + ToInt(word.end)};
+        return {at, lineStart + ToInt(nav.NextChar(p).Column)};
+    const TTextNavigation::Run word = nav.WordAt(p);
+    return {lineStart + ToInt(word.Start), lineStart + ToInt(word.End)};
 }
 
-QString TTextAreaAccessible::textOf(Segment segment, int* startOffset, int* endOffset) const {
-    *startOffset = segment.start;
-    *endOffset = segment.end;
-    return text(segment.start, segment.end);
+QString TTextAreaAccessible::TextOf(Segment segment, int* startOffset, int* endOffset) const {
+    *startOffset = segment.Start;
+    *endOffset = segment.End;
+    return text(segment.Start, segment.End);
 }
 
 QString TTextAreaAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundary,
                                           int* startOffset, int* endOffset) const {
-    if (!isCheap(boundary))
+    if (!IsCheap(boundary))
         return QAccessibleTextInterface::textAtOffset(offset, boundary, startOffset, endOffset);
-    return textOf(segmentAt(offset, boundary), startOffset, endOffset);
+    return TextOf(SegmentAt(offset, boundary), startOffset, endOffset);
 }
 
 QString TTextAreaAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary,
                                               int* startOffset, int* endOffset) const {
-    if (!isCheap(boundary))
+    if (!IsCheap(boundary))
         return QAccessibleTextInterface::textBeforeOffset(offset, boundary, startOffset, endOffset);
-    const Segment at = segmentAt(offset, boundary);
-    if (at.start == 0)
-        return textOf({0, 0}, startOffset, endOffset);
-    return textOf(segmentAt(at.start - 1, boundary), startOffset, endOffset);
+    const Segment at = SegmentAt(offset, boundary);
+    if (at.Start == 0)
+        return TextOf({0, 0}, startOffset, endOffset);
+    return TextOf(SegmentAt(at.Start - 1, boundary), startOffset, endOffset);
 }
 
 QString TTextAreaAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary,
                                              int* startOffset, int* endOffset) const {
-    if (!isCheap(boundary))
+    if (!IsCheap(boundary))
         return QAccessibleTextInterface::textAfterOffset(offset, boundary, startOffset, endOffset);
     const int count = characterCount();
-    const Segment at = segmentAt(offset, boundary);
-    if (at.end >= count)
-        return textOf({count, count}, startOffset, endOffset);
-    return textOf(segmentAt(at.end, boundary), startOffset, endOffset);
+    const Segment at = SegmentAt(offset, boundary);
+    if (at.End >= count)
+        return TextOf({count, count}, startOffset, endOffset);
+    return TextOf(SegmentAt(at.End, boundary), startOffset, endOffset);
 }
 
 QString TTextAreaAccessible::attributes(int, int* startOffset, int* endOffset) const {
@@ -190,20 +190,20 @@ QString TTextAreaAccessible::attributes(int, int* startOffset, int* endOffset) c
 // ---- Geometry ----------------------------------------------------------------------------
 
 QRect TTextAreaAccessible::characterRect(int offset) const {
-    const QRect rect = area()->characterRect(nav().positionOf(ToSize(offset)));
-    return QRect(area()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+    const QRect rect = Area()->CharacterRect(Nav().PositionOf(ToSize(offset)));
+    return QRect(Area()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
 }
 
 int TTextAreaAccessible::offsetAtPoint(const QPoint& point) const {
-    const QPoint local = area()->viewport()->mapFromGlobal(point);
-    if (!area()->viewport()->rect().contains(local))
+    const QPoint local = Area()->viewport()->mapFromGlobal(point);
+    if (!Area()->viewport()->rect().contains(local))
         return -1;
-    return ToInt(nav().offsetOf(area()->positionAt(local)));
+    return ToInt(Nav().OffsetOf(Area()->PositionAt(local)));
 }
 
 void TTextAreaAccessible::scrollToSubstring(int startIndex, int endIndex) {
-    area()->ensureVisible(nav().positionOf(ToSize(endIndex)));
-    area()->ensureVisible(nav().positionOf(ToSize(startIndex)));
+    Area()->EnsureVisible(Nav().PositionOf(ToSize(endIndex)));
+    Area()->EnsureVisible(Nav().PositionOf(ToSize(startIndex)));
 }
 
 // ---- Editing, as if typed ----------------------------------------------------------------
@@ -219,6 +219,6 @@ void TTextAreaAccessible::insertText(int offset, const QString& text) {
 void TTextAreaAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
     if (startOffset > endOffset)
         std::swap(startOffset, endOffset);
-    area()->editor().replace(nav().positionOf(ToSize(startOffset)),
-                             nav().positionOf(ToSize(endOffset)), ToU16String(text));
+    Area()->Editor().Replace(Nav().PositionOf(ToSize(startOffset)),
+                             Nav().PositionOf(ToSize(endOffset)), ToU16String(text));
 }

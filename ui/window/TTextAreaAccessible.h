@@ -49,13 +49,13 @@ public:
 
 private:
     struct Segment {
-        int start = 0;
-        int end = 0;
+        int Start = 0;
+        int End = 0;
     };
 
-    TTextArea* area() const;
-    const TTextNavigation& nav() const;
-    bool isCheap(QAccessible::TextBoundaryType boundary) const;
-    Segment segmentAt(int offset, QAccessible::TextBoundaryType boundary) const;
-    QString textOf(Segment segment, int* startOffset, int* endOffset) const;
+    TTextArea* Area() const;
+    const TTextNavigation& Nav() const;
+    bool IsCheap(QAccessible::TextBoundaryType boundary) const;
+    Segment SegmentAt(int offset, QAccessible::TextBoundaryType boundary) const;
+    QString TextOf(Segment segment, int* startOffset, int* endOffset) const;
 };

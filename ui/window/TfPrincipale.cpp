@@ -151,8 +151,8 @@ void TfPrincipale::BuildContent() {
 void TfPrincipale::BuildDrawer() {
     MultiView1 = Named(new TMultiView(this, Layout1), "MultiView1");
     gbPersonne = Named(new QGroupBox(QStringLiteral("Création d'une personne")), "gbPersonne");
-    MultiView1->setContent(gbPersonne);
-    MultiView1->setMasterButton(btnMultiView);
+    MultiView1->SetContent(gbPersonne);
+    MultiView1->SetMasterButton(btnMultiView);
 
     eNom = Named(new TEdit(gbPersonne), "eNom");
     eNom->setGeometry(16, 24, 209, 22);
