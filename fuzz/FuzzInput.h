@@ -23,6 +23,14 @@ inline std::u16string CodeUnits(const std::uint8_t* data, std::size_t size) {
     return text;
 }
 
+// Runs a check on both readings of the fuzzer's bytes.
+template <class Check>
+void CheckBothReadings(const std::uint8_t* data, std::size_t size, Check check) {
+    check(Utf8Text(data, size));
+    if (size % 2 == 0)
+        check(CodeUnits(data, size));
+}
+
 // Stops the run with the fuzzer's crash report, naming the broken property.
 [[noreturn]] inline void Finding(const char* property) {
     __builtin_printf("finding: %s\n", property);

@@ -123,8 +123,6 @@ void Check(const std::u16string& text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Check(Utf8Text(data, size));
-    if (size % 2 == 0)
-        Check(CodeUnits(data, size));
+    CheckBothReadings(data, size, Check);
     return 0;
 }
