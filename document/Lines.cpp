@@ -56,17 +56,6 @@ std::u16string CopyOf(std::u16string_view text) {
     return copy;
 }
 
-// Makes room in a line for `needed` code units as the string itself would, by doubling, but
-// into a large string (see LargeString.h): the first key typed at the end of a line of tens of
-// megabytes would otherwise wait for as many fresh small pages.
-void Reserve(std::u16string& line, std::size_t needed) {
-    if (needed <= line.capacity())
-        return;
-    auto grown = ReservedString<std::u16string>(std::max(needed, 2 * line.capacity()));
-    grown.assign(line);
-    line.swap(grown);
-}
-
 bool HasBreakOrNul(std::u16string_view text) {
     return FindBreakOrNul(text, 0) < text.size();
 }
@@ -229,7 +218,7 @@ Lines::Position Lines::Replace(Position from, Position to, std::u16string_view t
 Lines::Position Lines::ReplaceInLine(Position from, std::size_t toColumn,
                                      std::u16string_view piece) {
     std::u16string& line = FLines[from.Line];
-    Reserve(line, line.size() - (toColumn - from.Column) + piece.size());
+    ReserveLarge(line, line.size() - (toColumn - from.Column) + piece.size());
     line.replace(from.Column, toColumn - from.Column, piece);
     return {from.Line, from.Column + piece.size()};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HugePages.h"
+#include "LargeString.h"
 #include "TPersonne.h"
 
 #include <algorithm>
@@ -12,17 +12,10 @@
 // hands it to the list whole.
 class TSlotArray {
 public:
-    // Doubles the room as push_back would, but a large array goes to a buffer advised for huge
-    // pages before it is touched: a million slots would otherwise take thousands of page
-    // faults, each dearer than the copy (see HugePages.h).
+    // A million slots grow into a buffer advised for huge pages (see LargeString.h).
     void Push(TPersonne* slot) {
-        if (FSlots.size() == FSlots.capacity()) {
-            std::vector<TPersonne*> grown;
-            grown.reserve(std::max<std::size_t>(16, FSlots.capacity() * 2));
-            AdviseHugePages(grown.data(), grown.capacity() * sizeof(TPersonne*));
-            grown.assign(FSlots.begin(), FSlots.end());
-            FSlots.swap(grown);
-        }
+        if (FSlots.size() == FSlots.capacity())
+            ReserveLarge(FSlots, std::max<std::size_t>(16, FSlots.size() + 1));
         FSlots.push_back(slot);
     }
 

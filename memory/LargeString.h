@@ -2,6 +2,7 @@
 
 #include "HugePages.h"
 
+#include <algorithm>
 #include <cstddef>
 
 // Large strings may become the text area's one long line. Such a line needs room to grow by an
@@ -12,13 +13,24 @@ constexpr std::size_t WithSpareRoom(std::size_t size) {
     return size + size / 8;
 }
 
-// An empty string with room for `room` characters, its buffer advised for huge pages before
-// the first touch (see HugePages.h).
+// An empty string (or vector) with room for `room` characters, its buffer advised for huge pages
+// before the first touch (see HugePages.h).
 template <class String> String ReservedString(std::size_t room) {
     String text;
     text.reserve(room);
     AdviseHugePages(text.data(), text.capacity() * sizeof(typename String::value_type));
     return text;
+}
+
+// Makes room in a string or a vector for `needed` elements as it would itself, by doubling, but
+// into a buffer advised for huge pages before it is touched: a text area's line of tens of
+// megabytes, or a million slots, would otherwise wait for as many fresh small pages.
+template <class Container> void ReserveLarge(Container& container, std::size_t needed) {
+    if (needed <= container.capacity())
+        return;
+    auto grown = ReservedString<Container>(std::max(needed, 2 * container.capacity()));
+    grown.assign(container.begin(), container.end());
+    container.swap(grown);
 }
 
 // A string of `size` zeroed characters, with its spare room.
