@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QWheelEvent>
 #include <memory>
 #include <string>
@@ -112,11 +113,21 @@ private slots:
     void mixedScripts_drawnAsQtDrawsThem();
     void mixedScripts_clickAndCaretFollowTheGlyphs();
     void wideCharacters_endOfLineScrolledIntoView();
+    void caret_standsWhereQtPutsIt_data();
+    void caret_standsWhereQtPutsIt();
+    void caret_drawnAsQtDrawsIt();
+    void doubleClick_selectsTheWordOfTheCharacterHit_data();
+    void doubleClick_selectsTheWordOfTheCharacterHit();
+    void tabs_reachTheNextStop_data();
+    void tabs_reachTheNextStop();
+    void tabs_caretSelectionAndClicksAgree();
+    void tabs_sameStopsWhereverTheLineIsScrolled();
 
 private:
     void setText(const QString& text, Position caret = {});
     QPoint PointOf(Position p) const;
     QString text() const { return ToQString(FArea->lines().Text()); }
+    int CaretX() const;
 
     std::unique_ptr<TTextArea> FArea;
 };
@@ -804,6 +815,36 @@ QImage Shot(QWidget* viewport) {
     return viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// Qt's own editor beside `area`, showing `text` in the same font, without wrapping, each line
+// laid out left to right as the area lays out its lines.
+std::unique_ptr<QPlainTextEdit> Peer(const QWidget& area, const QString& text) {
+    auto peer = std::make_unique<QPlainTextEdit>();
+    peer->setFont(area.font());
+    peer->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QTextOption option = peer->document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    peer->document()->setDefaultTextOption(option);
+    peer->setPlainText(text);
+    peer->resize(area.size());
+    peer->show();
+    return peer;
+}
+
+int PeerCaretX(const QPlainTextEdit& peer, int position) {
+    QTextCursor cursor = peer.textCursor();
+    cursor.setPosition(position);
+    return peer.cursorRect(cursor).x();
+}
+
+// The places between the characters of `text`, its ends included.
+QList<int> Boundaries(const QString& text) {
+    QList<int> places{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    while (finder.toNextBoundary() > 0)
+        places << int(finder.position());
+    return places;
+}
+
 } // namespace
 
 // Our view lays out only the part of a line in view, but what it draws is what Qt's own
@@ -812,17 +853,12 @@ QImage Shot(QWidget* viewport) {
 void TTextAreaTest::mixedScripts_drawnAsQtDrawsThem() {
     FArea->clearFocus();
     setText(MixedScripts);
-    QPlainTextEdit peer;
-    peer.setFont(FArea->font());
-    peer.setLineWrapMode(QPlainTextEdit::NoWrap);
-    peer.setCursorWidth(0);
-    peer.setPlainText(MixedScripts);
-    peer.resize(FArea->size());
-    peer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&peer));
+    const auto peer = Peer(*FArea, MixedScripts);
+    peer->setCursorWidth(0);
+    QVERIFY(QTest::qWaitForWindowExposed(peer.get()));
 
     const QImage ours = Ink(Shot(FArea->viewport()));
-    const QImage theirs = Ink(Shot(peer.viewport()));
+    const QImage theirs = Ink(Shot(peer->viewport()));
     ours.save(QDir::temp().filePath(QStringLiteral("mixed-ours.png")));
     theirs.save(QDir::temp().filePath(QStringLiteral("mixed-qt.png")));
     QCOMPARE(ours.size(), theirs.size());
@@ -868,6 +904,214 @@ void TTextAreaTest::wideCharacters_endOfLineScrolledIntoView() {
     bar->setValue(bar->maximum());
     QVERIFY(FArea->CharacterRect({0, std::size_t(line.size() - 1)}).right() <
             FArea->viewport()->width());
+}
+
+int TTextAreaTest::CaretX() const {
+    const QWidget& area = *FArea;
+    return area.inputMethodQuery(Qt::ImCursorRectangle).toRect().x() - FArea->viewport()->x();
+}
+
+void TTextAreaTest::caret_standsWhereQtPutsIt_data() {
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("Latin") << QString("Café au lait");
+    QTest::newRow("Hebrew") << ToQString(u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD");
+    QTest::newRow("Arabic") << ToQString(u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645");
+    QTest::newRow("Hebrew between Latin words") << ToQString(u"ab \u05E9\u05DC\u05D5\u05DD cd");
+    QTest::newRow("Latin between Hebrew words")
+        << ToQString(u"\u05E9\u05DC\u05D5\u05DD ab \u05E2\u05D5\u05DC\u05DD");
+    QTest::newRow("Arabic with a number inside")
+        << ToQString(u"\u0633\u0639\u0631 123 \u062F\u064A\u0646\u0627\u0631");
+    QTest::newRow("Latin, Arabic, then a number at the end")
+        << ToQString(u"x \u0645\u0631\u062D\u0628\u0627 42");
+    QTest::newRow("mixed scripts, wide characters and an emoji") << MixedScripts;
+}
+
+// At every place of the line, the caret stands at the x where Qt's own editor puts it, counted
+// from the left of the line: on the glyph's edge inside a right-to-left word, and at the edges
+// of the runs of either direction.
+void TTextAreaTest::caret_standsWhereQtPutsIt() {
+    QFETCH(QString, line);
+    setText("x");
+    const int ourStart = CaretX();
+    const int theirStart = PeerCaretX(*Peer(*FArea, "x"), 0);
+    setText(line);
+    const auto peer = Peer(*FArea, line);
+    QVERIFY(QTest::qWaitForWindowExposed(peer.get()));
+
+    QList<int> ours;
+    QList<int> theirs;
+    const QList<int> places = Boundaries(line);
+    for (int place : places) {
+        FArea->SetSelection({0, std::size_t(place)}, {0, std::size_t(place)});
+        ours << CaretX();
+        theirs << PeerCaretX(*peer, place);
+    }
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        // Rounded to whole pixels, the two may differ by one.
+        const int off = (ours[i] - ourStart) - (theirs[i] - theirStart);
+        QVERIFY2(std::abs(off) <= 1, qPrintable(QStringLiteral("at %1: %2 where Qt has %3")
+                                                    .arg(places[i])
+                                                    .arg(ours[i] - ourStart)
+                                                    .arg(theirs[i] - theirStart)));
+    }
+}
+
+// The caret inside a right-to-left word, drawn: the same pixels as Qt's editor shows, the
+// caret's mark of direction included.
+void TTextAreaTest::caret_drawnAsQtDrawsIt() {
+    const QString line = ToQString(u"ab \u05E9\u05DC\u05D5\u05DD cd");
+    const auto peer = Peer(*FArea, line);
+    QTextCursor cursor = peer->textCursor();
+    cursor.setPosition(5);
+    peer->setTextCursor(cursor);
+    peer->activateWindow();
+    peer->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(peer.get()));
+    const QImage theirs = Ink(Shot(peer->viewport()));
+
+    setText(line, {0, 5});
+    FArea->activateWindow();
+    FArea->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(FArea.get()));
+    const QImage ours = Ink(Shot(FArea->viewport()));
+
+    QCOMPARE(ours.size(), theirs.size());
+    QVERIFY2(Differences(ours, theirs) * 250 <= ours.width() * ours.height(),
+             qPrintable(QString::number(Differences(ours, theirs))));
+}
+
+void TTextAreaTest::doubleClick_selectsTheWordOfTheCharacterHit_data() {
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<Position>("at");
+    QTest::addColumn<bool>("rightHalf");
+    QTest::addColumn<QString>("expected");
+
+    const QString cafe("Café au lait");
+    const QString arabic = ToQString(u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645");
+    const QString hebrew = ToQString(u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD");
+    const QString family = ToQString(u"\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    QTest::newRow("é, last of its word, left half") << cafe << Position{0, 3} << false << "Café";
+    QTest::newRow("é, last of its word, right half") << cafe << Position{0, 3} << true << "Café";
+    QTest::newRow("the last letter of the line, right half")
+        << QString("un café") << Position{0, 6} << true << "café";
+    QTest::newRow("the first letter, left half") << cafe << Position{0, 5} << false << "au";
+    QTest::newRow("Arabic, last letter, left half (its end)")
+        << arabic << Position{0, 4} << false << arabic.left(5);
+    QTest::newRow("Arabic, last letter, right half")
+        << arabic << Position{0, 4} << true << arabic.left(5);
+    QTest::newRow("Arabic, first letter of the second word, right half (its start)")
+        << arabic << Position{0, 6} << true << arabic.mid(6);
+    QTest::newRow("Hebrew, last letter, left half (its end)")
+        << hebrew << Position{0, 3} << false << hebrew.left(4);
+    QTest::newRow("Hebrew, last letter, right half")
+        << hebrew << Position{0, 3} << true << hebrew.left(4);
+    QTest::newRow("a family emoji, right half")
+        << QString("a " + family + " b") << Position{0, 2} << true << family;
+    QTest::newRow("an ideograph, right half")
+        << ToQString(u"日本語") << Position{0, 1} << true << ToQString(u"本");
+    QTest::newRow("between words: a run of spaces, right half")
+        << QString("a   b") << Position{0, 3} << true << "   ";
+    QTest::newRow("between words: the space after a word, left half")
+        << QString("ab cd") << Position{0, 2} << false << " ";
+    QTest::newRow("between words: the space before a word, right half")
+        << QString("ab cd") << Position{0, 2} << true << " ";
+    QTest::newRow("between words: punctuation, right half")
+        << QString(R"({"nom":"Durand"})") << Position{0, 6} << true << R"(":")";
+}
+
+// The word is the one of the character under the pointer, whichever half of it is hit;
+// between two words, spaces and punctuation select as runs.
+void TTextAreaTest::doubleClick_selectsTheWordOfTheCharacterHit() {
+    QFETCH(QString, initial);
+    QFETCH(Position, at);
+    QFETCH(bool, rightHalf);
+    QFETCH(QString, expected);
+    setText(initial);
+    const QRect rect = FArea->CharacterRect(at);
+    const int quarter = std::max(1, rect.width() / 4);
+    const int x = rightHalf ? rect.right() - quarter : rect.left() + quarter;
+
+    QTest::mouseDClick(FArea->viewport(), Qt::LeftButton, {}, QPoint(x, rect.center().y()));
+
+    QCOMPARE(FArea->SelectedText(), expected);
+}
+
+void TTextAreaTest::tabs_reachTheNextStop_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("stop");
+
+    QTest::newRow("at the line's start") << QString("\tx") << 8;
+    QTest::newRow("after three letters") << QString("abc\tx") << 8;
+    QTest::newRow("one column before a stop") << QString("abcdefg\tx") << 8;
+    QTest::newRow("on a stop: a whole step") << QString("abcdefgh\tx") << 16;
+    QTest::newRow("two tabs") << QString("a\t\tx") << 16;
+    QTest::newRow("after a Hebrew word") << ToQString(u"\u05E9\u05DC\u05D5\u05DD\tx") << 8;
+    QTest::newRow("after three ideographs") << ToQString(u"\u65E5\u672C\u8A9E\tx") << 8;
+    QTest::newRow("after ideographs wider than a step")
+        << ToQString(u"\u65E5\u672C\u8A9E\u65E5\u672C\u8A9E\tx") << 16;
+    QTest::newRow("after a tab and a Hebrew word")
+        << ToQString(u"ab\t\u05E9\u05DC\u05D5\u05DD\tx") << 16;
+}
+
+// Tab stops lie every eight columns from the line's start: the character after a tab stands
+// where the character after as many digits would stand.
+void TTextAreaTest::tabs_reachTheNextStop() {
+    QFETCH(QString, line);
+    QFETCH(int, stop);
+    setText(line);
+    const QRect afterTab = FArea->CharacterRect({0, std::size_t(line.size() - 1)});
+    setText(QString(stop, u'0') + "x");
+    const QRect atStop = FArea->CharacterRect({0, std::size_t(stop)});
+
+    QCOMPARE(afterTab.left(), atStop.left());
+}
+
+// The tab's width is where the caret goes around it, what a click on either half of it
+// reaches, and what a selection over it covers.
+void TTextAreaTest::tabs_caretSelectionAndClicksAgree() {
+    setText("ab\tcd");
+    const QRect tab = FArea->CharacterRect({0, 2});
+    QVERIFY(std::abs(tab.left() - FArea->CharacterRect({0, 1}).right() - 1) <= 1);
+    QVERIFY(tab.width() >= 5 * FArea->CharacterRect({0, 0}).width());
+
+    QTest::mouseClick(FArea->viewport(), Qt::LeftButton, {},
+                      QPoint(tab.left() + 2, tab.center().y()));
+    QCOMPARE(FArea->Caret(), (Position{0, 2}));
+    QVERIFY(std::abs(CaretX() - tab.left()) <= 1);
+    QTest::mouseClick(FArea->viewport(), Qt::LeftButton, {},
+                      QPoint(tab.right() - 2, tab.center().y()));
+    QCOMPARE(FArea->Caret(), (Position{0, 3}));
+    QVERIFY(std::abs(CaretX() - FArea->CharacterRect({0, 3}).left()) <= 1);
+
+    FArea->clearFocus();
+    const QRect inside = tab.adjusted(2, 2, -2, -2);
+    QVERIFY(!HasInk(FArea->viewport()->grab().toImage(), inside));
+    FArea->SetSelection({0, 0}, {0, 5});
+    const QImage selected = FArea->viewport()->grab().toImage();
+    QVERIFY(selected.pixel(inside.topLeft()) != selected.pixel(tab.right() + 40, tab.center().y()));
+    QVERIFY(!HasInk(selected, inside));
+}
+
+// The area lays out only the part of a line around the view: scrolled far along a line of
+// tabs, the tabs still end on the same stops.
+void TTextAreaTest::tabs_sameStopsWhereverTheLineIsScrolled() {
+    std::u16string line;
+    for (int i = 0; i < 20'000; ++i)
+        line += u"abc\t";
+    FArea->lines().SetText(line);
+    const auto left = [this](std::size_t column) {
+        return FArea->CharacterRect({0, column}).left();
+    };
+    const int nearStart = left(4) - left(0);
+    const int nearStartFromB = left(4) - left(1);
+    QScrollBar* bar = FArea->horizontalScrollBar();
+    bar->setValue(40'000);
+    // Rounded to whole pixels, the places may differ by one.
+    QVERIFY(std::abs(left(40'004) - left(40'000) - nearStart) <= 1);
+    bar->setValue(40'001);
+    QVERIFY(std::abs(left(40'004) - left(40'001) - nearStartFromB) <= 1);
+    QVERIFY(std::abs(left(40'008) - left(40'004) - nearStart) <= 1);
 }
 
 QTEST_MAIN(TTextAreaTest)

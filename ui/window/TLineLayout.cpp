@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QTextLine>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 using namespace TTextAreaChars;
 
@@ -17,10 +19,26 @@ constexpr std::size_t Context = 64;
 // has no width at all).
 constexpr std::size_t kLongestPiece = std::size_t{1} << 16;
 
+// How far back the tab before a tab, or the line's start, is looked for.
+constexpr std::size_t TabReach = 1024;
+
+// Where the stretch that a tab at `tab` ends starts: just after the tab before it, or at the
+// line's start, when that lies within TabReach; none otherwise.
+std::optional<std::size_t> StretchStart(std::u16string_view line, std::size_t tab) {
+    const std::size_t from = tab - std::min(tab, TabReach);
+    const std::size_t previous = line.substr(from, tab - from).rfind(u'\t');
+    if (previous != std::u16string_view::npos)
+        return from + previous + 1;
+    if (from == 0)
+        return 0;
+    return std::nullopt;
+}
+
+// Control characters show as spaces, but for tabs, which the layout places at their stops.
 QString Shown(std::u16string_view text) {
     QString shown = ToQString(text);
     for (QChar& c : shown)
-        if (c.category() == QChar::Other_Control)
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
             c = QLatin1Char(' ');
     return shown;
 }
@@ -47,19 +65,61 @@ TLineLayout::TLineLayout(const TTextNavigation& nav, std::size_t line, std::size
 
 void TLineLayout::LayOut(std::u16string_view text, std::size_t end) {
     FEnd = std::max(end, FFirst);
-    FLayout.setText(Shown(text.substr(FStart, FEnd - FStart)));
+    // The first tab's stretch is laid out whole, for its width.
+    const std::size_t tab = text.substr(0, FEnd).find(u'\t', FStart);
+    if (tab != std::u16string_view::npos)
+        FStart = std::min(FStart, StretchStart(text, tab).value_or(FStart));
+    const auto piece = text.substr(FStart, FEnd - FStart);
+    FLayout.setText(Shown(piece));
+    FLayout.setCacheEnabled(true);
+    Build({});
+    if (piece.find(u'\t') != std::u16string_view::npos)
+        Build(TabStops(text));
+    // A line shown from its start starts at the left edge, whatever its first run's direction.
+    FOrigin = 0;
+    if (FFirst > 0)
+        FOrigin = X(FFirst);
+}
+
+void TLineLayout::Build(const QList<QTextOption::Tab>& tabStops) {
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
+    option.setTabs(tabStops);
     FLayout.setTextOption(option);
-    FLayout.setCacheEnabled(true);
     FLayout.beginLayout();
     QTextLine textLine = FLayout.createLine();
     if (textLine.isValid())
         textLine.setPosition(QPointF(0, 0));
     FLayout.endLayout();
-    FOrigin = 0;
-    FOrigin = X(FFirst);
+}
+
+// The stops that end each tab of the piece where it belongs, read from the piece laid out with
+// Qt's own stops. Stops lie every TabColumns columns from the line's start: a tab ends at the
+// next one after the stretch of text before it, measured from the tab before it (which ends on
+// a stop), or from the line's start. A stretch longer than TabReach is not measured: such a
+// tab ends as if each code unit since the line's start were one column. Tabs separate
+// bidirectional runs, so they stand left to right in the order of the text.
+QList<QTextOption::Tab> TLineLayout::TabStops(std::u16string_view text) const {
+    const QTextLine line = FLayout.lineAt(0);
+    const qreal step = qreal(TabColumns) * FAdvance;
+    QList<QTextOption::Tab> stops;
+    qreal shift = 0;    // how far the tabs met so far move what follows them
+    qreal stretchX = 0; // where the current stretch starts, as first laid out
+    const auto piece = text.substr(FStart, FEnd - FStart);
+    for (std::size_t i = piece.find(u'\t'); i != std::u16string_view::npos;
+         i = piece.find(u'\t', i + 1)) {
+        const std::size_t column = FStart + i;
+        const qreal left = line.cursorToX(int(i));
+        const qreal right = line.cursorToX(int(i + 1));
+        const qreal width = StretchStart(text, column)
+                                ? step - std::fmod(std::max<qreal>(0, left - stretchX), step)
+                                : qreal(TabColumns - column % TabColumns) * FAdvance;
+        stops << QTextOption::Tab(left + shift + width, QTextOption::LeftTab);
+        shift += width - (right - left);
+        stretchX = right;
+    }
+    return stops;
 }
 
 // Beyond the piece, columns are placed one advance apart: only the caret of a far place asks.
@@ -78,6 +138,33 @@ std::size_t TLineLayout::ColumnAt(qreal x) const {
                         0, line.xToCursor(x + FOrigin, QTextLine::CursorBetweenCharacters)));
 }
 
+// Qt's own answer, unless the glyphs of a cluster that its shaping did not join mislead it:
+// then the cluster at the nearest place, or one of the few before it, that spans `x`.
+std::size_t TLineLayout::CharacterAt(qreal x) const {
+    const QTextLine line = FLayout.lineAt(0);
+    int onCharacter = line.xToCursor(x + FOrigin, QTextLine::CursorOnCharacter);
+    if (!FLayout.isValidCursorPosition(onCharacter))
+        onCharacter = FLayout.previousCursorPosition(onCharacter);
+    const int between = line.xToCursor(x + FOrigin, QTextLine::CursorBetweenCharacters);
+    if (Spans(onCharacter, x))
+        return FStart + std::size_t(onCharacter);
+    int at = between;
+    for (int tries = 0; tries < 4 && at > 0; ++tries, at = FLayout.previousCursorPosition(at))
+        if (Spans(at, x))
+            return FStart + std::size_t(at);
+    return FStart + std::size_t(std::max(0, onCharacter));
+}
+
+// Whether the cluster at `at` in the piece lies across `x`, by the caret's places at its ends.
+bool TLineLayout::Spans(int at, qreal x) const {
+    const int next = FLayout.nextCursorPosition(at);
+    if (next <= at)
+        return false;
+    const qreal from = X(FStart + std::size_t(at));
+    const qreal to = X(FStart + std::size_t(next));
+    return std::min(from, to) <= x && x < std::max(from, to);
+}
+
 void TLineLayout::Draw(QPainter& painter, qreal left, qreal baseline, Span selected,
                        const QColor& selection, const QColor& text) const {
     QList<QTextLayout::FormatRange> ranges;
@@ -92,8 +179,20 @@ void TLineLayout::Draw(QPainter& painter, qreal left, qreal baseline, Span selec
         ranges << range;
     }
     painter.setPen(text);
-    const QTextLine line = FLayout.lineAt(0);
-    // The top on a whole pixel, as Qt's editors place their lines: the glyphs then fall on the
-    // same pixels as theirs.
-    FLayout.draw(&painter, QPointF(left - FOrigin, baseline - qRound(line.ascent())), ranges);
+    FLayout.draw(&painter, TopLeft(left, baseline), ranges);
+}
+
+// Qt's editors draw their caret through their line's layout: so does this one, at the same x,
+// with the same height and the same mark of direction in bidirectional text. Columns out of
+// the piece are out of view.
+void TLineLayout::DrawCaret(QPainter& painter, qreal left, qreal baseline,
+                            std::size_t column) const {
+    if (column >= FStart && column <= FEnd)
+        FLayout.drawCursor(&painter, TopLeft(left, baseline), int(column - FStart), 1);
+}
+
+// The top on a whole pixel, as Qt's editors place their lines: the glyphs then fall on the
+// same pixels as theirs.
+QPointF TLineLayout::TopLeft(qreal left, qreal baseline) const {
+    return QPointF(left - FOrigin, baseline - qRound(FLayout.lineAt(0).ascent()));
 }

@@ -13,7 +13,9 @@ class QPainter;
 // Qt's own editors draw them. A line may be tens of megabytes long and is never laid out whole:
 // only from a margin before the first column in view to a margin past what fills the width,
 // both ends cut at cluster boundaries, the margins giving shaping and bidi their context.
-// x positions count from the first column in view.
+// x positions count from the first column in view. Tabs end on stops TabColumns columns apart,
+// found from the text since the tab before (see TabStops), so that every piece of a line
+// places them alike.
 class TLineLayout {
 public:
     struct Span {
@@ -24,16 +26,30 @@ public:
     TLineLayout(const TTextNavigation& nav, std::size_t line, std::size_t first, qreal width,
                 const QFont& font, qreal advance);
 
+    // Columns a tab stop lies apart.
+    static constexpr std::size_t TabColumns = 8;
+
+    // Where the caret at `column` stands, as Qt's editors place it: on the edge of the glyph
+    // that the column's run direction puts there.
     qreal X(std::size_t column) const;
     // The column whose place is nearest to `x`, at a cluster boundary.
     std::size_t ColumnAt(qreal x) const;
+    // The column of the character drawn at `x`, whichever half of it `x` falls in; right of
+    // the piece, its end.
+    std::size_t CharacterAt(qreal x) const;
     // Draws the piece with its left edge of the first column at `left` and its baseline at
     // `baseline`, the columns of `selected` under `selection`.
     void Draw(QPainter& painter, qreal left, qreal baseline, Span selected, const QColor& selection,
               const QColor& text) const;
+    // Draws the caret at `column`, on the piece drawn as `Draw` draws it.
+    void DrawCaret(QPainter& painter, qreal left, qreal baseline, std::size_t column) const;
 
 private:
     void LayOut(std::u16string_view text, std::size_t end);
+    void Build(const QList<QTextOption::Tab>& tabStops);
+    QList<QTextOption::Tab> TabStops(std::u16string_view text) const;
+    bool Spans(int at, qreal x) const;
+    QPointF TopLeft(qreal left, qreal baseline) const;
 
     std::size_t FStart = 0;
     std::size_t FEnd = 0;

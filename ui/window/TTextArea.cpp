@@ -425,7 +425,7 @@ void TTextArea::mouseReleaseEvent(QMouseEvent* e) {
 void TTextArea::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return;
-    FEditor.SelectWordAt(PositionAt(e->position().toPoint()));
+    FEditor.SelectWordAt(CharacterAt(e->position().toPoint()));
 }
 
 void TTextArea::DragTo(QPoint point) {
@@ -484,7 +484,8 @@ void TTextArea::changeEvent(QEvent* e) {
 void TTextArea::timerEvent(QTimerEvent* e) {
     if (e->timerId() == FBlinkTimer.timerId()) {
         FCaretShown = !FCaretShown;
-        viewport()->update(CaretRect());
+        // With room for the mark of direction drawn beside a caret in bidirectional text.
+        viewport()->update(CaretRect().adjusted(-4, 0, 4, 0));
     } else if (e->timerId() == FDragTimer.timerId()) {
         DragTo(FDragPoint);
     } else {
@@ -606,12 +607,23 @@ qreal TTextArea::TextWidth() const noexcept {
 // Points above or left of the text reach before the first line or column in view, so that a
 // selection dragged outside the view scrolls it.
 Lines::Position TTextArea::PositionAt(QPoint point) const {
-    const qreal row = std::floor(qreal(point.y() - Margin) / FLineHeight);
+    const std::size_t line = LineAt(point.y());
+    const std::size_t column = LayoutOf(line).ColumnAt(point.x() - Margin);
+    return FEditor.Navigation().Clamped({line, column});
+}
+
+// The hit test above gives the caret's place nearest to the point, on either side of the
+// character there; a double-click means that character: past the line's end, the end.
+Lines::Position TTextArea::CharacterAt(QPoint point) const {
+    const std::size_t line = LineAt(point.y());
+    const std::size_t column = LayoutOf(line).CharacterAt(point.x() - Margin);
+    return FEditor.Navigation().Clamped({line, column});
+}
+
+std::size_t TTextArea::LineAt(int y) const {
+    const qreal row = std::floor(qreal(y - Margin) / FLineHeight);
     const qreal line = std::max<qreal>(0, qreal(FirstLine()) + row);
-    const std::size_t lineIndex =
-        std::min(static_cast<std::size_t>(line), FEditor.Navigation().LineCount() - 1);
-    const std::size_t column = LayoutOf(lineIndex).ColumnAt(point.x() - Margin);
-    return FEditor.Navigation().Clamped({lineIndex, column});
+    return std::min(static_cast<std::size_t>(line), FEditor.Navigation().LineCount() - 1);
 }
 
 // As wide as the character's cluster; at the end of a line, one advance.
@@ -627,10 +639,12 @@ QRect TTextArea::CharacterRect(Position p) const {
         .toAlignedRect();
 }
 
+// One pixel wide on the caret's x, the pixel that drawing the caret fills.
 QRect TTextArea::CaretRect() const {
-    QRect rect = CharacterRect(FEditor.Caret());
-    rect.setWidth(1);
-    return rect;
+    const Position caret = FEditor.Caret();
+    const qreal x = Margin + LayoutOf(caret.Line).X(caret.Column);
+    const qreal row = qreal(caret.Line) - qreal(FirstLine());
+    return QRect(qRound(x), qRound(Margin + row * FLineHeight), 1, FLineHeight);
 }
 
 void TTextArea::resizeEvent(QResizeEvent* e) {
@@ -656,7 +670,16 @@ void TTextArea::paintEvent(QPaintEvent* e) {
         PaintLine(painter, line, y);
     }
     if (hasFocus() && FCaretShown)
-        painter.fillRect(CaretRect(), palette().color(QPalette::Text));
+        PaintCaret(painter);
+}
+
+void TTextArea::PaintCaret(QPainter& painter) const {
+    const Position caret = FEditor.Caret();
+    if (caret.Line < FirstLine() || caret.Line > FirstLine() + VisibleLines())
+        return;
+    const int y = Margin + ToInt(caret.Line - FirstLine()) * FLineHeight;
+    painter.setPen(palette().color(QPalette::Text));
+    LayoutOf(caret.Line).DrawCaret(painter, Margin, y + FAscent, caret.Column);
 }
 
 // Text and selection are drawn by the line's layout, so that a selection within a

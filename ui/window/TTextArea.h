@@ -99,6 +99,8 @@ private:
     bool IsEditingKey(QKeyEvent* e) const;
     void ScrollLines(int delta);
     void DragTo(QPoint point);
+    Position CharacterAt(QPoint point) const;
+    std::size_t LineAt(int y) const;
 
     void UpdateMetrics();
     void UpdateScrollBars();
@@ -111,6 +113,7 @@ private:
     TLineLayout LayoutOf(std::size_t line) const;
     qreal TextWidth() const noexcept;
     void PaintLine(QPainter& painter, std::size_t line, int y) const;
+    void PaintCaret(QPainter& painter) const;
     void PaintFocusGlow();
     void RestartBlink();
 
