@@ -27,11 +27,11 @@ std::size_t ExpectedSize(int fd) {
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         return std::size_t{1} << 16;
-    const off_t at = ::lseek(fd, 0, SEEK_CUR);
-    return static_cast<std::size_t>(status.st_size - std::max<off_t>(at, 0));
+    const off_t at = std::max<off_t>(::lseek(fd, 0, SEEK_CUR), 0);
+    return static_cast<std::size_t>(std::max<off_t>(status.st_size - at, 0));
 }
 
-// The same bytes in room for `capacity`, the room past them left as it comes (not zeroed).
+// The same bytes in twice the room, the room past them left as it comes (not zeroed).
 void Grow(TPeerBytes& bytes, std::size_t& capacity) {
     capacity *= 2;
     auto larger = std::make_unique_for_overwrite<char[]>(capacity);
