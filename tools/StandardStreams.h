@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,8 +9,17 @@
 // library's English text.
 namespace StandardStreams {
 
-// Every byte the descriptor gives until its end.
-std::string ReadAll(int descriptor);
+// The most bytes the standard input may bring: the largest document whose load could fit in
+// the memory this process may use, the least of the machine's physical memory and of its own
+// limits (ulimit -v, ulimit -d). Loading needs 3.2 times a document's bytes, so the bound is
+// that memory divided by 3.2, rounded down to whole mebibytes. Input with no end (/dev/zero)
+// is refused there instead of filling the memory.
+std::size_t LargestInput();
+
+// Every byte the descriptor gives until its end. More than `most` bytes throws an
+// EStandardStreamError that names the bound: a regular file at once, anything else once
+// `most` + 1 bytes are in, never reading further.
+std::string ReadAll(int descriptor, std::size_t most);
 
 // Every byte of `bytes`, waiting for a slow reader even on a descriptor left non-blocking.
 void WriteAll(int descriptor, std::string_view bytes);

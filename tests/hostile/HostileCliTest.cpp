@@ -336,3 +336,44 @@ TEST_F(HostileCliTest, AFileSizeLimitIsAWriteErrorThatLeavesTheOldFile) {
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"demo.json"});
 }
+
+// Standard input with no end is read up to the largest document that the memory the tool may
+// use could hold, then refused: 512 MiB of address space or of data hold no document above
+// 160 MiB. It ends with the bound in the message, having held no more than the bound.
+TEST_F(HostileCliTest, StandardInputWithoutAnEndIsRefusedAtTheBound) {
+#ifdef DEMO_SANITIZED
+    GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit";
+#endif
+    struct Case {
+        const char* Line;
+    };
+    const Case cases[] = {
+        {"ulimit -v 524288; exec {} charger - < /dev/zero"},
+        {"ulimit -d 524288; exec {} charger --lignes - < /dev/urandom"},
+        {"ulimit -v 524288; exec {} serialiser demo.json < /dev/zero"},
+    };
+    const std::string refusal = "L'entrée standard dépasse 160 Mio, le plus grand document que la "
+                                "mémoire permet de charger.\n";
+    constexpr long BoundKilobytes = 160L << 10;
+    // A read of 1 MiB is made ready before it is read, on a huge page.
+    constexpr long ReadAheadKilobytes = 4L << 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        std::string line = c.Line;
+        line.replace(line.find("{}"), 2,
+                     "'" DEMO_PEAK_MEMORY_PATH "' peak.txt '" DEMO_CLI_PATH "'");
+        TChildProcess child("/bin/bash", {"-c", line}, "out.txt", "err.txt");
+        ASSERT_TRUE(child.Started());
+        Charged result{child.Wait(SmallFileDeadline * 3, MemoryCeilingKilobytes), 0, {}, {}};
+        std::istringstream(ReadAndRemove("peak.txt")) >> result.PeakKilobytes;
+        result.Out = ReadAndRemove("out.txt");
+        result.Err = ReadAndRemove("err.txt");
+        EXPECT_TRUE(result.Outcome.Ended && result.Outcome.Status == 1) << Describe(result);
+        EXPECT_EQ(result.Err, refusal);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_FALSE(fs::exists("demo.json"));
+        EXPECT_LE(result.PeakKilobytes,
+                  BaselineKilobytes + BoundKilobytes + ReadAheadKilobytes + SlackKilobytes)
+            << Describe(result);
+    }
+}
