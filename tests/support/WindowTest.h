@@ -41,6 +41,13 @@ inline void Type(QWidget* widget, const QString& text) {
     }
 }
 
+// A click on the drawer's button, then the wait until the drawer is fully open.
+inline bool OpenDrawer(const QWidget& window) {
+    QWidget* drawer = Control(window, "MultiView1");
+    Click(Control(window, "btnMultiView"));
+    return QTest::qWaitFor([drawer] { return drawer->width() == 250; });
+}
+
 // A main window shown and active, whose current folder is a new empty folder for its life.
 class WindowFixture {
 public:

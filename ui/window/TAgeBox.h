@@ -22,6 +22,8 @@ public:
     double Value() const override;
     int Age() const;
     void SetAge(int value);
+    // Where the character at `offset` of the shown text stands, in the box's coordinates.
+    QRect CharacterRect(int offset) const;
 
 signals:
     void AgeChanged(int value);

@@ -128,6 +128,9 @@ void TfPrincipale::BuildContent() {
     Layout2 = Named(new QSplitter(Qt::Horizontal, this), "Layout2");
     ListBox1 = Named(new TListBox, "ListBox1");
     memJSON = Named(new TTextArea, "memJSON");
+    // Neither has a label to be named after.
+    ListBox1->setAccessibleName(QStringLiteral("Liste des personnes"));
+    memJSON->setAccessibleName(QStringLiteral("Document JSON"));
     Layout3 = NewContainer(Layout2, "Layout3", ListBox1);
     Layout4 = NewContainer(Layout2, "Layout4", memJSON);
     Layout2->addWidget(Layout3);
