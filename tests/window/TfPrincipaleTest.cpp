@@ -29,14 +29,6 @@ const QByteArray ThreePersons = "{\"ownsObjects\":true,\"listHelper\":[3],\"item
                                 "{\"nom\":\"Petit\",\"prenom\":\"L\\u00E9a\",\"age\":31},null]}";
 const QString EmptyList = QStringLiteral("{\"ownsObjects\":true,\"listHelper\":[0],\"items\":[]}");
 
-QStringList Rows(const QWidget& window) {
-    QStringList rows;
-    const QAbstractItemModel* model = Control<TListBox>(window, "ListBox1")->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        rows << model->index(row, 0).data().toString();
-    return rows;
-}
-
 QString Document(const QWidget& window) {
     return ToQString(Control<TTextArea>(window, "memJSON")->lines().Text());
 }
@@ -227,15 +219,20 @@ private slots:
         QCOMPARE(Control(Window(), "Layout4")->width(), 651 - 8 - listWidth);
     }
 
+    // The top bar is reached with the drawer closed: while it is open the keyboard stays in it.
     void tab_followsEachContainersOrder_data() {
         QTest::addColumn<QStringList>("order");
+        QTest::addColumn<bool>("drawerOpen");
         QTest::newRow("top bar") << QStringList{"btnCharger", "btnEffacer", "btnSerialiser",
-                                                "btnMultiView"};
-        QTest::newRow("drawer") << QStringList{"ePrenom", "eNom", "eAge", "Button2"};
+                                                "btnMultiView"}
+                                 << false;
+        QTest::newRow("drawer") << QStringList{"ePrenom", "eNom", "eAge", "Button2"} << true;
     }
     void tab_followsEachContainersOrder() {
         QFETCH(QStringList, order);
-        QVERIFY(DrawerOpen(Window()));
+        QFETCH(bool, drawerOpen);
+        if (drawerOpen)
+            QVERIFY(DrawerOpen(Window()));
         QWidget* first = Control(Window(), order.front().toLatin1().constData());
         first->setFocus(Qt::OtherFocusReason);
         for (const QString& name : order) {

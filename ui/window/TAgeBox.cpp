@@ -83,6 +83,12 @@ void TAgeBox::keyPressEvent(QKeyEvent* event) {
         Commit();
         return;
     case Qt::Key_Escape:
+        // With nothing typed there is nothing to abandon: the key goes on to the box's
+        // container (the drawer closes on it).
+        if (!IsTyping()) {
+            event->ignore();
+            return;
+        }
         Abandon();
         return;
     case Qt::Key_Up:
@@ -150,6 +156,10 @@ void TAgeBox::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         FDragging = false;
     QLineEdit::mouseReleaseEvent(event);
+}
+
+bool TAgeBox::IsTyping() const {
+    return text() != ToQString(AgeText::Show(FValue));
 }
 
 void TAgeBox::Commit() {

@@ -37,6 +37,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The text differs from the value's.
+    bool IsTyping() const;
     void Commit();
     void Abandon();
     void StepBy(int delta);
