@@ -46,6 +46,29 @@ bool DrawerClosed(QWidget& window) {
     return QTest::qWaitFor([drawer] { return !drawer->isVisible(); });
 }
 
+// The button's caption fits in the room its style leaves for it.
+bool ShowsWholeCaption(const QPushButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const QRect room =
+        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    return button.fontMetrics().horizontalAdvance(button.text()) <= room.width();
+}
+
+// No two of the named controls overlap, in the window's coordinates.
+bool Apart(const QWidget& window, std::initializer_list<const char*> names) {
+    QList<QRect> places;
+    for (const char* name : names) {
+        const QWidget* control = Control(window, name);
+        places << QRect(control->mapTo(&window, QPoint(0, 0)), control->size());
+    }
+    for (qsizetype i = 0; i < places.size(); ++i)
+        for (qsizetype j = i + 1; j < places.size(); ++j)
+            if (places[i].intersects(places[j]))
+                return false;
+    return true;
+}
+
 // Replaces the whole text of an edit as the user does: click, select all, type.
 void Retype(QWidget* edit, const QString& text) {
     Click(edit);
@@ -135,14 +158,43 @@ private slots:
     }
 
     void topBar_labelsAreNeverCut() {
-        for (const char* name : {"btnSerialiser", "btnEffacer", "btnCharger"}) {
-            auto* button = Control<QPushButton>(Window(), name);
-            QStyleOptionButton option;
-            option.initFrom(button);
-            const QRect room =
-                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= room.width(), name);
-        }
+        for (const char* name : {"btnSerialiser", "btnEffacer", "btnCharger"})
+            QVERIFY2(ShowsWholeCaption(*Control<QPushButton>(Window(), name)), name);
+    }
+
+    // At its minimum size nothing overlaps and nothing is cut: the bar's buttons side by side
+    // with their whole captions, the list beside the text area, the open drawer's inputs.
+    void minimumSize_showsEveryControlWhole() {
+        Window().resize(1, 1);
+        QTRY_COMPARE(Window().size(), Window().minimumSize());
+        QCOMPARE(Window().minimumSize(), QSize(428, 57 + 161 + 16));
+        QVERIFY(Apart(Window(), {"btnMultiView", "btnSerialiser", "btnEffacer", "btnCharger"}));
+        for (const char* name : {"btnMultiView", "btnSerialiser", "btnEffacer", "btnCharger"})
+            QVERIFY2(ShowsWholeCaption(*Control<QPushButton>(Window(), name)), name);
+        QVERIFY(Apart(Window(), {"ListBox1", "memJSON"}));
+        QVERIFY(Control(Window(), "memJSON")->width() >= 20);
+        QVERIFY(DrawerOpen(Window()));
+        QVERIFY(Apart(Window(), {"eNom", "ePrenom", "eAge", "Button2"}));
+        const QRect box = Control(Window(), "gbPersonne")->contentsRect();
+        for (const char* name : {"eNom", "ePrenom", "lblAge", "eAge", "Button2"})
+            QVERIFY2(box.contains(Control(Window(), name)->geometry()), name);
+        // The label's box meets the age box's edge by a pixel; its text stops short of it.
+        auto* label = Control<QLabel>(Window(), "lblAge");
+        QVERIFY(label->x() + label->fontMetrics().horizontalAdvance(label->text()) <
+                Control(Window(), "eAge")->x());
+    }
+
+    // A window manager that ignores the minimum makes the window narrower still: the bar's
+    // buttons keep their places, the last ones cut off by the window's edge.
+    void belowMinimumWidth_barButtonsKeepTheirPlaces() {
+        Window().setMinimumSize(1, 1); // 0 would give the layout's minimum back
+        Window().resize(300, 417);
+        QTRY_COMPARE(Window().size(), QSize(300, 417));
+        QVERIFY(Apart(Window(), {"btnMultiView", "btnSerialiser", "btnEffacer", "btnCharger"}));
+        QCOMPARE(Control(Window(), "btnMultiView")->geometry(), QRect(5, 5, 49, 47));
+        QCOMPARE(Control(Window(), "btnSerialiser")->geometry(), QRect(64, 5, 113, 47));
+        QCOMPARE(Control(Window(), "btnEffacer")->geometry(), QRect(187, 5, 113, 47));
+        QCOMPARE(Control(Window(), "btnCharger")->geometry(), QRect(310, 5, 113, 47));
     }
 
     // Places relative to a container: the table's positions and sizes.
