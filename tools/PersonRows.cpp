@@ -1,5 +1,6 @@
 #include "PersonRows.h"
 
+#include "AgeText.h"
 #include "EEncodingError.h"
 #include "TextCodec.h"
 
@@ -27,11 +28,14 @@ std::u16string Name(std::string_view bytes, std::size_t number) {
     }
 }
 
+// The ages the window's age box can hold, so that the tool makes no document the window
+// could not.
 bool ParseAge(std::string_view field, std::int32_t& age) {
     if (field.empty() || field.front() == '+')
         return false;
     auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), age);
-    return ec == std::errc() && end == field.data() + field.size();
+    return ec == std::errc() && end == field.data() + field.size() && age >= AgeText::Minimum &&
+           age <= AgeText::Maximum;
 }
 
 PersonRow ParseLine(std::string_view line, std::size_t number) {
@@ -44,8 +48,7 @@ PersonRow ParseLine(std::string_view line, std::size_t number) {
     row.nom = Name(line.substr(0, tab1), number);
     row.prenom = Name(line.substr(tab1 + 1, tab2 - tab1 - 1), number);
     if (!ParseAge(line.substr(tab2 + 1), row.age))
-        throw MalformedInput(
-            LineError(number, "l'âge doit être un entier décimal sur 32 bits signé"));
+        throw MalformedInput(LineError(number, "l'âge doit être un entier décimal de 0 à 150"));
     return row;
 }
 

@@ -22,6 +22,6 @@ public:
 // Reads "nom TAB prénom TAB âge" lines of UTF-8 text: LF or CR LF line ends, an optional
 // byte-order mark at the very start, an empty last line ignored. Hands each person to `take`
 // as soon as its line is read, so that no list of rows is held besides the caller's. Throws
-// MalformedInput for the first line that is not three fields with a 32-bit decimal age, or
-// not valid UTF-8; the lines before it have been taken.
+// MalformedInput for the first line that is not three fields with a decimal age from 0 to 150,
+// or not valid UTF-8; the lines before it have been taken.
 void ReadPersonRows(std::string_view input, const std::function<void(PersonRow&)>& take);

@@ -4,6 +4,7 @@
 // window in a fresh current folder, real clicks and typing, and a watch on the error box.
 
 #include "TApplication.h"
+#include "TListBox.h"
 #include "TTempFolder.h"
 #include "TfPrincipale.h"
 
@@ -39,6 +40,22 @@ inline void Type(QWidget* widget, const QString& text) {
         else
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), {});
     }
+}
+
+// The rows the window's list shows, top to bottom.
+inline QStringList Rows(const QWidget& window) {
+    QStringList rows;
+    const QAbstractItemModel* model = Control<TListBox>(window, "ListBox1")->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows << model->index(row, 0).data().toString();
+    return rows;
+}
+
+// A click on the drawer's button, then the wait until the drawer is fully open.
+inline bool OpenDrawer(const QWidget& window) {
+    QWidget* drawer = Control(window, "MultiView1");
+    Click(Control(window, "btnMultiView"));
+    return QTest::qWaitFor([drawer] { return drawer->width() == 250; });
 }
 
 // A main window shown and active, whose current folder is a new empty folder for its life.

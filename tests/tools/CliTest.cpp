@@ -69,11 +69,11 @@ TEST_F(CliTest, SerialiserWritesTheDocumentAndChargerReadsItBack) {
                          "a (31)\n");
 }
 
-TEST_F(CliTest, SerialiserTakesAnyThirtyTwoBitAgeAndEmptyInput) {
-    EXPECT_EQ(RunTool({"serialiser", "a.json"}, "A\t\t-2147483648\n\tB\t2147483647").Status, 0);
+TEST_F(CliTest, SerialiserTakesTheAgeBoxsWholeRangeAndEmptyInput) {
+    EXPECT_EQ(RunTool({"serialiser", "a.json"}, "A\t\t0\n\tB\t150\nC\tD\t-0\n").Status, 0);
     EXPECT_EQ(
         ReadBytes("a.json"),
-        R"({"ownsObjects":true,"listHelper":[2],"items":[{"nom":"A","prenom":"","age":-2147483648},{"nom":"","prenom":"B","age":2147483647}]})");
+        R"({"ownsObjects":true,"listHelper":[3],"items":[{"nom":"A","prenom":"","age":0},{"nom":"","prenom":"B","age":150},{"nom":"C","prenom":"D","age":0},null]})");
     EXPECT_EQ(RunTool({"serialiser", "vide.json"}, "").Status, 0);
     EXPECT_EQ(ReadBytes("vide.json"), R"({"ownsObjects":true,"listHelper":[0],"items":[]})");
 }
@@ -88,7 +88,11 @@ TEST_F(CliTest, MalformedInputNamesTheLineAndLeavesTheFileUntouched) {
         {"two fields", "A\tB\t1\nA\tB\n", "ligne 2 "},
         {"four fields", "A\tB\t1\t2\n", "ligne 1 "},
         {"age with letters", "A\tB\t1\nA\tB\t4x\n", "ligne 2 "},
-        {"age out of range", "A\tB\t2147483648\n", "ligne 1 "},
+        {"age beyond 32 bits", "A\tB\t2147483648\n", "ligne 1 "},
+        {"age just above the age box's", "A\tB\t150\nC\tD\t151\n", "ligne 2 "},
+        {"age just below the age box's", "A\tB\t0\nC\tD\t-1\n", "ligne 2 "},
+        {"largest 32-bit age", "A\tB\t2147483647\n", "ligne 1 "},
+        {"smallest 32-bit age", "A\tB\t1\nC\tD\t2\nE\tF\t-2147483648\n", "ligne 3 "},
         {"age with a plus", "A\tB\t+1\n", "ligne 1 "},
         {"empty age", "A\tB\t\n", "ligne 1 "},
         {"empty line inside", "A\tB\t1\n\nC\tD\t2\n", "ligne 2 "},

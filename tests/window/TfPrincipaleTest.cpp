@@ -29,14 +29,6 @@ const QByteArray ThreePersons = "{\"ownsObjects\":true,\"listHelper\":[3],\"item
                                 "{\"nom\":\"Petit\",\"prenom\":\"L\\u00E9a\",\"age\":31},null]}";
 const QString EmptyList = QStringLiteral("{\"ownsObjects\":true,\"listHelper\":[0],\"items\":[]}");
 
-QStringList Rows(const QWidget& window) {
-    QStringList rows;
-    const QAbstractItemModel* model = Control<TListBox>(window, "ListBox1")->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        rows << model->index(row, 0).data().toString();
-    return rows;
-}
-
 QString Document(const QWidget& window) {
     return ToQString(Control<TTextArea>(window, "memJSON")->lines().Text());
 }
@@ -52,6 +44,29 @@ bool DrawerClosed(QWidget& window) {
     QWidget* drawer = Control(window, "MultiView1");
     Click(&window, QPoint(window.width() - 20, window.height() - 20));
     return QTest::qWaitFor([drawer] { return !drawer->isVisible(); });
+}
+
+// The button's caption fits in the room its style leaves for it.
+bool ShowsWholeCaption(const QPushButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const QRect room =
+        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    return button.fontMetrics().horizontalAdvance(button.text()) <= room.width();
+}
+
+// No two of the named controls overlap, in the window's coordinates.
+bool Apart(const QWidget& window, std::initializer_list<const char*> names) {
+    QList<QRect> places;
+    for (const char* name : names) {
+        const QWidget* control = Control(window, name);
+        places << QRect(control->mapTo(&window, QPoint(0, 0)), control->size());
+    }
+    for (qsizetype i = 0; i < places.size(); ++i)
+        for (qsizetype j = i + 1; j < places.size(); ++j)
+            if (places[i].intersects(places[j]))
+                return false;
+    return true;
 }
 
 // Replaces the whole text of an edit as the user does: click, select all, type.
@@ -143,14 +158,43 @@ private slots:
     }
 
     void topBar_labelsAreNeverCut() {
-        for (const char* name : {"btnSerialiser", "btnEffacer", "btnCharger"}) {
-            auto* button = Control<QPushButton>(Window(), name);
-            QStyleOptionButton option;
-            option.initFrom(button);
-            const QRect room =
-                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= room.width(), name);
-        }
+        for (const char* name : {"btnSerialiser", "btnEffacer", "btnCharger"})
+            QVERIFY2(ShowsWholeCaption(*Control<QPushButton>(Window(), name)), name);
+    }
+
+    // At its minimum size nothing overlaps and nothing is cut: the bar's buttons side by side
+    // with their whole captions, the list beside the text area, the open drawer's inputs.
+    void minimumSize_showsEveryControlWhole() {
+        Window().resize(1, 1);
+        QTRY_COMPARE(Window().size(), Window().minimumSize());
+        QCOMPARE(Window().minimumSize(), QSize(428, 57 + 161 + 16));
+        QVERIFY(Apart(Window(), {"btnMultiView", "btnSerialiser", "btnEffacer", "btnCharger"}));
+        for (const char* name : {"btnMultiView", "btnSerialiser", "btnEffacer", "btnCharger"})
+            QVERIFY2(ShowsWholeCaption(*Control<QPushButton>(Window(), name)), name);
+        QVERIFY(Apart(Window(), {"ListBox1", "memJSON"}));
+        QVERIFY(Control(Window(), "memJSON")->width() >= 20);
+        QVERIFY(DrawerOpen(Window()));
+        QVERIFY(Apart(Window(), {"eNom", "ePrenom", "eAge", "Button2"}));
+        const QRect box = Control(Window(), "gbPersonne")->contentsRect();
+        for (const char* name : {"eNom", "ePrenom", "lblAge", "eAge", "Button2"})
+            QVERIFY2(box.contains(Control(Window(), name)->geometry()), name);
+        // The label's box meets the age box's edge by a pixel; its text stops short of it.
+        auto* label = Control<QLabel>(Window(), "lblAge");
+        QVERIFY(label->x() + label->fontMetrics().horizontalAdvance(label->text()) <
+                Control(Window(), "eAge")->x());
+    }
+
+    // A window manager that ignores the minimum makes the window narrower still: the bar's
+    // buttons keep their places, the last ones cut off by the window's edge.
+    void belowMinimumWidth_barButtonsKeepTheirPlaces() {
+        Window().setMinimumSize(1, 1); // 0 would give the layout's minimum back
+        Window().resize(300, 417);
+        QTRY_COMPARE(Window().size(), QSize(300, 417));
+        QVERIFY(Apart(Window(), {"btnMultiView", "btnSerialiser", "btnEffacer", "btnCharger"}));
+        QCOMPARE(Control(Window(), "btnMultiView")->geometry(), QRect(5, 5, 49, 47));
+        QCOMPARE(Control(Window(), "btnSerialiser")->geometry(), QRect(64, 5, 113, 47));
+        QCOMPARE(Control(Window(), "btnEffacer")->geometry(), QRect(187, 5, 113, 47));
+        QCOMPARE(Control(Window(), "btnCharger")->geometry(), QRect(310, 5, 113, 47));
     }
 
     // Places relative to a container: the table's positions and sizes.
@@ -227,15 +271,20 @@ private slots:
         QCOMPARE(Control(Window(), "Layout4")->width(), 651 - 8 - listWidth);
     }
 
+    // The top bar is reached with the drawer closed: while it is open the keyboard stays in it.
     void tab_followsEachContainersOrder_data() {
         QTest::addColumn<QStringList>("order");
+        QTest::addColumn<bool>("drawerOpen");
         QTest::newRow("top bar") << QStringList{"btnCharger", "btnEffacer", "btnSerialiser",
-                                                "btnMultiView"};
-        QTest::newRow("drawer") << QStringList{"ePrenom", "eNom", "eAge", "Button2"};
+                                                "btnMultiView"}
+                                 << false;
+        QTest::newRow("drawer") << QStringList{"ePrenom", "eNom", "eAge", "Button2"} << true;
     }
     void tab_followsEachContainersOrder() {
         QFETCH(QStringList, order);
-        QVERIFY(DrawerOpen(Window()));
+        QFETCH(bool, drawerOpen);
+        if (drawerOpen)
+            QVERIFY(DrawerOpen(Window()));
         QWidget* first = Control(Window(), order.front().toLatin1().constData());
         first->setFocus(Qt::OtherFocusReason);
         for (const QString& name : order) {

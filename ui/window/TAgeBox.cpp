@@ -2,12 +2,15 @@
 
 #include "AgeText.h"
 #include "QtText.h"
+#include "TAgeBoxAccessible.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QValidator>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +46,7 @@ constexpr int WheelNotch = 120;
 
 TAgeBox::TAgeBox(QWidget* parent)
     : QLineEdit(ToQString(AgeText::Show(0)), parent) {
+    TAgeBoxAccessible::Install();
     setCursor(Qt::IBeamCursor);
     setValidator(new AgeFilter(this));
 }
@@ -59,6 +63,19 @@ void TAgeBox::SetAge(int value) {
     Show(AgeText::Limit(value));
 }
 
+// Measured from the caret, which is where the edit has scrolled its text to; the text is
+// digits and signs, all left to right.
+QRect TAgeBox::CharacterRect(int offset) const {
+    const QString shown = text();
+    offset = std::clamp(offset, 0, static_cast<int>(shown.size()));
+    const QFontMetrics metrics = fontMetrics();
+    const QRect caret = cursorRect();
+    const int x = caret.center().x() + metrics.horizontalAdvance(shown.left(offset)) -
+                  metrics.horizontalAdvance(shown.left(cursorPosition()));
+    const int width = offset < shown.size() ? metrics.horizontalAdvance(shown.at(offset)) : 0;
+    return QRect(x, caret.top(), width, caret.height());
+}
+
 void TAgeBox::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
@@ -66,6 +83,12 @@ void TAgeBox::keyPressEvent(QKeyEvent* event) {
         Commit();
         return;
     case Qt::Key_Escape:
+        // With nothing typed there is nothing to abandon: the key goes on to the box's
+        // container (the drawer closes on it).
+        if (!IsTyping()) {
+            event->ignore();
+            return;
+        }
         Abandon();
         return;
     case Qt::Key_Up:
@@ -135,6 +158,10 @@ void TAgeBox::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
 }
 
+bool TAgeBox::IsTyping() const {
+    return text() != ToQString(AgeText::Show(FValue));
+}
+
 void TAgeBox::Commit() {
     Show(AgeText::Commit(ToU16String(text()), FValue));
 }
@@ -169,6 +196,9 @@ void TAgeBox::Show(int value) {
     const bool changed = value != FValue;
     FValue = value;
     setText(ToQString(AgeText::Show(value)));
-    if (changed)
-        emit AgeChanged(value);
+    if (!changed)
+        return;
+    emit AgeChanged(value);
+    QAccessibleValueChangeEvent event(this, value);
+    QAccessible::updateAccessibility(&event);
 }

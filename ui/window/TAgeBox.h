@@ -22,6 +22,8 @@ public:
     double Value() const override;
     int Age() const;
     void SetAge(int value);
+    // Where the character at `offset` of the shown text stands, in the box's coordinates.
+    QRect CharacterRect(int offset) const;
 
 signals:
     void AgeChanged(int value);
@@ -35,6 +37,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The text differs from the value's.
+    bool IsTyping() const;
     void Commit();
     void Abandon();
     void StepBy(int delta);

@@ -1,5 +1,6 @@
 #include "TListBoxAccessible.h"
 
+#include "AccessibleFactory.h"
 #include "TListBox.h"
 #include "TListBoxRowAccessible.h"
 
@@ -8,13 +9,6 @@
 namespace {
 
 TListBoxAccessible::TEventSink EventSink = nullptr;
-
-QAccessibleInterface* Factory(const QString& key, QObject* object) {
-    if (key != QLatin1String("TListBox"))
-        return nullptr;
-    auto* listBox = qobject_cast<TListBox*>(object);
-    return listBox ? new TListBoxAccessible(listBox) : nullptr;
-}
 
 // The top row of the selection's first range among the list's rows, or -1.
 int FirstRow(const QItemSelection& selection, const QModelIndex& root) {
@@ -51,11 +45,7 @@ TListBoxAccessible::~TListBoxAccessible() {
 }
 
 void TListBoxAccessible::Install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(&Factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    InstallAccessible<TListBox, TListBoxAccessible>();
 }
 
 void TListBoxAccessible::SetEventSink(TEventSink sink) {

@@ -3,7 +3,9 @@
 #include "TShade.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 
@@ -34,11 +36,13 @@ TMultiView::TMultiView(QWidget* window, QWidget* topBar)
     connect(FAnimation, &QAbstractAnimation::finished, this, &TMultiView::Finished);
     connect(FShade, &TShade::Pressed, this, &TMultiView::CloseDrawer);
     window->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &TMultiView::KeepFocusInside);
     setExtent(CollapsedWidth);
     hide();
 }
 
 void TMultiView::SetMasterButton(QAbstractButton* button) {
+    FMasterButton = button;
     connect(button, &QAbstractButton::clicked, this, &TMultiView::ToggleDrawer);
 }
 
@@ -85,9 +89,13 @@ void TMultiView::setExtent(int width) {
     resize(width, height());
 }
 
+// The window gets the keys pressed while no control has the focus, as after opening, and
+// those its controls leave, as Escape in an edit.
 bool TMultiView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parent() && event->type() == QEvent::Resize)
         PlaceInWindow();
+    if (watched == parent() && event->type() == QEvent::KeyPress && IsOpen())
+        return TakeKey(*static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
 }
 
@@ -96,6 +104,72 @@ bool TMultiView::eventFilter(QObject* watched, QEvent* event) {
 void TMultiView::resizeEvent(QResizeEvent*) {
     if (FContent)
         FContent->resize(OpenWidth - 2 * ContentMargin, height());
+}
+
+// Tab and Shift+Tab from a control of the open drawer.
+bool TMultiView::focusNextPrevChild(bool next) {
+    if (!IsOpen())
+        return QWidget::focusNextPrevChild(next);
+    FocusNext(next);
+    return true;
+}
+
+// Only Tab, Shift+Tab and Escape have a meaning in the open drawer; the window's own controls
+// get no key while it is open.
+bool TMultiView::TakeKey(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Tab:
+        FocusNext(!(key.modifiers() & Qt::ShiftModifier));
+        return true;
+    case Qt::Key_Backtab:
+        FocusNext(false);
+        return true;
+    case Qt::Key_Escape:
+        CloseDrawer();
+        if (FMasterButton)
+            FMasterButton->setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The drawer's controls that Tab reaches, in the window's tab order.
+QList<QWidget*> TMultiView::TabStops() const {
+    QList<QWidget*> stops;
+    QWidget* const top = window();
+    for (QWidget* w = top->nextInFocusChain(); w != top; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(this))
+            stops << w;
+    return stops;
+}
+
+// From the last control round to the first, and back; from none, to the first or the last.
+void TMultiView::FocusNext(bool forward) {
+    const QList<QWidget*> stops = TabStops();
+    if (stops.isEmpty())
+        return;
+    const qsizetype count = stops.size();
+    const qsizetype at = stops.indexOf(window()->focusWidget());
+    qsizetype to = forward ? 0 : count - 1;
+    if (at >= 0)
+        to = (at + (forward ? 1 : count - 1)) % count;
+    stops[to]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+// The window gives the focus to its first control when it is activated again with none
+// focused; under the shade, that control could then be triggered from the keyboard.
+void TMultiView::KeepFocusInside(QWidget* old, QWidget* now) {
+    if (!IsOpen() || !now || now->window() != window() || isAncestorOf(now))
+        return;
+    const QList<QWidget*> stops = TabStops();
+    if (old && stops.contains(old))
+        old->setFocus(Qt::OtherFocusReason);
+    else if (!stops.isEmpty())
+        stops.front()->setFocus(Qt::OtherFocusReason);
 }
 
 void TMultiView::Animate(int toWidth, qreal toOpacity, int duration) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QKeyEvent;
 class QParallelAnimationGroup;
 class QPropertyAnimation;
 class TShade;
@@ -12,7 +13,9 @@ class TShade;
 // The drawer at the window's left edge, opened and closed by its master button. As a
 // navigation pane it lies below the top bar over the content, closed at width 0; opening
 // widens it to 250 while a shade darkens the whole window behind it, and a press anywhere
-// on the shade closes it again.
+// on the shade closes it again. While it is open the keyboard stays in it: Tab and Shift+Tab
+// go round its controls, the focus never rests under the shade, and Escape closes it and
+// gives the focus back to the master button.
 class TMultiView : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int extent READ extent WRITE setExtent)
@@ -46,6 +49,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     enum class TState { Closed, Opening, Open, Closing };
@@ -53,11 +57,16 @@ private:
     void Animate(int toWidth, qreal toOpacity, int duration);
     void Finished();
     void PlaceInWindow();
+    bool TakeKey(const QKeyEvent& key);
+    QList<QWidget*> TabStops() const;
+    void FocusNext(bool forward);
+    void KeepFocusInside(QWidget* old, QWidget* now);
 
     TDrawerPresentation FPresentation;
     TState FState = TState::Closed;
     QWidget* FTopBar;
     QWidget* FContent = nullptr;
+    QAbstractButton* FMasterButton = nullptr;
     TShade* FShade;
     QParallelAnimationGroup* FAnimation;
     QPropertyAnimation* FWidening;

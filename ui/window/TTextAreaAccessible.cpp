@@ -1,5 +1,6 @@
 #include "TTextAreaAccessible.h"
 
+#include "AccessibleFactory.h"
 #include "QtText.h"
 #include "TTextArea.h"
 #include "TTextAreaChars.h"
@@ -13,13 +14,6 @@ using Position = Lines::Position;
 
 namespace {
 
-QAccessibleInterface* Factory(const QString& key, QObject* object) {
-    if (key != QLatin1String("TTextArea"))
-        return nullptr;
-    auto* area = qobject_cast<TTextArea*>(object);
-    return area ? new TTextAreaAccessible(area) : nullptr;
-}
-
 std::size_t ToSize(int n) {
     return static_cast<std::size_t>(std::max(0, n));
 }
@@ -30,11 +24,7 @@ TTextAreaAccessible::TTextAreaAccessible(TTextArea* area)
     : QAccessibleWidget(area, QAccessible::EditableText) {}
 
 void TTextAreaAccessible::Install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(&Factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    InstallAccessible<TTextArea, TTextAreaAccessible>();
 }
 
 const TTextNavigation& TTextAreaAccessible::Nav() const {

@@ -11,7 +11,6 @@
 #include "TTextArea.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -83,6 +82,7 @@ TfPrincipale::TfPrincipale(QWidget* parent)
     BuildContent();
     BuildDrawer();
     SetTabOrder();
+    SetMinimumSize();
     ConnectEvents();
     FModel = std::make_unique<TPrincipaleModel>(
         TPrincipaleControls{*eNom, *ePrenom, *eAge, *ListBox1, memJSON->lines()});
@@ -115,12 +115,14 @@ void TfPrincipale::BuildTopBar() {
         button->setFixedSize(113, ButtonHeight);
         CondenseToFit(button);
     }
-    auto* bar = new QHBoxLayout(Layout1);
-    bar->setContentsMargins(Margin, Margin, Margin, Margin);
-    bar->setSpacing(2 * Margin);
-    for (QPushButton* button : {btnMultiView, btnSerialiser, btnEffacer, btnCharger})
-        bar->addWidget(button);
-    bar->addStretch();
+    // Fixed places rather than a layout: a window manager that makes the window narrower than
+    // its minimum then cuts the last buttons off instead of pushing them over each other.
+    int x = Margin;
+    for (QPushButton* button : {btnMultiView, btnSerialiser, btnEffacer, btnCharger}) {
+        button->move(x, Margin);
+        x += button->width() + 2 * Margin;
+    }
+    Layout1->setMinimumWidth(x - Margin);
 }
 
 // The list column keeps its width when the window is resized; the text area takes the rest.
@@ -128,6 +130,9 @@ void TfPrincipale::BuildContent() {
     Layout2 = Named(new QSplitter(Qt::Horizontal, this), "Layout2");
     ListBox1 = Named(new TListBox, "ListBox1");
     memJSON = Named(new TTextArea, "memJSON");
+    // Neither has a label to be named after.
+    ListBox1->setAccessibleName(QStringLiteral("Liste des personnes"));
+    memJSON->setAccessibleName(QStringLiteral("Document JSON"));
     Layout3 = NewContainer(Layout2, "Layout3", ListBox1);
     Layout4 = NewContainer(Layout2, "Layout4", memJSON);
     Layout2->addWidget(Layout3);
@@ -169,6 +174,14 @@ void TfPrincipale::BuildDrawer() {
     lblAge->setBuddy(eAge);
     Button2 = NewButton(gbPersonne, "Button2", QStringLiteral("Créer"));
     Button2->setGeometry(16, 120, 209, 41);
+}
+
+// The whole top bar, and below it room for the open drawer's every input, with as much space
+// under the last one as on their left.
+void TfPrincipale::SetMinimumSize() {
+    const QRect inputs = gbPersonne->childrenRect();
+    const QSize least(Layout1->minimumWidth(), TopBarHeight + inputs.bottom() + 1 + inputs.left());
+    setMinimumSize(layout()->minimumSize().expandedTo(least));
 }
 
 // Per container: "Charger JSON", "Effacer cas", "Sérialiser en JSON", the drawer's button

@@ -32,6 +32,7 @@ private:
     void BuildContent();
     void BuildDrawer();
     void SetTabOrder();
+    void SetMinimumSize();
     void ConnectEvents();
     QPushButton* NewButton(QWidget* parent, const char* name, const QString& text);
 

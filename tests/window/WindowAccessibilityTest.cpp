@@ -1,0 +1,159 @@
+#include "support/TWindowTestCase.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+
+namespace {
+
+QAccessibleInterface* Accessible(const QWidget& window, const char* name) {
+    return QAccessible::queryAccessibleInterface(Control(window, name));
+}
+
+} // namespace
+
+class WindowAccessibilityTest : public TWindowTestCase {
+    Q_OBJECT
+
+    QWidget* ageBox() { return Control(Window(), "eAge"); }
+    QAccessibleValueInterface* ageValue() { return Accessible(Window(), "eAge")->valueInterface(); }
+
+    // The age box with the focus and its whole text selected, as a user finds it after a click
+    // and Ctrl+A in the open drawer.
+    void SelectAge() {
+        QVERIFY(OpenDrawer(Window()));
+        Click(ageBox());
+        QTest::keyClick(ageBox(), Qt::Key_A, Qt::ControlModifier);
+    }
+
+private slots:
+    // Each control is read out by a name that says what it is for.
+    void controls_haveNamesAndRoles_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QAccessible::Role>("role");
+        auto row = [](const char* control, const QString& name, QAccessible::Role role) {
+            QTest::newRow(control) << QString::fromLatin1(control) << name << role;
+        };
+        row("ListBox1", QStringLiteral("Liste des personnes"), QAccessible::List);
+        row("memJSON", QStringLiteral("Document JSON"), QAccessible::EditableText);
+        row("eAge", QStringLiteral("Age"), QAccessible::SpinBox);
+        row("eNom", QStringLiteral("Nom"), QAccessible::EditableText);
+        row("ePrenom", QStringLiteral("Prénom"), QAccessible::EditableText);
+        row("btnMultiView", QStringLiteral("Création d'une personne"), QAccessible::Button);
+        row("btnSerialiser", QStringLiteral("Sérialiser en JSON"), QAccessible::Button);
+        row("btnEffacer", QStringLiteral("Effacer cas"), QAccessible::Button);
+        row("btnCharger", QStringLiteral("Charger JSON"), QAccessible::Button);
+        row("Button2", QStringLiteral("Créer"), QAccessible::Button);
+    }
+    void controls_haveNamesAndRoles() {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(QAccessible::Role, role);
+        QAccessibleInterface* accessible = Accessible(Window(), control.toLatin1().constData());
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QCOMPARE(accessible->role(), role);
+    }
+
+    void ageBox_exposesItsRangeAndStep() {
+        QAccessibleValueInterface* value = ageValue();
+        QVERIFY(value);
+        QCOMPARE(value->minimumValue(), QVariant(0));
+        QCOMPARE(value->maximumValue(), QVariant(150));
+        QCOMPARE(value->minimumStepSize(), QVariant(1));
+        QCOMPARE(value->currentValue(), QVariant(0));
+    }
+
+    // What the user does in the box, then the value a reader gets and the text it reads.
+    void ageBox_valueFollowsTheBox_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("typed, Enter") << "42" << Qt::Key_Return << 42 << "42";
+        QTest::newRow("typed, not committed") << "42" << Qt::Key_unknown << 0 << "42";
+        QTest::newRow("typed above the range, Enter") << "200" << Qt::Key_Return << 150 << "150";
+        QTest::newRow("typed below the range, Enter") << "-7" << Qt::Key_Return << 0 << "0";
+        QTest::newRow("typed, Up") << "41" << Qt::Key_Up << 42 << "42";
+        QTest::newRow("typed, Escape") << "42" << Qt::Key_Escape << 0 << "0";
+    }
+    void ageBox_valueFollowsTheBox() {
+        QFETCH(QString, typed);
+        QFETCH(Qt::Key, key);
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        SelectAge();
+        Type(ageBox(), typed);
+        if (key != Qt::Key_unknown)
+            QTest::keyClick(ageBox(), key);
+        QCOMPARE(ageValue()->currentValue(), QVariant(value));
+        QAccessibleInterface* accessible = Accessible(Window(), "eAge");
+        QCOMPARE(accessible->text(QAccessible::Value), text);
+        QCOMPARE(accessible->textInterface()->text(0, -1), text);
+    }
+
+    // A reader that sets the value gets it limited to the range, as typing does.
+    void ageBox_setByAReader_staysInTheRange_data() {
+        QTest::addColumn<QVariant>("wanted");
+        QTest::addColumn<int>("value");
+        QTest::newRow("within") << QVariant(77) << 77;
+        QTest::newRow("the maximum") << QVariant(150) << 150;
+        QTest::newRow("above") << QVariant(151) << 150;
+        QTest::newRow("far below") << QVariant(-1e12) << 0;
+        QTest::newRow("a fraction") << QVariant(12.6) << 13;
+        QTest::newRow("a numeric text") << QVariant(QStringLiteral("33")) << 33;
+        QTest::newRow("not a number") << QVariant(QStringLiteral("abc")) << 5;
+    }
+    void ageBox_setByAReader_staysInTheRange() {
+        QFETCH(QVariant, wanted);
+        QFETCH(int, value);
+        ageValue()->setCurrentValue(5);
+        ageValue()->setCurrentValue(wanted);
+        QCOMPARE(ageValue()->currentValue(), QVariant(value));
+        QCOMPARE(Control<QLineEdit>(Window(), "eAge")->text(), QString::number(value));
+    }
+
+    // A reader finds the characters where they are drawn, and the caret and selection where
+    // the box has them.
+    void ageBox_textInterfaceMatchesTheBox() {
+        SelectAge();
+        Type(ageBox(), QStringLiteral("123"));
+        QTest::keyClick(ageBox(), Qt::Key_Left);
+        QAccessibleTextInterface* text = Accessible(Window(), "eAge")->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 3);
+        QCOMPARE(text->cursorPosition(), 2);
+        const QRect box(ageBox()->mapToGlobal(QPoint(0, 0)), ageBox()->size());
+        for (int offset = 0; offset < 3; ++offset) {
+            const QRect character = text->characterRect(offset);
+            QVERIFY2(box.contains(character), qPrintable(QString::number(offset)));
+            QCOMPARE(text->offsetAtPoint(character.center() - QPoint(1, 0)), offset);
+        }
+        QVERIFY(text->characterRect(0).right() < text->characterRect(1).left());
+        text->setSelection(0, 1, 3);
+        QCOMPARE(Control<QLineEdit>(Window(), "eAge")->selectedText(), QStringLiteral("23"));
+        int start = 0;
+        int end = 0;
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(1, 3));
+    }
+
+    // Text put in by a reader goes through the box's filter, as pasted text does.
+    void ageBox_editedByAReader_keepsOnlyWhatTheBoxTakes() {
+        SelectAge();
+        QAccessibleEditableTextInterface* editable =
+            Accessible(Window(), "eAge")->editableTextInterface();
+        QVERIFY(editable);
+        editable->replaceText(0, 1, QStringLiteral("2.5"));
+        QCOMPARE(Control<QLineEdit>(Window(), "eAge")->text(), QStringLiteral("25"));
+        editable->deleteText(0, 1);
+        QCOMPARE(Control<QLineEdit>(Window(), "eAge")->text(), QStringLiteral("5"));
+        editable->insertText(1, QStringLiteral("x1"));
+        QCOMPARE(Control<QLineEdit>(Window(), "eAge")->text(), QStringLiteral("51"));
+        QTest::keyClick(ageBox(), Qt::Key_Return);
+        QCOMPARE(ageValue()->currentValue(), QVariant(51));
+    }
+};
+
+DEMO_WINDOW_TEST_MAIN(WindowAccessibilityTest)
+#include "WindowAccessibilityTest.moc"
