@@ -44,4 +44,8 @@ add_custom_target(demo_changelog ALL DEPENDS debian/changelog.gz)
 install(FILES ${CMAKE_BINARY_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.gz
         DESTINATION ${package_doc})
 
+# Lintian's word on the programs' fortified calls is a known false negative, said why there.
+install(FILES data/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME ${CPACK_PACKAGE_NAME})
+
 include(CPack)
