@@ -302,6 +302,8 @@ bool TRollbackJournal::Begin(const std::string& target, int file) {
 }
 
 void TRollbackJournal::Commit() {
+    if (!FJournal.IsOpen())
+        return;
     if (Remove(FPath, FJournal.Get()) != 0)
         ThrowWriteError();
     FJournal = FileHandle();
