@@ -8,9 +8,12 @@
 #include "support/WithoutRootPowers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -257,6 +260,64 @@ TEST(SaveFaultTest, AWriterKilledAnywhereLeavesTheOldOrTheNewFileWhole) {
     // Whatever the kills left, the next save removes.
     whole.SaveToFile("demo.json");
     EXPECT_EQ(Names(), Listing{"demo.json"});
+}
+
+// The same where the file has a second hard link, so that every save writes it where it
+// stands, with documents that grow and shrink: after each kill, the next load by another
+// process (which may have waited on the lock for the killed writer) finds the old document or
+// the new one whole, and leaves no journal behind.
+TEST(SaveFaultTest, AnInPlaceWriterKilledAnywhereLeavesTheOldOrTheNewDocumentToTheNextLoad) {
+    const TTempFolder folder;
+    const TTempFolder state(TTempFolder::TUse::Aside);
+    ::setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+    const std::u16string documents[] = {Filled(1'000'000, u'a'), Filled(2'000'000, u'b'),
+                                        Filled(500'000, u'c')};
+    const std::string bytes[] = {ToUtf8(documents[0]), ToUtf8(documents[1]), ToUtf8(documents[2])};
+    WriteBytes("demo.json", bytes[0]);
+    fs::create_hard_link("demo.json", "link.json");
+    Lines whole;
+    whole.SetText(documents[1]);
+    const auto start = std::chrono::steady_clock::now();
+    TChildProcess([&whole] {
+        whole.SaveToFile("demo.json");
+        return 0;
+    }).Wait(std::chrono::seconds(60), 1L << 30);
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
+        (std::chrono::steady_clock::now() - start) * 5 / 4);
+    std::minstd_rand generator(20261216);
+    int current = 1;
+    for (int kill = 0; kill < 12; ++kill) {
+        const int next = (current + 1 + static_cast<int>(generator() % 2)) % 3;
+        Lines lines;
+        lines.SetText(documents[next]);
+        TChildProcess writer([&lines] {
+            lines.SaveToFile("demo.json");
+            return 0;
+        });
+        // 10 and the number of the document it loads, 13 for none of them.
+        TChildProcess reader([&documents] {
+            Lines loaded;
+            loaded.LoadFromFile("demo.json");
+            return 10 +
+                   static_cast<int>(std::find(documents, documents + 3, loaded.Text()) - documents);
+        });
+        std::this_thread::sleep_for(std::chrono::microseconds(generator() % span.count()));
+        writer.Wait(std::chrono::seconds(0), 0);
+        const int loaded = reader.Wait(std::chrono::seconds(60), 1L << 30).Status - 10;
+        EXPECT_TRUE(loaded == current || loaded == next) << "kill " << kill << ": " << loaded;
+        // The reader may have come before the writer began: the next load, through the other
+        // name, is the one that must find the file whole.
+        const int previous = current;
+        Lines after;
+        after.LoadFromFile("link.json");
+        current = static_cast<int>(std::find(documents, documents + 3, after.Text()) - documents);
+        ASSERT_TRUE(current == previous || current == next) << "kill " << kill << ": torn";
+        EXPECT_EQ(ReadBytes("demo.json"), bytes[current]) << "kill " << kill;
+        EXPECT_EQ(Names(), (Listing{"demo.json", "link.json"})) << "kill " << kill;
+        const fs::path journals = state.Path() / "demo-json";
+        EXPECT_TRUE(!fs::exists(journals) || fs::is_empty(journals)) << "kill " << kill;
+    }
+    ::unsetenv("XDG_STATE_HOME");
 }
 
 // One instance saves again and again while another loads: every load gets one document whole,
