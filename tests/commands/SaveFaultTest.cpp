@@ -220,6 +220,17 @@ std::u16string Filled(std::size_t size, char16_t fill) {
     return u"{\"items\":[\"" + std::u16string(size, fill) + u"\"]}";
 }
 
+// The time one whole save of `lines` takes here, and a little more, once it is done.
+std::chrono::microseconds SaveSpan(const Lines& lines) {
+    const auto start = std::chrono::steady_clock::now();
+    TChildProcess([&lines] {
+        lines.SaveToFile("demo.json");
+        return 0;
+    }).Wait(std::chrono::seconds(60), 1L << 30);
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+        (std::chrono::steady_clock::now() - start) * 5 / 4);
+}
+
 // kill -9 at random moments of a large save: after each, the file holds the old document or
 // the new one, whole, and nothing of the save stays behind.
 TEST(SaveFaultTest, AWriterKilledAnywhereLeavesTheOldOrTheNewFileWhole) {
@@ -230,13 +241,7 @@ TEST(SaveFaultTest, AWriterKilledAnywhereLeavesTheOldOrTheNewFileWhole) {
     // The kills fall anywhere in the time one whole save takes here, and a little after.
     Lines whole;
     whole.SetText(documents[0]);
-    const auto start = std::chrono::steady_clock::now();
-    TChildProcess([&whole] {
-        whole.SaveToFile("demo.json");
-        return 0;
-    }).Wait(std::chrono::seconds(60), 1L << 30);
-    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
-        (std::chrono::steady_clock::now() - start) * 5 / 4);
+    const auto span = SaveSpan(whole);
     std::minstd_rand generator(20240615);
     int renamed = 0;
     for (int kill = 0; kill < 12; ++kill) {
@@ -277,13 +282,7 @@ TEST(SaveFaultTest, AnInPlaceWriterKilledAnywhereLeavesTheOldOrTheNewDocumentToT
     fs::create_hard_link("demo.json", "link.json");
     Lines whole;
     whole.SetText(documents[1]);
-    const auto start = std::chrono::steady_clock::now();
-    TChildProcess([&whole] {
-        whole.SaveToFile("demo.json");
-        return 0;
-    }).Wait(std::chrono::seconds(60), 1L << 30);
-    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
-        (std::chrono::steady_clock::now() - start) * 5 / 4);
+    const auto span = SaveSpan(whole);
     std::minstd_rand generator(20261216);
     int current = 1;
     for (int kill = 0; kill < 12; ++kill) {
