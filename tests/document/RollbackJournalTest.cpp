@@ -63,16 +63,30 @@ void Save(const std::string& bytes, const Step& step = {}) {
 // `calls`: the system's filter ends it by SIGSYS, which no handler sees. NoFilter is the status
 // the child ends with when the filter could not be set.
 constexpr int NoFilter = 90;
+#if defined(__x86_64__)
+constexpr __u32 Architecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr __u32 Architecture = AUDIT_ARCH_AARCH64;
+#else
+constexpr __u32 Architecture = 0; // no filter: the tests that need one fail and say so
+#endif
 bool KilledOutright(int status) {
     return status == -SIGKILL || status == -SIGSYS;
 }
+// The calls that remove a file; some systems have only the second.
+const std::vector<long> Removal = {
+#ifdef SYS_unlink
+    SYS_unlink,
+#endif
+    SYS_unlinkat};
+
 int KillAtSystemCall(const std::vector<long>& calls) {
     // No core file in the folder.
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
     std::vector<sock_filter> program{
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Architecture, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
     for (const long call : calls) {
@@ -81,7 +95,7 @@ int KillAtSystemCall(const std::vector<long>& calls) {
     }
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+    if (Architecture == 0 || ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
         return NoFilter;
     return 0;
@@ -163,7 +177,7 @@ TEST_F(RollbackJournalTest, AWriterKilledAtEachStepLeavesTheOldOrTheNewDocumentW
         {"the journal synced, the room not yet taken", {SYS_fallocate}, {}},
         {"half-way through the new content", {}, halfWay},
         {"the new content written, the old end not yet cut off", {SYS_ftruncate}, {}},
-        {"the file synced, the journal not yet removed", {SYS_unlink, SYS_unlinkat}, {}},
+        {"the file synced, the journal not yet removed", Removal, {}},
     };
     const struct {
         const char* description;
@@ -318,7 +332,7 @@ TEST_F(RollbackJournalTest, AJournalForAnotherFileIsLeftAlone) {
     WriteBytes("other.json", other);
     fs::create_hard_link("other.json", "other-link.json");
     TChildProcess writer([] {
-        if (const int error = KillAtSystemCall({SYS_unlink, SYS_unlinkat}))
+        if (const int error = KillAtSystemCall(Removal))
             return error;
         TextFile::Write("other.json", "", [](const TextFile::Put& put) { put("{}"); });
         return 0;
