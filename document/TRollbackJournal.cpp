@@ -227,14 +227,17 @@ int Remove(const std::string& path, int journal) {
 
 // The journal at `path` when it is a regular file whose writer is gone, held under a lock of
 // `kind`: exclusive to apply or remove it, shared to look at it, so that readers who look at
-// once never take each other for its writer.
-FileHandle OpenUnlocked(const std::string& path, int kind) {
+// once never take each other for its writer. Only a journal of this user or of the file's
+// owner counts: another user who may put files in the folder must not choose what the file
+// is rolled back to.
+FileHandle OpenUnlocked(const std::string& path, int kind, const struct stat& file) {
     constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     FileHandle journal(::open(path.c_str(), O_RDWR | Flags));
     if (!journal.IsOpen() && errno == EACCES)
         journal = FileHandle(::open(path.c_str(), O_RDONLY | Flags));
     struct stat status {};
     if (!journal.IsOpen() || ::fstat(journal.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        (status.st_uid != ::geteuid() && status.st_uid != file.st_uid) ||
         ::flock(journal.Get(), kind | LOCK_NB) != 0)
         return FileHandle();
     return journal;
@@ -242,7 +245,7 @@ FileHandle OpenUnlocked(const std::string& path, int kind) {
 
 // Rolls the file back from one journal found for it.
 int RollBackFrom(const std::string& path, const std::string& target, struct stat& status) {
-    const FileHandle journal = OpenUnlocked(path, LOCK_EX);
+    const FileHandle journal = OpenUnlocked(path, LOCK_EX, status);
     THeader header{};
     if (!journal.IsOpen())
         return 0;
@@ -311,7 +314,7 @@ void TRollbackJournal::Commit() {
 
 bool HasJournalToApply(const std::string& target, const struct stat& status) {
     for (const std::string& path : Places(target, status)) {
-        const FileHandle journal = OpenUnlocked(path, LOCK_SH);
+        const FileHandle journal = OpenUnlocked(path, LOCK_SH, status);
         THeader header{};
         if (journal.IsOpen() && Owner(journal.Get(), status, header) != EJournal::Foreign)
             return true;

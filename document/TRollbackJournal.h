@@ -16,7 +16,8 @@
 // first, so that a load through any of its names finds it. A journal names the file it
 // protects by device and inode, and carries a checksum: one cut short is never applied. Its
 // writer holds an exclusive lock on it for its whole life, which tells a live writer's journal
-// from one to apply.
+// from one to apply. Only a journal that belongs to the user or to the file's owner is ever
+// applied or removed.
 class TRollbackJournal {
 public:
     TRollbackJournal() = default;

@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -348,6 +349,28 @@ TEST_F(RollbackJournalTest, AJournalForAnotherFileIsLeftAlone) {
     EXPECT_EQ(TextFile::Read("demo.json"), next);
     EXPECT_EQ(ReadBytes(".demo.json.-journal"), journal);
     EXPECT_EQ(ReadBytes("other.json"), "{}");
+}
+
+// A journal that belongs to another user than the loader and the file's owner, who may have
+// put it there to choose what the file is rolled back to, is neither applied nor removed.
+TEST_F(RollbackJournalTest, AnotherUsersJournalIsLeftAlone) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    constexpr uid_t Nobody = 65534;
+    WithoutStateFolder();
+    const std::string next = Filled(Piece, 'b');
+    TChildProcess writer([&next] {
+        if (const int error = KillAtSystemCall(Removal))
+            return error;
+        Save(next);
+        return 0;
+    });
+    ASSERT_TRUE(KilledOutright(writer.Wait(std::chrono::seconds(60), 1L << 30).Status));
+    ASSERT_EQ(::chown(".demo.json.-journal", Nobody, Nobody), 0);
+    const std::string journal = ReadBytes(".demo.json.-journal");
+
+    EXPECT_EQ(TextFile::Read("demo.json"), next);
+    EXPECT_EQ(ReadBytes(".demo.json.-journal"), journal);
 }
 
 // A file size limit below the new document fails before a byte changes, where the file is
