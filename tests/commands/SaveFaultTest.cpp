@@ -267,10 +267,11 @@ TEST(SaveFaultTest, AWriterKilledAnywhereLeavesTheOldOrTheNewFileWhole) {
     EXPECT_EQ(Names(), Listing{"demo.json"});
 }
 
-// The same where the file has a second hard link, so that every save writes it where it
-// stands, with documents that grow and shrink: after each kill, the next load by another
-// process (which may have waited on the lock for the killed writer) finds the old document or
-// the new one whole, and leaves no journal behind.
+// The same where the file has a second hard link, so that every save writes it where it stands,
+// with documents that grow and shrink, and more kills, since the overwrite is a small part of
+// the save's time: after each kill, the next load by another process (which may have waited on
+// the lock for the killed writer) finds the old document or the new one whole, and leaves no
+// journal behind.
 TEST(SaveFaultTest, AnInPlaceWriterKilledAnywhereLeavesTheOldOrTheNewDocumentToTheNextLoad) {
     const TTempFolder folder;
     const TTempFolder state(TTempFolder::TUse::Aside);
@@ -285,7 +286,7 @@ TEST(SaveFaultTest, AnInPlaceWriterKilledAnywhereLeavesTheOldOrTheNewDocumentToT
     const auto span = SaveSpan(whole);
     std::minstd_rand generator(20261216);
     int current = 1;
-    for (int kill = 0; kill < 12; ++kill) {
+    for (int kill = 0; kill < 20; ++kill) {
         const int next = (current + 1 + static_cast<int>(generator() % 2)) % 3;
         Lines lines;
         lines.SetText(documents[next]);
