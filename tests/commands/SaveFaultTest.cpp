@@ -4,13 +4,13 @@
 #include "support/Files.h"
 #include "support/TChildProcess.h"
 #include "support/TMemoryWindow.h"
+#include "support/TScopedVariable.h"
 #include "support/TTempFolder.h"
 #include "support/WithoutRootPowers.h"
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -275,7 +275,7 @@ TEST(SaveFaultTest, AWriterKilledAnywhereLeavesTheOldOrTheNewFileWhole) {
 TEST(SaveFaultTest, AnInPlaceWriterKilledAnywhereLeavesTheOldOrTheNewDocumentToTheNextLoad) {
     const TTempFolder folder;
     const TTempFolder state(TTempFolder::TUse::Aside);
-    ::setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+    const TScopedVariable stateFolder("XDG_STATE_HOME", state.Path().string());
     const std::u16string documents[] = {Filled(1'000'000, u'a'), Filled(2'000'000, u'b'),
                                         Filled(500'000, u'c')};
     const std::string bytes[] = {ToUtf8(documents[0]), ToUtf8(documents[1]), ToUtf8(documents[2])};
@@ -317,7 +317,6 @@ TEST(SaveFaultTest, AnInPlaceWriterKilledAnywhereLeavesTheOldOrTheNewDocumentToT
         const fs::path journals = state.Path() / "demo-json";
         EXPECT_TRUE(!fs::exists(journals) || fs::is_empty(journals)) << "kill " << kill;
     }
-    ::unsetenv("XDG_STATE_HOME");
 }
 
 // One instance saves again and again while another loads: every load gets one document whole,

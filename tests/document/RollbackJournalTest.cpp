@@ -4,6 +4,7 @@
 #include "Utf.h"
 #include "support/Files.h"
 #include "support/TChildProcess.h"
+#include "support/TScopedVariable.h"
 #include "support/TTempFolder.h"
 
 #include <array>
@@ -107,22 +108,14 @@ int KillAtSystemCall(const std::vector<long>& calls) {
 class RollbackJournalTest : public testing::Test {
 protected:
     RollbackJournalTest() {
-        ::setenv("XDG_STATE_HOME", FState.Path().c_str(), 1);
         WriteBytes("demo.json", Old);
         fs::create_hard_link("demo.json", "link.json");
-    }
-    ~RollbackJournalTest() override {
-        ::unsetenv("XDG_STATE_HOME");
-        if (FHome)
-            ::setenv("HOME", FHome->c_str(), 1);
     }
 
     // No state folder at all: journals can only go beside the file.
     void WithoutStateFolder() {
-        ::unsetenv("XDG_STATE_HOME");
-        if (const char* home = std::getenv("HOME"))
-            FHome = home;
-        ::unsetenv("HOME");
+        FNoStateFolder.emplace("XDG_STATE_HOME", std::nullopt);
+        FNoHome.emplace("HOME", std::nullopt);
     }
 
     // The journals beside the file and in the state folder.
@@ -138,7 +131,9 @@ protected:
 
     TTempFolder FFolder;
     TTempFolder FState{TTempFolder::TUse::Aside};
-    std::optional<std::string> FHome;
+    TScopedVariable FStateFolder{"XDG_STATE_HOME", FState.Path().string()};
+    std::optional<TScopedVariable> FNoStateFolder;
+    std::optional<TScopedVariable> FNoHome;
 };
 
 // "old", "new" or "torn": what `bytes` is.
