@@ -51,4 +51,12 @@ int ReadUpTo(int descriptor, char* buffer, std::size_t size, std::size_t& got) n
     return 0;
 }
 
+int Sync(int descriptor) noexcept {
+    int result;
+    do
+        result = ::fsync(descriptor);
+    while (result != 0 && errno == EINTR);
+    return result == 0 || errno == EINVAL ? 0 : errno;
+}
+
 } // namespace Descriptor

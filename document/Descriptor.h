@@ -18,4 +18,8 @@ int WriteAll(int descriptor, std::string_view bytes) noexcept;
 // Up to `size` bytes into `buffer`, fewer only at the end; `got` says how many came.
 int ReadUpTo(int descriptor, char* buffer, std::size_t size, std::size_t& got) noexcept;
 
+// Everything written through the descriptor, on the disk. Pipes and devices cannot be
+// synchronized, and need not be: they answer 0.
+int Sync(int descriptor) noexcept;
+
 } // namespace Descriptor

@@ -14,4 +14,13 @@ inline std::string BaseNameOf(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
 }
 
+// The hidden name that every file a save keeps beside `path` starts with: its temporary files
+// and its journal.
+inline std::string HiddenStemOf(const std::string& path) {
+    // Appended rather than prefixed: at -O3 GCC 12 warns falsely about the insert.
+    std::string stem(1, '.');
+    stem.append(BaseNameOf(path)).push_back('.');
+    return stem;
+}
+
 } // namespace FilePath

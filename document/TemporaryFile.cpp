@@ -20,19 +20,11 @@ namespace {
 constexpr std::string_view Digits = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr std::size_t SuffixLength = 8;
 
-using FilePath::BaseNameOf;
 using FilePath::FolderOf;
+using FilePath::HiddenStemOf;
 std::string FolderToOpen(const std::string& path) {
     const std::string folder = FolderOf(path);
     return folder.empty() ? "." : folder;
-}
-
-// The hidden name every temporary file of `target` starts with.
-std::string StemOf(const std::string& target) {
-    // Appended rather than prefixed: at -O3 GCC 12 warns falsely about the insert.
-    std::string stem(1, '.');
-    stem.append(BaseNameOf(target)).push_back('.');
-    return stem;
 }
 
 std::string RandomSuffix() {
@@ -160,7 +152,7 @@ int TemporaryFile::CreateUnnamed(const std::string& target) {
 }
 
 int TemporaryFile::CreateNamed(const std::string& target) {
-    const std::string stem = FolderOf(target) + StemOf(target);
+    const std::string stem = FolderOf(target) + HiddenStemOf(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string path = stem + RandomSuffix();
         FileHandle file(
@@ -186,7 +178,7 @@ int TemporaryFile::CreateNamed(const std::string& target) {
 // The unnamed file gets its name only now, when its content is whole.
 int TemporaryFile::GiveName(const std::string& target) {
     const std::string descriptor = "/proc/self/fd/" + std::to_string(FHandle.Get());
-    const std::string stem = FolderOf(target) + StemOf(target);
+    const std::string stem = FolderOf(target) + HiddenStemOf(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string path = stem + RandomSuffix();
         if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) ==
@@ -216,7 +208,7 @@ void RemoveStaleTemporaries(const std::string& target) {
                                                       &::closedir);
     if (!listing)
         return;
-    const std::string stem = StemOf(target);
+    const std::string stem = HiddenStemOf(target);
     const int folder = ::dirfd(listing.get());
     while (const dirent* entry = ::readdir(listing.get()))
         if (IsOurName(entry->d_name, stem))

@@ -7,6 +7,7 @@
 #include "FileLock.h"
 #include "FilePath.h"
 #include "LargeString.h"
+#include "TRollbackJournal.h"
 #include "TemporaryFile.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -110,13 +112,8 @@ off_t SizeOf(std::string_view mark, const TextFile::Content& content) {
     return size;
 }
 
-// Pipes and devices cannot be synchronized, and need not be.
 void Sync(int file) {
-    int result;
-    do
-        result = ::fsync(file);
-    while (result != 0 && errno == EINTR);
-    if (result != 0 && errno != EINVAL)
+    if (Descriptor::Sync(file) != 0)
         ThrowWriteError();
 }
 
@@ -235,20 +232,46 @@ void Reserve(int file, off_t size) {
     ThrowWriteError();
 }
 
-// A file that no new file can replace is overwritten where it stands, under the exclusive lock
-// the caller holds, so that no other instance reads it meanwhile. The room for the new content
-// is taken first, so that a full disk fails before a byte of the old content is lost; the new
-// content then goes over the old, what remains of the old beyond it is cut off, and all of it
-// reaches the disk before the lock goes.
-void OverwriteInPlace(const std::string& fileName, const std::string& target, std::string_view mark,
-                      const TextFile::Content& content) {
-    FileHandle file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+// The size limit fails a write only once it is reached, when the old content's start may
+// already be gone: it is checked first.
+void CheckSizeLimit(off_t size) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(size) > limit.rlim_cur)
+        ThrowWriteError();
+}
+
+// Open for reading too where it may be, so that its old content can go to the journal.
+FileHandle OpenForOverwrite(const std::string& fileName, const std::string& target) {
+    FileHandle file(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
+    if (!file.IsOpen() && errno == EACCES)
+        file = FileHandle(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     if (!file.IsOpen())
         ThrowCreateError(fileName, errno);
-    Reserve(file.Get(), SizeOf(mark, content));
+    return file;
+}
+
+// A file that no new file can replace is overwritten where it stands, under the exclusive lock
+// the caller holds, so that no other instance reads it meanwhile. The size limit is checked and
+// the old content goes to a journal before the first byte changes; the room for the new content
+// is taken then, so that a full disk fails before a byte of the old content is lost; the new
+// content then goes over the old, what remains of the old beyond it is cut off, and all of it
+// reaches the disk before the journal goes and the lock with it. A write that fails half-way
+// puts the old content back from the journal. Where no journal can be had (the file cannot be
+// read, no folder takes one), the file is written all the same.
+void OverwriteInPlace(const std::string& fileName, const std::string& target, std::string_view mark,
+                      const TextFile::Content& content) {
+    const off_t size = SizeOf(mark, content);
+    CheckSizeLimit(size);
+    FileHandle file = OpenForOverwrite(fileName, target);
+    TRollbackJournal journal;
+    if ((::fcntl(file.Get(), F_GETFL) & O_ACCMODE) == O_RDWR)
+        journal.Begin(target, file.Get());
+    Reserve(file.Get(), size);
     if (::ftruncate(file.Get(), WriteContent(file.Get(), mark, content)) != 0)
         ThrowWriteError();
     Sync(file.Get());
+    journal.Commit();
     if (file.Close() != 0)
         ThrowWriteError();
 }
@@ -349,6 +372,10 @@ void WriteRegular(const std::string& fileName, const std::string& target, bool e
         CheckWritable(fileName, target, status);
         old = LockForSaving(fileName, target, status);
     }
+    // A save killed while it wrote the file where it stands left it torn.
+    if (old.IsOpen())
+        if (const int error = RollBackJournals(target, status))
+            ThrowCreateError(fileName, error);
     RemoveStaleTemporaries(target);
     // Every other link must see the new content.
     if (old.IsOpen() && status.st_nlink > 1)
@@ -360,6 +387,19 @@ void WriteRegular(const std::string& fileName, const std::string& target, bool e
         return OverwriteInPlace(fileName, target, mark, content);
     if (error != 0)
         ThrowCreateError(fileName, error);
+}
+
+// A reader that finds a journal left by a killed writer (perhaps the very writer it waited for)
+// lets go of its shared lock and takes the exclusive one, under which it puts the old content
+// back before it reads.
+FileHandle RollBackForReading(const std::string& fileName, const std::string& target,
+                              struct stat& status) {
+    FileHandle file;
+    if (const int error = OpenLocked(fileName, O_RDONLY, FileLock::Kind::Exclusive, file, status))
+        ThrowOpenError(fileName, error);
+    if (const int error = RollBackJournals(target, status))
+        ThrowOpenError(fileName, error);
+    return file;
 }
 
 // --- Existence -------------------------------------------------------------------------------
@@ -407,6 +447,12 @@ std::string Read(const std::string& fileName) {
     // A pipe or a device may never end: only a regular file holds a document.
     if (!S_ISREG(status.st_mode))
         ThrowOpenError(fileName, EINVAL);
+    const std::string target = FollowLinks(fileName);
+    if (HasJournalToApply(target, status)) {
+        // The shared lock must go first, or the exclusive one would wait for it.
+        file = FileHandle();
+        file = RollBackForReading(fileName, target, status);
+    }
     // The file as it was at opening: what a writer outside the lock appends meanwhile is not
     // followed, so the memory needed stays within a multiple of that size.
     auto bytes = LargeString<std::string>(static_cast<std::size_t>(status.st_size));

@@ -4,13 +4,16 @@
 #include "support/Files.h"
 #include "support/TChildProcess.h"
 #include "support/TMemoryWindow.h"
+#include "support/TScopedVariable.h"
 #include "support/TTempFolder.h"
 #include "support/WithoutRootPowers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -217,6 +220,17 @@ std::u16string Filled(std::size_t size, char16_t fill) {
     return u"{\"items\":[\"" + std::u16string(size, fill) + u"\"]}";
 }
 
+// The time one whole save of `lines` takes here, and a little more, once it is done.
+std::chrono::microseconds SaveSpan(const Lines& lines) {
+    const auto start = std::chrono::steady_clock::now();
+    TChildProcess([&lines] {
+        lines.SaveToFile("demo.json");
+        return 0;
+    }).Wait(std::chrono::seconds(60), 1L << 30);
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+        (std::chrono::steady_clock::now() - start) * 5 / 4);
+}
+
 // kill -9 at random moments of a large save: after each, the file holds the old document or
 // the new one, whole, and nothing of the save stays behind.
 TEST(SaveFaultTest, AWriterKilledAnywhereLeavesTheOldOrTheNewFileWhole) {
@@ -227,13 +241,7 @@ TEST(SaveFaultTest, AWriterKilledAnywhereLeavesTheOldOrTheNewFileWhole) {
     // The kills fall anywhere in the time one whole save takes here, and a little after.
     Lines whole;
     whole.SetText(documents[0]);
-    const auto start = std::chrono::steady_clock::now();
-    TChildProcess([&whole] {
-        whole.SaveToFile("demo.json");
-        return 0;
-    }).Wait(std::chrono::seconds(60), 1L << 30);
-    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
-        (std::chrono::steady_clock::now() - start) * 5 / 4);
+    const auto span = SaveSpan(whole);
     std::minstd_rand generator(20240615);
     int renamed = 0;
     for (int kill = 0; kill < 12; ++kill) {
@@ -257,6 +265,58 @@ TEST(SaveFaultTest, AWriterKilledAnywhereLeavesTheOldOrTheNewFileWhole) {
     // Whatever the kills left, the next save removes.
     whole.SaveToFile("demo.json");
     EXPECT_EQ(Names(), Listing{"demo.json"});
+}
+
+// The same where the file has a second hard link, so that every save writes it where it stands,
+// with documents that grow and shrink, and more kills, since the overwrite is a small part of
+// the save's time: after each kill, the next load by another process (which may have waited on
+// the lock for the killed writer) finds the old document or the new one whole, and leaves no
+// journal behind.
+TEST(SaveFaultTest, AnInPlaceWriterKilledAnywhereLeavesTheOldOrTheNewDocumentToTheNextLoad) {
+    const TTempFolder folder;
+    const TTempFolder state(TTempFolder::TUse::Aside);
+    const TScopedVariable stateFolder("XDG_STATE_HOME", state.Path().string());
+    const std::u16string documents[] = {Filled(1'000'000, u'a'), Filled(2'000'000, u'b'),
+                                        Filled(500'000, u'c')};
+    const std::string bytes[] = {ToUtf8(documents[0]), ToUtf8(documents[1]), ToUtf8(documents[2])};
+    WriteBytes("demo.json", bytes[0]);
+    fs::create_hard_link("demo.json", "link.json");
+    Lines whole;
+    whole.SetText(documents[1]);
+    const auto span = SaveSpan(whole);
+    std::minstd_rand generator(20261216);
+    int current = 1;
+    for (int kill = 0; kill < 20; ++kill) {
+        const int next = (current + 1 + static_cast<int>(generator() % 2)) % 3;
+        Lines lines;
+        lines.SetText(documents[next]);
+        TChildProcess writer([&lines] {
+            lines.SaveToFile("demo.json");
+            return 0;
+        });
+        // 10 and the number of the document it loads, 13 for none of them.
+        TChildProcess reader([&documents] {
+            Lines loaded;
+            loaded.LoadFromFile("demo.json");
+            return 10 +
+                   static_cast<int>(std::find(documents, documents + 3, loaded.Text()) - documents);
+        });
+        std::this_thread::sleep_for(std::chrono::microseconds(generator() % span.count()));
+        writer.Wait(std::chrono::seconds(0), 0);
+        const int loaded = reader.Wait(std::chrono::seconds(60), 1L << 30).Status - 10;
+        EXPECT_TRUE(loaded == current || loaded == next) << "kill " << kill << ": " << loaded;
+        // The reader may have come before the writer began: the next load, through the other
+        // name, is the one that must find the file whole.
+        const int previous = current;
+        Lines after;
+        after.LoadFromFile("link.json");
+        current = static_cast<int>(std::find(documents, documents + 3, after.Text()) - documents);
+        ASSERT_TRUE(current == previous || current == next) << "kill " << kill << ": torn";
+        EXPECT_EQ(ReadBytes("demo.json"), bytes[current]) << "kill " << kill;
+        EXPECT_EQ(Names(), (Listing{"demo.json", "link.json"})) << "kill " << kill;
+        const fs::path journals = state.Path() / "demo-json";
+        EXPECT_TRUE(!fs::exists(journals) || fs::is_empty(journals)) << "kill " << kill;
+    }
 }
 
 // One instance saves again and again while another loads: every load gets one document whole,

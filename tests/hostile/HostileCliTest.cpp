@@ -5,6 +5,7 @@
 #include "support/TChildProcess.h"
 #include "support/TTempFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
@@ -312,29 +313,46 @@ TEST_F(HostileCliTest, FilesWithoutAnEndDoNotHang) {
 }
 
 // A file size limit fails the save like a full disk: a message, status 1, and the old file
-// whole, never the end of the tool by SIGXFSZ.
+// whole, never the end of the tool by SIGXFSZ; also where the file has a second hard link and
+// is written where it stands, with a limit below its old size.
 TEST_F(HostileCliTest, AFileSizeLimitIsAWriteErrorThatLeavesTheOldFile) {
+    const struct {
+        const char* description;
+        bool hardLink;
+    } cases[] = {{"replaced through a temporary file", false},
+                 {"written in place, through a hard link", true}};
     const std::string old = R"({"ownsObjects":true,"listHelper":[0],"items":[]})";
-    WriteBytes("demo.json", "\xEF\xBB\xBF" + old);
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    // Room for the message (33 bytes), not for the document (48). The limit is the tool's
-    // alone: it goes back before this process writes a file again.
-    const rlimit tight{40, previous.rlim_max};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    TChildProcess child(DEMO_CLI_PATH, {"serialiser", "demo.json"}, "out.txt", "err.txt");
-    setrlimit(RLIMIT_FSIZE, &previous);
-    ASSERT_TRUE(child.Started());
-    const TChildProcess::TOutcome outcome = child.Wait(SmallFileDeadline, MemoryCeilingKilobytes);
-    EXPECT_TRUE(outcome.Ended);
-    EXPECT_EQ(outcome.Status, 1);
-    EXPECT_EQ(ReadAndRemove("err.txt"), "Erreur d'écriture dans le flux.\n");
-    EXPECT_EQ(ReadAndRemove("out.txt"), "");
-    EXPECT_EQ(ReadBytes("demo.json"), "\xEF\xBB\xBF" + old);
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator("."))
-        names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"demo.json"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        WriteBytes("demo.json", "\xEF\xBB\xBF" + old);
+        std::vector<std::string> before{"demo.json"};
+        if (c.hardLink) {
+            fs::create_hard_link("demo.json", "link.json");
+            before.push_back("link.json");
+        }
+        rlimit previous{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        // Room for the message (33 bytes), not for the document (48) nor the old file (51).
+        // The limit is the tool's alone: it goes back before this process writes a file again.
+        const rlimit tight{40, previous.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+        TChildProcess child(DEMO_CLI_PATH, {"serialiser", "demo.json"}, "out.txt", "err.txt");
+        setrlimit(RLIMIT_FSIZE, &previous);
+        ASSERT_TRUE(child.Started());
+        const TChildProcess::TOutcome outcome =
+            child.Wait(SmallFileDeadline, MemoryCeilingKilobytes);
+        EXPECT_TRUE(outcome.Ended);
+        EXPECT_EQ(outcome.Status, 1);
+        EXPECT_EQ(ReadAndRemove("err.txt"), "Erreur d'écriture dans le flux.\n");
+        EXPECT_EQ(ReadAndRemove("out.txt"), "");
+        EXPECT_EQ(ReadBytes("demo.json"), "\xEF\xBB\xBF" + old);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator("."))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, before);
+        fs::remove("link.json");
+    }
 }
 
 // Standard input with no end is read up to the largest document that the memory the tool may
