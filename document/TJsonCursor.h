@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TFixedText.h"
 #include "Utf16.h"
 
 #include <algorithm>
@@ -53,22 +54,13 @@ public:
     }
 
     // Reads the ASCII word at the cursor: a literal (true, false or null), or any fixed piece
-    // of text. The word's length is known where it is written, so the comparison unrolls into
-    // a few loads of four code units each.
+    // of text, written as a literal or made at compile time. The word's length is known where
+    // it is written, so the comparison unrolls into a few loads of four code units each.
     template <std::size_t N> bool TakeWord(const char16_t (&word)[N]) {
-        constexpr std::size_t size = N - 1;
-        if (static_cast<std::size_t>(FEnd - FPos) < size)
-            return false;
-        std::uint64_t difference = 0;
-        std::size_t i = 0;
-        for (; i + 4 <= size; i += 4)
-            difference |= WordAt(FPos + i) ^ WordAt(word + i);
-        for (; i < size; ++i)
-            difference |= static_cast<std::uint64_t>(FPos[i] ^ word[i]);
-        if (difference != 0)
-            return false;
-        FPos += size;
-        return true;
+        return TakeWordOf<N - 1>([&word](std::size_t at) { return WordAt(word + at); }, word);
+    }
+    template <std::size_t N> bool TakeWord(const TFixedText<N>& word) {
+        return TakeWordOf<N>([&word](std::size_t at) { return word.Words[at / 4]; }, word.Units);
     }
 
     // Reads the number that starts at the cursor (a minus sign or a digit); written is the
@@ -153,6 +145,26 @@ private:
         std::uint64_t word;
         std::memcpy(&word, p, sizeof word);
         return word;
+    }
+
+    // The word of `size` code units, whose four code units at `at` wordAt(at) answers as one
+    // 64-bit word. A word made at compile time hands over its 64-bit words ready made: the
+    // compiler folds them into the comparison as constants, where it folds the four code units
+    // of a string literal but loads those of any other array at each comparison.
+    template <std::size_t size, class TWordAt>
+    bool TakeWordOf(TWordAt wordAt, const char16_t (&word)[size + 1]) {
+        if (static_cast<std::size_t>(FEnd - FPos) < size)
+            return false;
+        std::uint64_t difference = 0;
+        std::size_t i = 0;
+        for (; i + 4 <= size; i += 4)
+            difference |= WordAt(FPos + i) ^ wordAt(i);
+        for (; i < size; ++i)
+            difference |= static_cast<std::uint64_t>(FPos[i] ^ word[i]);
+        if (difference != 0)
+            return false;
+        FPos += size;
+        return true;
     }
 
     // A character of a string that stands for itself whatever surrounds it.

@@ -1,5 +1,7 @@
 #include "EOutOfMemory.h"
+#include "MemberNames.h"
 #include "TDocumentBuffer.h"
+#include "TFixedText.h"
 #include "TJson.h"
 
 #include <algorithm>
@@ -18,13 +20,16 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::u16string_view ListHead = u"{\"ownsObjects\":"sv;
-constexpr std::u16string_view CountHead = u",\"listHelper\":["sv;
-constexpr std::u16string_view ItemsHead = u"],\"items\":["sv;
+// The fixed pieces between the values, each with the member name after it. The names need no
+// escaping: they come from names of fields.
+using namespace MemberNames;
+constexpr auto ListHead = JoinedText([] { return std::array{u"{\""sv, OwnsObjects, u"\":"sv}; });
+constexpr auto CountHead = JoinedText([] { return std::array{u",\""sv, ListHelper, u"\":["sv}; });
+constexpr auto ItemsHead = JoinedText([] { return std::array{u"],\""sv, Items, u"\":["sv}; });
 constexpr std::u16string_view ListTail = u"]}"sv;
-constexpr std::u16string_view NomHead = u"{\"nom\":\""sv;
-constexpr std::u16string_view PrenomHead = u"\",\"prenom\":\""sv;
-constexpr std::u16string_view AgeHead = u"\",\"age\":"sv;
+constexpr auto NomHead = JoinedText([] { return std::array{u"{\""sv, Nom, u"\":\""sv}; });
+constexpr auto PrenomHead = JoinedText([] { return std::array{u"\",\""sv, Prenom, u"\":\""sv}; });
+constexpr auto AgeHead = JoinedText([] { return std::array{u"\",\""sv, Age, u"\":"sv}; });
 constexpr std::u16string_view PersonTail = u"}"sv;
 constexpr std::u16string_view True = u"true"sv;
 constexpr std::u16string_view False = u"false"sv;
@@ -158,7 +163,7 @@ char16_t* PutPerson(const TPersonne& person, char16_t* out) noexcept {
 }
 
 constexpr std::size_t PersonFrame =
-    NomHead.size() + PrenomHead.size() + AgeHead.size() + PersonTail.size();
+    NomHead.Length + PrenomHead.Length + AgeHead.Length + PersonTail.size();
 
 // The most code units a slot can take, its comma included, known from the lengths of the
 // names alone.
@@ -198,8 +203,8 @@ void WriteDocument(const TObjectList<TPersonne>& list, TDocumentBuffer& buffer) 
 // only makes the room grow.
 std::size_t UnescapedLength(const TObjectList<TPersonne>& list) noexcept {
     constexpr std::size_t AgeDigits = 3;
-    std::size_t length = ListHead.size() + False.size() + CountHead.size() + WidestInteger +
-                         ItemsHead.size() + ListTail.size();
+    std::size_t length = ListHead.Length + False.size() + CountHead.Length + WidestInteger +
+                         ItemsHead.Length + ListTail.size();
     for (const TPersonne* person : list.Items())
         length += 1 + (person != nullptr
                            ? PersonFrame + AgeDigits + person->fNom.size() + person->fPrenom.size()
