@@ -24,7 +24,7 @@ TTextEditor::~TTextEditor() {
 }
 
 // The commands changed the content: the user's history no longer applies to it. The editor's
-// own edits are followed up by applyEdit.
+// own edits are followed up by ApplyEdit.
 void TTextEditor::LinesChanged() {
     if (FEditing)
         return;
