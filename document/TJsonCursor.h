@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TFixedText.h"
+#include "UnicodeEscape.h"
 #include "Utf16.h"
 
 #include <algorithm>
@@ -197,25 +198,16 @@ private:
 
     // The six characters that stand for the non-ASCII character at p.
     void EscapeOf(const char16_t* p, char16_t (&escape)[6]) const {
-        static constexpr char16_t digits[] = u"0123456789ABCDEF";
-        const char16_t unit = UnitAt(p);
-        escape[0] = u'\\';
-        escape[1] = u'u';
-        for (int i = 0; i < 4; ++i)
-            escape[2 + i] = digits[(unit >> (12 - 4 * i)) & 0xF];
+        PutUnicodeEscape(UnitAt(p), escape);
     }
 
     // The value of an ASCII character as a hexadecimal digit; 0 for any other character. Read
-    // from a table: the names of a document are full of \u escapes.
+    // from a table of HexDigitValue's answers: the names of a document are full of \u escapes.
     static unsigned HexValue(char16_t c) {
         static constexpr auto Values = [] {
             std::array<std::uint8_t, 0x80> values{};
-            for (unsigned digit = 0; digit < 10; ++digit)
-                values[u'0' + digit] = static_cast<std::uint8_t>(digit);
-            for (unsigned letter = 0; letter < 6; ++letter) {
-                values[u'a' + letter] = static_cast<std::uint8_t>(10 + letter);
-                values[u'A' + letter] = static_cast<std::uint8_t>(10 + letter);
-            }
+            for (char16_t unit = 0; unit < values.size(); ++unit)
+                values[unit] = static_cast<std::uint8_t>(std::max(HexDigitValue(unit), 0));
             return values;
         }();
         return c < Values.size() ? Values[c] : 0;

@@ -3,6 +3,7 @@
 #include "TDocumentBuffer.h"
 #include "TFixedText.h"
 #include "TJson.h"
+#include "UnicodeEscape.h"
 
 #include <algorithm>
 #include <array>
@@ -44,16 +45,6 @@ constexpr std::size_t WidestInteger = 11;
 // The code units written as a backslash and a letter, and their letters.
 constexpr std::u16string_view ShortEscaped = u"\b\t\n\f\r\"/\\"sv;
 constexpr std::u16string_view ShortLetters = u"btnfr\"/\\"sv;
-
-constexpr std::u16string_view HexDigits = u"0123456789ABCDEF"sv;
-
-constexpr char16_t* PutUnicodeEscape(char16_t unit, char16_t* out) noexcept {
-    *out++ = u'\\';
-    *out++ = u'u';
-    for (int shift = 12; shift >= 0; shift -= 4)
-        *out++ = HexDigits[(unit >> shift) & 0xF];
-    return out;
-}
 
 // A code unit as the document writes it: a backslash and a letter, "\u" and four digits, or
 // the character itself.
