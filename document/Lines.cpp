@@ -60,12 +60,6 @@ bool HasBreakOrNul(std::u16string_view text) {
     return FindBreakOrNul(text, 0) < text.size();
 }
 
-std::u16string WithoutNuls(std::u16string_view text) {
-    std::u16string kept(text);
-    std::erase(kept, u'\0');
-    return kept;
-}
-
 // Where the line break at `i` ends: CR LF is one break, a lone CR or LF another.
 std::size_t SkipBreak(std::u16string_view text, std::size_t i) {
     if (i < text.size() && text[i] == u'\r')
@@ -261,6 +255,8 @@ void Lines::Changed() const {
         FOnChange();
 }
 
-bool FileExists(const std::string& fileName) {
-    return TextFile::Exists(fileName);
+std::u16string WithoutNuls(std::u16string_view text) {
+    std::u16string kept(text);
+    std::erase(kept, u'\0');
+    return kept;
 }

@@ -75,6 +75,5 @@ private:
     std::function<void()> FOnChange;
 };
 
-// The file-existence test: true for an existing file that is not a folder; a link counts by
-// its target, so a link to a folder and a dangling link are false.
-bool FileExists(const std::string& fileName);
+// The text without its NULs, which neither the lines nor the text area hold.
+std::u16string WithoutNuls(std::u16string_view text);

@@ -6,6 +6,7 @@
 #include "TJson.h"
 #include "TMemoryControls.h"
 #include "TPrincipaleModel.h"
+#include "TextFile.h"
 #include "Utf.h"
 
 namespace {
@@ -148,7 +149,7 @@ int Charger(const std::string& file, bool asLines, const CliStreams& streams) {
     if (file == StandardStream) {
         controls.memJSON.LoadFromBytes(streams.ReadInput());
         window.ChargerTexte();
-    } else if (FileExists(file)) {
+    } else if (TextFile::Exists(file)) {
         window.btnChargerClick();
     } else {
         streams.WriteError("demo-json-cli : aucun fichier " + Quoted(file) + " à charger.\n");

@@ -4,16 +4,6 @@
 
 using Position = Lines::Position;
 
-namespace {
-
-std::u16string WithoutNuls(std::u16string_view text) {
-    std::u16string kept(text);
-    std::erase(kept, u'\0');
-    return kept;
-}
-
-} // namespace
-
 TTextEditor::TTextEditor(TTextBoundaries boundaries)
     : FBoundaries(std::move(boundaries)) {
     FLines.SetOnChange([this] { LinesChanged(); });
