@@ -36,13 +36,11 @@ std::size_t FindBreakOrNul(std::u16string_view text, std::size_t from) {
     return i;
 }
 
-// A line is encoded a piece at a time, so that the bytes of a document of tens of megabytes
-// are never all in memory at once: each piece is written while it is still in the cache. A
-// piece never ends between the two halves of a surrogate pair, which encode as one character.
+// A line is encoded a piece at a time (see OutputPiece). A piece never ends between the two
+// halves of a surrogate pair, which encode as one character.
 void PutEncoded(std::u16string_view text, TEncoding encoding, const TextFile::Put& put) {
-    constexpr std::size_t Piece = std::size_t{1} << 16;
     while (!text.empty()) {
-        std::size_t size = std::min(Piece, text.size());
+        std::size_t size = std::min(Lines::OutputPiece, text.size());
         if (size < text.size() && IsHighSurrogate(text[size - 1]))
             ++size;
         put(EncodeText(text.substr(0, size), encoding));
