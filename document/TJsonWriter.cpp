@@ -210,7 +210,10 @@ std::u16string TJson::ObjectToJsonString(const TObjectList<TPersonne>& AObject,
     // The list holds no date and the date options are the only ones ever passed, so the
     // options change nothing in the document.
     try {
-        // Room for escapes and for the text area's eighth: only what is used is ever touched.
+        // Half as much again: an eighth for the text area's spare room (WithSpareRoom), and
+        // three eighths for escapes, which hold one accented letter (five code units more) in
+        // about thirteen characters of the document before the buffer grows by a copy of what
+        // it holds. Room that is not written is never touched, and costs no memory.
         const std::size_t unescaped = UnescapedLength(AObject);
         TDocumentBuffer buffer(unescaped + unescaped / 2);
         WriteDocument(AObject, buffer);
