@@ -148,23 +148,23 @@ private:
         return word;
     }
 
-    // The word of `size` code units, whose four code units at `at` wordAt(at) answers as one
+    // The word of `Size` code units, whose four code units at `at` wordAt(at) answers as one
     // 64-bit word. A word made at compile time hands over its 64-bit words ready made: the
     // compiler folds them into the comparison as constants, where it folds the four code units
     // of a string literal but loads those of any other array at each comparison.
-    template <std::size_t size, class TWordAt>
-    bool TakeWordOf(TWordAt wordAt, const char16_t (&word)[size + 1]) {
-        if (static_cast<std::size_t>(FEnd - FPos) < size)
+    template <std::size_t Size, class TWordAt>
+    bool TakeWordOf(TWordAt wordAt, const char16_t (&word)[Size + 1]) {
+        if (static_cast<std::size_t>(FEnd - FPos) < Size)
             return false;
         std::uint64_t difference = 0;
         std::size_t i = 0;
-        for (; i + 4 <= size; i += 4)
+        for (; i + 4 <= Size; i += 4)
             difference |= WordAt(FPos + i) ^ wordAt(i);
-        for (; i < size; ++i)
+        for (; i < Size; ++i)
             difference |= static_cast<std::uint64_t>(FPos[i] ^ word[i]);
         if (difference != 0)
             return false;
-        FPos += size;
+        FPos += Size;
         return true;
     }
 
