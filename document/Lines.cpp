@@ -36,13 +36,11 @@ std::size_t FindBreakOrNul(std::u16string_view text, std::size_t from) {
     return i;
 }
 
-// A line is encoded a piece at a time, so that the bytes of a document of tens of megabytes
-// are never all in memory at once: each piece is written while it is still in the cache. A
-// piece never ends between the two halves of a surrogate pair, which encode as one character.
+// A line is encoded a piece at a time (see OutputPiece). A piece never ends between the two
+// halves of a surrogate pair, which encode as one character.
 void PutEncoded(std::u16string_view text, TEncoding encoding, const TextFile::Put& put) {
-    constexpr std::size_t Piece = std::size_t{1} << 16;
     while (!text.empty()) {
-        std::size_t size = std::min(Piece, text.size());
+        std::size_t size = std::min(Lines::OutputPiece, text.size());
         if (size < text.size() && IsHighSurrogate(text[size - 1]))
             ++size;
         put(EncodeText(text.substr(0, size), encoding));
@@ -58,12 +56,6 @@ std::u16string CopyOf(std::u16string_view text) {
 
 bool HasBreakOrNul(std::u16string_view text) {
     return FindBreakOrNul(text, 0) < text.size();
-}
-
-std::u16string WithoutNuls(std::u16string_view text) {
-    std::u16string kept(text);
-    std::erase(kept, u'\0');
-    return kept;
 }
 
 // Where the line break at `i` ends: CR LF is one break, a lone CR or LF another.
@@ -261,6 +253,8 @@ void Lines::Changed() const {
         FOnChange();
 }
 
-bool FileExists(const std::string& fileName) {
-    return TextFile::Exists(fileName);
+std::u16string WithoutNuls(std::u16string_view text) {
+    std::u16string kept(text);
+    std::erase(kept, u'\0');
+    return kept;
 }

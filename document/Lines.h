@@ -23,6 +23,11 @@ public:
 
     static constexpr TEncoding DefaultEncoding = TEncoding::Ansi;
     static constexpr std::u16string_view LineBreak = u"\r\n";
+    // A line of tens of megabytes is encoded and written a piece of this many code units at a
+    // time, so that its bytes are never all in memory at once and each piece is written while
+    // it is still in the cache; a piece's bytes stay below the size that is worth huge pages
+    // (HugePages.h), so plain strings hold them.
+    static constexpr std::size_t OutputPiece = std::size_t{1} << 16;
 
     // Empties the lines; the remembered encoding stays.
     void Clear();
@@ -75,6 +80,5 @@ private:
     std::function<void()> FOnChange;
 };
 
-// The file-existence test: true for an existing file that is not a folder; a link counts by
-// its target, so a link to a folder and a dangling link are false.
-bool FileExists(const std::string& fileName);
+// The text without its NULs, which neither the lines nor the text area hold.
+std::u16string WithoutNuls(std::u16string_view text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TFixedText.h"
+#include "UnicodeEscape.h"
 #include "Utf16.h"
 
 #include <algorithm>
@@ -53,22 +55,13 @@ public:
     }
 
     // Reads the ASCII word at the cursor: a literal (true, false or null), or any fixed piece
-    // of text. The word's length is known where it is written, so the comparison unrolls into
-    // a few loads of four code units each.
+    // of text, written as a literal or made at compile time. The word's length is known where
+    // it is written, so the comparison unrolls into a few loads of four code units each.
     template <std::size_t N> bool TakeWord(const char16_t (&word)[N]) {
-        constexpr std::size_t size = N - 1;
-        if (static_cast<std::size_t>(FEnd - FPos) < size)
-            return false;
-        std::uint64_t difference = 0;
-        std::size_t i = 0;
-        for (; i + 4 <= size; i += 4)
-            difference |= WordAt(FPos + i) ^ WordAt(word + i);
-        for (; i < size; ++i)
-            difference |= static_cast<std::uint64_t>(FPos[i] ^ word[i]);
-        if (difference != 0)
-            return false;
-        FPos += size;
-        return true;
+        return TakeWordOf<N - 1>([&word](std::size_t at) { return WordAt(word + at); }, word);
+    }
+    template <std::size_t N> bool TakeWord(const TFixedText<N>& word) {
+        return TakeWordOf<N>([&word](std::size_t at) { return word.Words[at / 4]; }, word.Units);
     }
 
     // Reads the number that starts at the cursor (a minus sign or a digit); written is the
@@ -155,6 +148,26 @@ private:
         return word;
     }
 
+    // The word of `Size` code units, whose four code units at `at` wordAt(at) answers as one
+    // 64-bit word. A word made at compile time hands over its 64-bit words ready made: the
+    // compiler folds them into the comparison as constants, where it folds the four code units
+    // of a string literal but loads those of any other array at each comparison.
+    template <std::size_t Size, class TWordAt>
+    bool TakeWordOf(TWordAt wordAt, const char16_t (&word)[Size + 1]) {
+        if (static_cast<std::size_t>(FEnd - FPos) < Size)
+            return false;
+        std::uint64_t difference = 0;
+        std::size_t i = 0;
+        for (; i + 4 <= Size; i += 4)
+            difference |= WordAt(FPos + i) ^ wordAt(i);
+        for (; i < Size; ++i)
+            difference |= static_cast<std::uint64_t>(FPos[i] ^ word[i]);
+        if (difference != 0)
+            return false;
+        FPos += Size;
+        return true;
+    }
+
     // A character of a string that stands for itself whatever surrounds it.
     static bool IsPlain(char16_t c) { return c != u'"' && c != u'\\' && !IsSurrogate(c); }
 
@@ -185,25 +198,16 @@ private:
 
     // The six characters that stand for the non-ASCII character at p.
     void EscapeOf(const char16_t* p, char16_t (&escape)[6]) const {
-        static constexpr char16_t digits[] = u"0123456789ABCDEF";
-        const char16_t unit = UnitAt(p);
-        escape[0] = u'\\';
-        escape[1] = u'u';
-        for (int i = 0; i < 4; ++i)
-            escape[2 + i] = digits[(unit >> (12 - 4 * i)) & 0xF];
+        PutUnicodeEscape(UnitAt(p), escape);
     }
 
     // The value of an ASCII character as a hexadecimal digit; 0 for any other character. Read
-    // from a table: the names of a document are full of \u escapes.
+    // from a table of HexDigitValue's answers: the names of a document are full of \u escapes.
     static unsigned HexValue(char16_t c) {
         static constexpr auto Values = [] {
             std::array<std::uint8_t, 0x80> values{};
-            for (unsigned digit = 0; digit < 10; ++digit)
-                values[u'0' + digit] = static_cast<std::uint8_t>(digit);
-            for (unsigned letter = 0; letter < 6; ++letter) {
-                values[u'a' + letter] = static_cast<std::uint8_t>(10 + letter);
-                values[u'A' + letter] = static_cast<std::uint8_t>(10 + letter);
-            }
+            for (char16_t unit = 0; unit < values.size(); ++unit)
+                values[unit] = static_cast<std::uint8_t>(std::max(HexDigitValue(unit), 0));
             return values;
         }();
         return c < Values.size() ? Values[c] : 0;

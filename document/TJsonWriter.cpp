@@ -1,6 +1,9 @@
 #include "EOutOfMemory.h"
+#include "MemberNames.h"
 #include "TDocumentBuffer.h"
+#include "TFixedText.h"
 #include "TJson.h"
+#include "UnicodeEscape.h"
 
 #include <algorithm>
 #include <array>
@@ -18,13 +21,16 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::u16string_view ListHead = u"{\"ownsObjects\":"sv;
-constexpr std::u16string_view CountHead = u",\"listHelper\":["sv;
-constexpr std::u16string_view ItemsHead = u"],\"items\":["sv;
+// The fixed pieces between the values, each with the member name after it. The names need no
+// escaping: they come from names of fields.
+using namespace MemberNames;
+constexpr auto ListHead = JoinedText([] { return std::array{u"{\""sv, OwnsObjects, u"\":"sv}; });
+constexpr auto CountHead = JoinedText([] { return std::array{u",\""sv, ListHelper, u"\":["sv}; });
+constexpr auto ItemsHead = JoinedText([] { return std::array{u"],\""sv, Items, u"\":["sv}; });
 constexpr std::u16string_view ListTail = u"]}"sv;
-constexpr std::u16string_view NomHead = u"{\"nom\":\""sv;
-constexpr std::u16string_view PrenomHead = u"\",\"prenom\":\""sv;
-constexpr std::u16string_view AgeHead = u"\",\"age\":"sv;
+constexpr auto NomHead = JoinedText([] { return std::array{u"{\""sv, Nom, u"\":\""sv}; });
+constexpr auto PrenomHead = JoinedText([] { return std::array{u"\",\""sv, Prenom, u"\":\""sv}; });
+constexpr auto AgeHead = JoinedText([] { return std::array{u"\",\""sv, Age, u"\":"sv}; });
 constexpr std::u16string_view PersonTail = u"}"sv;
 constexpr std::u16string_view True = u"true"sv;
 constexpr std::u16string_view False = u"false"sv;
@@ -39,16 +45,6 @@ constexpr std::size_t WidestInteger = 11;
 // The code units written as a backslash and a letter, and their letters.
 constexpr std::u16string_view ShortEscaped = u"\b\t\n\f\r\"/\\"sv;
 constexpr std::u16string_view ShortLetters = u"btnfr\"/\\"sv;
-
-constexpr std::u16string_view HexDigits = u"0123456789ABCDEF"sv;
-
-constexpr char16_t* PutUnicodeEscape(char16_t unit, char16_t* out) noexcept {
-    *out++ = u'\\';
-    *out++ = u'u';
-    for (int shift = 12; shift >= 0; shift -= 4)
-        *out++ = HexDigits[(unit >> shift) & 0xF];
-    return out;
-}
 
 // A code unit as the document writes it: a backslash and a letter, "\u" and four digits, or
 // the character itself.
@@ -158,7 +154,7 @@ char16_t* PutPerson(const TPersonne& person, char16_t* out) noexcept {
 }
 
 constexpr std::size_t PersonFrame =
-    NomHead.size() + PrenomHead.size() + AgeHead.size() + PersonTail.size();
+    NomHead.Length + PrenomHead.Length + AgeHead.Length + PersonTail.size();
 
 // The most code units a slot can take, its comma included, known from the lengths of the
 // names alone.
@@ -198,8 +194,8 @@ void WriteDocument(const TObjectList<TPersonne>& list, TDocumentBuffer& buffer) 
 // only makes the room grow.
 std::size_t UnescapedLength(const TObjectList<TPersonne>& list) noexcept {
     constexpr std::size_t AgeDigits = 3;
-    std::size_t length = ListHead.size() + False.size() + CountHead.size() + WidestInteger +
-                         ItemsHead.size() + ListTail.size();
+    std::size_t length = ListHead.Length + False.size() + CountHead.Length + WidestInteger +
+                         ItemsHead.Length + ListTail.size();
     for (const TPersonne* person : list.Items())
         length += 1 + (person != nullptr
                            ? PersonFrame + AgeDigits + person->fNom.size() + person->fPrenom.size()
@@ -214,7 +210,10 @@ std::u16string TJson::ObjectToJsonString(const TObjectList<TPersonne>& AObject,
     // The list holds no date and the date options are the only ones ever passed, so the
     // options change nothing in the document.
     try {
-        // Room for escapes and for the text area's eighth: only what is used is ever touched.
+        // Half as much again: an eighth for the text area's spare room (WithSpareRoom), and
+        // three eighths for escapes, which hold one accented letter (five code units more) in
+        // about thirteen characters of the document before the buffer grows by a copy of what
+        // it holds. Room that is not written is never touched, and costs no memory.
         const std::size_t unescaped = UnescapedLength(AObject);
         TDocumentBuffer buffer(unescaped + unescaped / 2);
         WriteDocument(AObject, buffer);

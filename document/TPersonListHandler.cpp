@@ -2,6 +2,8 @@
 
 #include "EConversionError.h"
 #include "EInvalidCast.h"
+#include "MemberNames.h"
+#include "TFixedText.h"
 #include "TextConversion.h"
 
 #include <algorithm>
@@ -31,6 +33,18 @@ constexpr std::u16string_view BooleanType = u"Boolean";
 constexpr std::u16string_view ComparerType = u"IComparer<uPErsonne.TPersonne>";
 constexpr std::u16string_view HookType = u"TCollectionNotifyEvent<uPErsonne.TPersonne>";
 
+// A member's name as the table holds it, lowered for the comparison that ignores letter case.
+template <const std::u16string_view& Name>
+constexpr auto Lowered = [] {
+    TFixedText<Name.size()> lowered;
+    for (std::size_t at = 0; at < lowered.Length; ++at) {
+        const char16_t unit = Name[at];
+        lowered.Units[at] =
+            unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+    }
+    return lowered;
+}();
+
 // The pattern with each %s replaced by the next value, in order.
 std::u16string Fill(std::u16string_view pattern,
                     std::initializer_list<std::u16string_view> values) {
@@ -52,32 +66,32 @@ std::u16string Fill(std::u16string_view pattern,
 using H = TPersonListHandler;
 
 // clang-format off
-//   name             text               true or false   null             object          array              type in messages
+//   name                               text               true or false   null             object          array              type in messages
 const H::TRule H::ListFields[] = {
-    {u"ownsobjects", &H::SetOwns,       &H::SetOwns,    &H::ClearOwns,   &H::Skip,       &H::RefuseArray,   BooleanType},
-    {u"listhelper",  &H::RefuseText,    &H::RefuseCast, &H::ClearCount,  &H::Skip,       &H::ReadCount,     {}},
-    {u"items",       &H::RefuseText,    &H::RefuseCast, &H::DropSlots,   &H::Skip,       &H::ReadSlots,     {}},
-    {u"comparer",    &H::RefuseText,    &H::RefuseCast, &H::RemoveHook,  &H::Skip,       &H::RefuseArray,   ComparerType},
-    {u"onnotify",    &H::RefuseText,    &H::RefuseCast, &H::RemoveHook,  &H::Skip,       &H::RefuseArray,   HookType},
+    {Lowered<MemberNames::OwnsObjects>, &H::SetOwns,       &H::SetOwns,    &H::ClearOwns,   &H::Skip,       &H::RefuseArray,   BooleanType},
+    {Lowered<MemberNames::ListHelper>,  &H::RefuseText,    &H::RefuseCast, &H::ClearCount,  &H::Skip,       &H::ReadCount,     {}},
+    {Lowered<MemberNames::Items>,       &H::RefuseText,    &H::RefuseCast, &H::DropSlots,   &H::Skip,       &H::ReadSlots,     {}},
+    {Lowered<MemberNames::Comparer>,    &H::RefuseText,    &H::RefuseCast, &H::RemoveHook,  &H::Skip,       &H::RefuseArray,   ComparerType},
+    {Lowered<MemberNames::OnNotify>,    &H::RefuseText,    &H::RefuseCast, &H::RemoveHook,  &H::Skip,       &H::RefuseArray,   HookType},
 };
 const H::TRule H::PersonFields[] = {
-    {u"nom",         &H::SetNom,        &H::RefuseCast, &H::ClearNom,    &H::Skip,       &H::RefuseArray,   StringType},
-    {u"prenom",      &H::SetPrenom,     &H::RefuseCast, &H::ClearPrenom, &H::Skip,       &H::RefuseArray,   StringType},
-    {u"age",         &H::SetAge,        &H::RefuseCast, &H::ClearAge,    &H::Skip,       &H::RefuseArray,   IntegerType},
+    {Lowered<MemberNames::Nom>,         &H::SetNom,        &H::RefuseCast, &H::ClearNom,    &H::Skip,       &H::RefuseArray,   StringType},
+    {Lowered<MemberNames::Prenom>,      &H::SetPrenom,     &H::RefuseCast, &H::ClearPrenom, &H::Skip,       &H::RefuseArray,   StringType},
+    {Lowered<MemberNames::Age>,         &H::SetAge,        &H::RefuseCast, &H::ClearAge,    &H::Skip,       &H::RefuseArray,   IntegerType},
 };
 // The whole text's value.
 const H::TRule H::Root =
-    {{},             &H::RefuseRoot,    &H::RefuseRoot, &H::RefuseRoot,  &H::OpenList,   &H::RefuseRoot,    {}};
+    {{},                                &H::RefuseRoot,    &H::RefuseRoot, &H::RefuseRoot,  &H::OpenList,   &H::RefuseRoot,    {}};
 // A member that reaches no field, and the elements of listHelper after its first.
 const H::TRule H::Unexamined =
-    {{},             &H::Ignore,        &H::Ignore,     &H::Ignore,      &H::Skip,       &H::Skip,          {}};
+    {{},                                &H::Ignore,        &H::Ignore,     &H::Ignore,      &H::Skip,       &H::Skip,          {}};
 // The first element of listHelper: the count.
 const H::TRule H::FirstCount =
-    {{},             &H::SetCount,      &H::RefuseCast, &H::CountZero,   &H::RefuseCast, &H::CountZeroSkip, {}};
+    {{},                                &H::SetCount,      &H::RefuseCast, &H::CountZero,   &H::RefuseCast, &H::CountZeroSkip, {}};
 // An element of items: a slot. True and false are refused only at the array's end, so that
 // any other refusal in the array comes first.
 const H::TRule H::Slot =
-    {{},             &H::RefuseElement, &H::PutOffCast, &H::EmptySlot,   &H::NewPerson,  &H::RefuseElement, {}};
+    {{},                                &H::RefuseElement, &H::PutOffCast, &H::EmptySlot,   &H::NewPerson,  &H::RefuseElement, {}};
 // clang-format on
 
 TPersonListHandler::TPersonListHandler()

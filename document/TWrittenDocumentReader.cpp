@@ -1,6 +1,27 @@
 #include "TWrittenDocumentReader.h"
 
+#include "MemberNames.h"
+#include "TFixedText.h"
 #include "TextConversion.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// The pieces that stand before each value in the written form, made at compile time from the
+// member names, so that the cursor compares them as it compares literals.
+using namespace MemberNames;
+constexpr auto OwnsHead = JoinedText([] { return std::array{u"{\""sv, OwnsObjects, u"\":"sv}; });
+constexpr auto CountHead = JoinedText([] { return std::array{u",\""sv, ListHelper, u"\":["sv}; });
+constexpr auto ItemsHead = JoinedText([] { return std::array{u",\""sv, Items, u"\":["sv}; });
+constexpr auto NomHead = JoinedText([] { return std::array{u"{\""sv, Nom, u"\":"sv}; });
+constexpr auto PrenomHead = JoinedText([] { return std::array{u",\""sv, Prenom, u"\":"sv}; });
+constexpr auto AgeHead = JoinedText([] { return std::array{u",\""sv, Age, u"\":"sv}; });
+
+} // namespace
 
 TWrittenDocumentReader::TWrittenDocumentReader(std::u16string_view text)
     : FCursor(text)
@@ -14,7 +35,7 @@ std::unique_ptr<TObjectList<TPersonne>> TWrittenDocumentReader::Read() {
 }
 
 bool TWrittenDocumentReader::ReadOwnsObjects() {
-    if (!FCursor.TakeWord(u"{\"ownsObjects\":"))
+    if (!FCursor.TakeWord(OwnsHead))
         return false;
     if (FCursor.TakeWord(u"true"))
         FList->RestoreOwnsObjects(true);
@@ -27,14 +48,14 @@ bool TWrittenDocumentReader::ReadOwnsObjects() {
 
 bool TWrittenDocumentReader::ReadListHelper() {
     std::u16string_view count;
-    if (!FCursor.TakeWord(u",\"listHelper\":[") || !FCursor.ReadDigitsThen(u']', count))
+    if (!FCursor.TakeWord(CountHead) || !FCursor.ReadDigitsThen(u']', count))
         return false;
     FList->RestoreCount(TextToInteger(count));
     return true;
 }
 
 bool TWrittenDocumentReader::ReadItems() {
-    if (!FCursor.TakeWord(u",\"items\":["))
+    if (!FCursor.TakeWord(ItemsHead))
         return false;
     if (!FCursor.Take(u']')) {
         do {
@@ -55,9 +76,8 @@ bool TWrittenDocumentReader::ReadPerson() {
     std::u16string_view nom;
     std::u16string_view prenom;
     std::u16string_view age;
-    if (!FCursor.TakeWord(u"{\"nom\":") || !ReadString(nom) || !FCursor.TakeWord(u",\"prenom\":") ||
-        !ReadString(prenom) || !FCursor.TakeWord(u",\"age\":") ||
-        !FCursor.ReadDigitsThen(u'}', age))
+    if (!FCursor.TakeWord(NomHead) || !ReadString(nom) || !FCursor.TakeWord(PrenomHead) ||
+        !ReadString(prenom) || !FCursor.TakeWord(AgeHead) || !FCursor.ReadDigitsThen(u'}', age))
         return false;
     FSlots.Push(FList->NewItem(nom, prenom, TextToInteger(age)));
     return true;

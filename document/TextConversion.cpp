@@ -1,19 +1,11 @@
 #include "TextConversion.h"
 
+#include "UnicodeEscape.h"
+
 #include <algorithm>
 #include <optional>
 
 namespace {
-
-int DigitValue(char16_t unit) noexcept {
-    if (unit >= u'0' && unit <= u'9')
-        return unit - u'0';
-    if (unit >= u'a' && unit <= u'f')
-        return unit - u'a' + 10;
-    if (unit >= u'A' && unit <= u'F')
-        return unit - u'A' + 10;
-    return 99;
-}
 
 // The value of a non-empty run of digits in the base, or nothing when a character is not such
 // a digit or the value passes limit.
@@ -23,8 +15,8 @@ std::optional<std::uint64_t> Digits(std::u16string_view text, int base,
         return std::nullopt;
     std::uint64_t value = 0;
     for (char16_t unit : text) {
-        int digit = DigitValue(unit);
-        if (digit >= base)
+        const int digit = HexDigitValue(unit);
+        if (digit < 0 || digit >= base)
             return std::nullopt;
         value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
         if (value > limit)

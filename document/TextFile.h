@@ -33,8 +33,10 @@ using Content = std::function<void(const Put& put)>;
 // asked.
 void Write(const std::string& fileName, std::string_view mark, const Content& content);
 
-// True for an existing file that is not a folder; a link counts by its target, which must be
-// a file that can be opened for reading.
+// The file-existence test: true for a regular file; a link counts by its target, which must be
+// a regular file that can be opened for reading. A folder, a pipe, a device and a dangling link
+// are false. A name whose attributes cannot be read (in a folder that may be listed but not
+// searched) counts when its folder lists it as a file.
 bool Exists(const std::string& fileName);
 
 } // namespace TextFile

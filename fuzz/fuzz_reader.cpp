@@ -3,6 +3,7 @@
 #include "FuzzInput.h"
 #include "JsonReader.h"
 #include "TJSONObject.h"
+#include "UnicodeEscape.h"
 
 #include <utility>
 #include <vector>
@@ -23,22 +24,16 @@ struct NullHandler {
     void Null() {}
 };
 
-void AppendEscape(std::u16string& out, char16_t unit) {
-    constexpr char16_t Hex[] = u"0123456789ABCDEF";
-    out += u"\\u";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        out += Hex[(unit >> shift) & 0xF];
-}
-
 // Every code unit outside printable ASCII escaped, so that any string, lone surrogates
 // included, survives the trip.
 void AppendString(std::u16string& out, std::u16string_view text) {
+    char16_t escape[6];
     out += u'"';
     for (char16_t unit : text) {
         if (unit >= 0x20 && unit < 0x7F && unit != u'"' && unit != u'\\')
             out += unit;
         else
-            AppendEscape(out, unit);
+            out.append(escape, PutUnicodeEscape(unit, escape));
     }
     out += u'"';
 }

@@ -4,16 +4,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace {
-
-// Smaller buffers are not worth a system call.
-constexpr std::size_t LargeEnough = std::size_t{1} << 20;
-
-} // namespace
-
 void AdviseHugePages(void* data, std::size_t bytes) noexcept {
 #ifdef MADV_HUGEPAGE
-    if (bytes < LargeEnough)
+    if (bytes < LargeBufferBytes)
         return;
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto start = reinterpret_cast<std::uintptr_t>(data);

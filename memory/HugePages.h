@@ -9,3 +9,8 @@
 // A hint only: nothing changes where the system does not offer it, and small buffers are
 // left alone.
 void AdviseHugePages(void* data, std::size_t bytes) noexcept;
+
+// From this size on a buffer is large: worth the system call that advises huge pages, and, as a
+// block of THugePageMemory, worth huge pages of its own even half empty, since touching it page
+// by page would cost more than the memory.
+constexpr std::size_t LargeBufferBytes = std::size_t{1} << 20;

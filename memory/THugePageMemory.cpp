@@ -11,12 +11,9 @@
 namespace {
 
 constexpr std::size_t HugePage = std::size_t{2} << 20;
-// From this size on a block is worth a huge page of its own, even half empty: touching it
-// page by page would cost more than the memory.
-constexpr std::size_t HugeEnough = std::size_t{1} << 20;
 
 bool IsLarge(std::size_t bytes, std::size_t alignment) noexcept {
-    return bytes >= HugeEnough && alignment <= HugePage;
+    return bytes >= LargeBufferBytes && alignment <= HugePage;
 }
 
 // A large block fills whole huge pages, since the system only backs aligned, whole huge pages.

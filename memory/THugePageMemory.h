@@ -3,9 +3,9 @@
 #include <memory_resource>
 
 // The one memory resource of the program's large blocks: small blocks come from the ordinary
-// heap; a block of 1 MB or more is mapped from the system on a huge-page boundary, fills whole
-// huge pages (see HugePages.h), and when freed is kept for the next request of its size
-// (TLargeBlockCache) or given back to the system.
+// heap; a large block (LargeBufferBytes, 1 MiB, or more) is mapped from the system on a huge-page
+// boundary, fills whole huge pages (see HugePages.h), and when freed is kept for the next request
+// of its size (TLargeBlockCache) or given back to the system.
 //
 // Why: a list of a million persons (TObjectArena) takes some hundred megabytes in blocks of a
 // few megabytes, released and asked for again at each "Charger JSON". Mapped and given back,

@@ -11,7 +11,11 @@
 // back to the system, so a long session still holds no more than the bound.
 class TLargeBlockCache {
 public:
+    // The bound holds every large block that a load of 100,000 persons gives back: kept, they
+    // took the loader's page faults at that size from 9 to 0 a run (docs/performance.md).
     static constexpr std::size_t MaxBytes = std::size_t{64} << 20;
+    // The blocks THugePageMemory keeps here fill whole huge pages of 2 MiB: the bound holds no
+    // more than 32 of them.
     static constexpr std::size_t MaxBlocks = 32;
 
     // What gives a block back to the system.

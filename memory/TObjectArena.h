@@ -59,15 +59,6 @@ public:
             FreeBlocks();
     }
 
-    void ReleaseAll() noexcept {
-        for (TBlock& block : FBlocks)
-            for (std::size_t i = 0; i < block.Used; ++i)
-                if (block.Alive[i])
-                    std::destroy_at(block.Data + i);
-        FAlive = 0;
-        FreeBlocks();
-    }
-
 private:
     struct TBlock {
         T* Data;
@@ -99,6 +90,16 @@ private:
             allocator.deallocate_object(data, size);
             throw;
         }
+    }
+
+    // At the arena's end: the objects the owner did not release, then the blocks.
+    void ReleaseAll() noexcept {
+        for (TBlock& block : FBlocks)
+            for (std::size_t i = 0; i < block.Used; ++i)
+                if (block.Alive[i])
+                    std::destroy_at(block.Data + i);
+        FAlive = 0;
+        FreeBlocks();
     }
 
     void FreeBlocks() noexcept {

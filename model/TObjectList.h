@@ -143,7 +143,7 @@ public:
     }
 
     // The longest slot array Add makes. The document's format comes from a 32-bit program,
-    // whose 2 GiB of address space can never hold more slots than this; a loaded count far
+    // whose 2 GiB of address space can never hold more slots of four bytes; a loaded count far
     // beyond its slots must fail at once rather than allocate gigabytes first.
     static constexpr std::int32_t MaxSlots = 1 << 29;
 

@@ -6,6 +6,7 @@
 #include "TJson.h"
 #include "TMemoryControls.h"
 #include "TPrincipaleModel.h"
+#include "TextFile.h"
 #include "Utf.h"
 
 namespace {
@@ -95,14 +96,14 @@ void CreatePersons(TMemoryControls& controls, TPrincipaleModel& window, std::str
     });
 }
 
-// The document goes out a block at a time: it is pure ASCII, so each code unit is its byte,
-// and no second copy of tens of megabytes is made.
+// The document goes out a block at a time, as a file's lines do: it is pure ASCII, so each
+// code unit is its byte, and no second copy of tens of megabytes is made.
 void WriteDocument(const TPrincipaleModel& window, const CliStreams& streams) {
-    constexpr std::size_t Block = std::size_t{1} << 16;
     const std::u16string document = TJson::ObjectToJsonString(*window.listePersonne(), DateOptions);
     std::string bytes;
-    for (std::size_t at = 0; at < document.size(); at += Block) {
-        const std::u16string_view block = std::u16string_view(document).substr(at, Block);
+    for (std::size_t at = 0; at < document.size(); at += Lines::OutputPiece) {
+        const std::u16string_view block =
+            std::u16string_view(document).substr(at, Lines::OutputPiece);
         bytes.assign(block.begin(), block.end());
         streams.WriteOutput(bytes);
     }
@@ -110,12 +111,11 @@ void WriteDocument(const TPrincipaleModel& window, const CliStreams& streams) {
 
 // One line per person, as the window's list shows them, a block at a time.
 void WriteLines(const TMemoryListBox& display, const CliStreams& streams) {
-    constexpr std::size_t Block = std::size_t{1} << 16;
     std::string bytes;
     for (const std::u16string& line : display.Items()) {
         bytes += ToUtf8(line);
         bytes += '\n';
-        if (bytes.size() >= Block) {
+        if (bytes.size() >= Lines::OutputPiece) {
             streams.WriteOutput(bytes);
             bytes.clear();
         }
@@ -148,7 +148,7 @@ int Charger(const std::string& file, bool asLines, const CliStreams& streams) {
     if (file == StandardStream) {
         controls.memJSON.LoadFromBytes(streams.ReadInput());
         window.ChargerTexte();
-    } else if (FileExists(file)) {
+    } else if (TextFile::Exists(file)) {
         window.btnChargerClick();
     } else {
         streams.WriteError("demo-json-cli : aucun fichier " + Quoted(file) + " à charger.\n");

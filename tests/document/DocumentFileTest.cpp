@@ -6,8 +6,10 @@
 #include "Lines.h"
 #include "TemporaryFile.h"
 #include "TextCodec.h"
+#include "TextFile.h"
 #include "Utf.h"
 #include "support/Files.h"
+#include "support/ProcessMemory.h"
 #include "support/TChildProcess.h"
 #include "support/TTempFolder.h"
 #include "support/WithoutRootPowers.h"
@@ -17,7 +19,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/file.h>
@@ -289,8 +290,8 @@ TEST_F(DocumentFileTest, FileExistsCountsFilesAndFollowsLinks) {
     };
     const WithoutRootPowers user;
     for (const auto& c : cases)
-        EXPECT_EQ(FileExists(c.name), c.exists) << c.name;
-    EXPECT_TRUE(FileExists(Folder() + "/file.json"));
+        EXPECT_EQ(TextFile::Exists(c.name), c.exists) << c.name;
+    EXPECT_TRUE(TextFile::Exists(Folder() + "/file.json"));
 }
 
 // A pipe with no writer or reader, or a device that never ends, must not hang a command.
@@ -312,7 +313,7 @@ TEST_F(DocumentFileTest, AFolderNamedLikeTheFileIsNeitherReadNorReplaced) {
     fs::create_directory("demo.json");
     Lines lines;
     lines.SetText(EmptyList);
-    EXPECT_FALSE(FileExists("demo.json"));
+    EXPECT_FALSE(TextFile::Exists("demo.json"));
     EXPECT_EQ(MessageOf<EFCreateError>([&] { lines.SaveToFile("demo.json"); }),
               CreateMessage("demo.json", "Is a directory"));
     EXPECT_TRUE(fs::is_directory("demo.json"));
@@ -387,19 +388,19 @@ TEST_F(DocumentFileTest, ALinkIsFollowedAndStaysALink) {
 
 TEST_F(DocumentFileTest, ADanglingLinkIsNotLoadedButSavingCreatesItsTarget) {
     fs::create_symlink("target.json", "demo.json");
-    EXPECT_FALSE(FileExists("demo.json"));
+    EXPECT_FALSE(TextFile::Exists("demo.json"));
     Lines lines;
     lines.SetText(EmptyList);
     lines.SaveToFile("demo.json");
     EXPECT_TRUE(fs::is_symlink("demo.json"));
     EXPECT_EQ(ReadBytes("target.json"), ToUtf8(EmptyList));
-    EXPECT_TRUE(FileExists("demo.json"));
+    EXPECT_TRUE(TextFile::Exists("demo.json"));
 }
 
 TEST_F(DocumentFileTest, ALinkToAFolderIsNeitherReadNorReplaced) {
     fs::create_directory("folder");
     fs::create_symlink("folder", "demo.json");
-    EXPECT_FALSE(FileExists("demo.json"));
+    EXPECT_FALSE(TextFile::Exists("demo.json"));
     Lines lines;
     lines.SetText(EmptyList);
     EXPECT_EQ(MessageOf<EFCreateError>([&] { lines.SaveToFile("demo.json"); }),
@@ -687,15 +688,6 @@ TEST_F(DocumentFileTest, AFileIsReadUpToItsSizeAtOpening) {
     growing.Wait(std::chrono::seconds(0), 0);
 }
 
-long PeakKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("VmHWM:"))
-            return std::stol(line.substr(6));
-    return 0;
-}
-
 // Loading a document needs the bytes and the text they decode to, at once: three times the
 // file's size in one byte per character, twice in UTF-16, and nothing that grows beyond. The
 // fifth of the size on top is the pages that the text's spare room and huge pages round up to.
@@ -716,10 +708,11 @@ TEST_F(DocumentFileTest, LoadingNeedsAFixedMultipleOfTheFilesSize) {
     for (const auto& c : cases) {
         WriteBytes("demo.json", c.bytes);
         TChildProcess child([&c] {
-            const long before = PeakKilobytes();
+            const long before = MemoryKilobytes("self", "VmHWM");
             Lines lines;
             lines.LoadFromFile("demo.json");
-            const double used = static_cast<double>(PeakKilobytes() - before) * 1024;
+            const double used =
+                static_cast<double>(MemoryKilobytes("self", "VmHWM") - before) * 1024;
             return used <= c.multiple * static_cast<double>(Size) + (1 << 20) ? 0 : 1;
         });
         ASSERT_TRUE(child.Started());

@@ -2,11 +2,12 @@
 // and releasing a list ("Charger JSON" over it, closing the window) cannot end the program,
 // whatever the list holds.
 #include "support/Files.h"
+#include "support/ProcessMemory.h"
 #include "support/TChildProcess.h"
+#include "support/TChildStatus.h"
 #include "support/TMemoryWindow.h"
 #include "support/TTempFolder.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
@@ -20,24 +21,9 @@ const std::string HugeCount = R"({"ownsObjects":true,"listHelper":[20000000],"it
 // Room for one such slot array beyond what the process holds, not for two.
 constexpr rlim_t Room = rlim_t{240} << 20;
 
-// How the child ended: the step that failed, or Done.
-enum ChildStatus {
-    Done = 0,
-    LimitRefused = 2,
-    CreateFailed = 3,
-    ClearFailed = 4,
-    NotEmptied = 5,
-    ReloadFailed = 6,
-};
-
 // The address space the process holds now, in bytes.
 rlim_t AddressSpace() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("VmSize:"))
-            return static_cast<rlim_t>(std::stoul(line.substr(7))) << 10;
-    return 0;
+    return static_cast<rlim_t>(MemoryKilobytes("self", "VmSize")) << 10;
 }
 
 // Whether a step ends without an error.

@@ -3,18 +3,16 @@
 #include "TJson.h"
 #include "Utf.h"
 #include "support/Files.h"
+#include "support/ProcessMemory.h"
 #include "support/TChildProcess.h"
+#include "support/TChildStatus.h"
 #include "support/TMemoryWindow.h"
 #include "support/TTempFolder.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-enum ChildStatus { OutOfMemory = 0, Added = 2, OtherError = 3 };
 
 // "Charger JSON" of `text`, then "Créer"; answers how "Créer" ended.
 int LoadThenCreate(const std::string& text) {
@@ -33,11 +31,7 @@ int LoadThenCreate(const std::string& text) {
 
 // The memory the process holds now, in megabytes.
 long ResidentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0;
-    long resident = 0;
-    statm >> size >> resident;
-    return resident * ::sysconf(_SC_PAGESIZE) / (1L << 20);
+    return MemoryKilobytes("self", "VmRSS") / 1024;
 }
 
 std::u16string DocumentOf(int persons) {

@@ -157,13 +157,14 @@ TEST_F(TObjectListTest, AddAtTheCountLimitFailsAndLeavesTheListAsItWas) {
     list.RestoreCount(0); // the item is ours, not the list's
 }
 
+// The longest slot array is 536,870,912 slots, all that a 32-bit program could hold.
 TEST_F(TObjectListTest, AddBeyondTheLongestSlotArrayFailsBeforeAllocating) {
     TObjectList<Tracked> list(true);
-    Restore(list, true, TObjectList<Tracked>::MaxSlots, {1});
+    Restore(list, true, 536'870'912, {1});
     Tracked item(2);
     EXPECT_THROW(list.Add(&item), EOutOfMemory);
     EXPECT_EQ(list.Capacity(), 1);
-    EXPECT_EQ(list.Count(), TObjectList<Tracked>::MaxSlots);
+    EXPECT_EQ(list.Count(), 536'870'912);
     list.RestoreCount(1);
 }
 
@@ -245,6 +246,39 @@ INSTANTIATE_TEST_SUITE_P(States, BrokenListTest,
                                      ch = '_';
                              return name;
                          });
+
+// The enumerator reads the count afresh at each step, so a count changed between two steps
+// decides where it stops.
+struct EnumeratorCase {
+    const char* Name;
+    int Count;
+    std::vector<int> Slots; // 0 is an empty slot
+    int CountOnceVisiting;  // the count set as soon as the first person is visited
+    std::vector<int> Visited;
+};
+
+TEST_F(TObjectListTest, EnumeratorVisitsTheSlotsBelowTheCountReadAtEachStep) {
+    const EnumeratorCase cases[] = {
+        {"every slot below the count", 3, {1, 2, 3, 4}, 3, {1, 2, 3}},
+        {"empty slots skipped", 3, {0, 2, 0}, 3, {2}},
+        {"count lowered after the first", 3, {1, 2, 3}, 1, {1}},
+        {"count raised after the first", 1, {1, 2, 3, 0}, 4, {1, 2, 3}},
+        {"count raised past the capacity", 1, {1, 2}, 9, {1, 2}},
+        {"count made negative", 3, {1, 2, 3}, -1, {1}},
+        {"no slot array", 2, {}, 2, {}},
+    };
+    for (const EnumeratorCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TObjectList<Tracked> list;
+        Restore(list, false, c.Count, c.Slots);
+        std::vector<int> visited;
+        for (auto enumerator = list.GetEnumerator(); enumerator.MoveNext();) {
+            visited.push_back(enumerator.Current()->id);
+            list.RestoreCount(c.CountOnceVisiting);
+        }
+        EXPECT_EQ(visited, c.Visited);
+    }
+}
 
 TEST_F(TObjectListTest, DestroyingABrokenListWithoutClearReleasesEachItemOnce) {
     {

@@ -5,7 +5,7 @@
 // While one lives, every allocation through operator new, in any of its forms, fails with
 // std::bad_alloc (or a null pointer for the nothrow forms) and is counted: the way to show
 // that some code needs no memory at all, whatever memory is left. The test executable that
-// includes this must link NoAllocations.cpp, which replaces the global operators.
+// includes this must link demo_no_allocations, which replaces the global operators.
 class NoAllocations {
 public:
     NoAllocations() noexcept;

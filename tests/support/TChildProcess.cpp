@@ -1,6 +1,7 @@
 #include "TChildProcess.h"
 
 #include "Files.h"
+#include "ProcessMemory.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -13,15 +14,6 @@
 extern char** environ;
 
 namespace {
-
-long ResidentKilobytesOf(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("VmRSS:"))
-            return std::stol(line.substr(6));
-    return 0;
-}
 
 bool WriteWhole(int channel, const std::string& text) {
     for (std::size_t done = 0; done < text.size();) {
@@ -136,11 +128,11 @@ std::string TChildProcess::Describe(const TOutcome& outcome,
 }
 
 long TChildProcess::ResidentKilobytes() const {
-    long total = ResidentKilobytesOf(FPid);
+    long total = MemoryKilobytes(std::to_string(FPid), "VmRSS");
     const std::string self = std::to_string(FPid);
     std::ifstream children("/proc/" + self + "/task/" + self + "/children");
     for (pid_t child; children >> child;)
-        total += ResidentKilobytesOf(child);
+        total += MemoryKilobytes(std::to_string(child), "VmRSS");
     return total;
 }
 

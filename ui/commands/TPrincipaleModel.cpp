@@ -1,6 +1,7 @@
 #include "TPrincipaleModel.h"
 
 #include "TJson.h"
+#include "TextFile.h"
 
 #include <cfenv>
 #include <cmath>
@@ -50,7 +51,7 @@ void TPrincipaleModel::btnSerialiserClick() {
 }
 
 void TPrincipaleModel::btnChargerClick() {
-    if (!FileExists(FFileName))
+    if (!TextFile::Exists(FFileName))
         return;
     FControls.memJSON.LoadFromFile(FFileName);
     ChargerTexte();

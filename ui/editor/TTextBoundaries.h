@@ -12,8 +12,8 @@ enum class TCharKind { Space, Word, Punctuation };
 
 // How a line divides into the characters a reader sees (grapheme clusters: a letter with its
 // combining marks, an emoji with its modifiers) and into words. The editor knows no Unicode
-// tables of its own: the window hands it the toolkit's. The `next` functions answer a boundary
-// after `column` (< line.size()) and at most the line's end, the `previous` functions one
+// tables of its own: the window hands it the toolkit's. `Next` and `NextWord` answer a boundary
+// after `column` (< line.size()) and at most the line's end, `Previous` and `PreviousWord` one
 // before it (> 0) and at least 0. A word boundary may fall inside a character only where a
 // function gave up looking: the editor moves it to the character's edge.
 struct TTextBoundaries {

@@ -4,16 +4,6 @@
 
 using Position = Lines::Position;
 
-namespace {
-
-std::u16string WithoutNuls(std::u16string_view text) {
-    std::u16string kept(text);
-    std::erase(kept, u'\0');
-    return kept;
-}
-
-} // namespace
-
 TTextEditor::TTextEditor(TTextBoundaries boundaries)
     : FBoundaries(std::move(boundaries)) {
     FLines.SetOnChange([this] { LinesChanged(); });
@@ -24,7 +14,7 @@ TTextEditor::~TTextEditor() {
 }
 
 // The commands changed the content: the user's history no longer applies to it. The editor's
-// own edits are followed up by applyEdit.
+// own edits are followed up by ApplyEdit.
 void TTextEditor::LinesChanged() {
     if (FEditing)
         return;

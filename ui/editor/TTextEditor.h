@@ -21,8 +21,8 @@ public:
     using Position = Lines::Position;
     using EditKind = TTextHistory::Kind;
 
-    // What a view is told. `reset`: the lines were replaced from outside (by the commands),
-    // caret and history start afresh. `edited`: the text `removed` at `from` became
+    // What a view is told. `Reset`: the lines were replaced from outside (by the commands),
+    // caret and history start afresh. `Edited`: the text `removed` at `from` became
     // `inserted`. `CaretMoved`: the caret or the selection changed.
     struct Listener {
         std::function<void()> Reset;

@@ -12,7 +12,7 @@ class TTextHistory {
 public:
     enum class Kind { Typing, Erasing, Other };
 
-    // One edit: the text `removed` at `from` was replaced by `inserted`, which ends at
+    // One edit: the text `Removed` at `From` was replaced by `Inserted`, which ends at
     // `InsertedEnd`. `RemovedEnd` is known once the edit has been undone.
     struct Edit {
         Kind kind = Kind::Other;
