@@ -33,12 +33,6 @@ QString Document(const QWidget& window) {
     return ToQString(Control<TTextArea>(window, "memJSON")->lines().Text());
 }
 
-bool DrawerOpen(const QWidget& window) {
-    QWidget* drawer = Control(window, "MultiView1");
-    Click(Control(window, "btnMultiView"));
-    return QTest::qWaitFor([drawer] { return drawer->width() == 250; });
-}
-
 // A press on the shade, far from the drawer.
 bool DrawerClosed(QWidget& window) {
     QWidget* drawer = Control(window, "MultiView1");
@@ -173,7 +167,7 @@ private slots:
             QVERIFY2(ShowsWholeCaption(*Control<QPushButton>(Window(), name)), name);
         QVERIFY(Apart(Window(), {"ListBox1", "memJSON"}));
         QVERIFY(Control(Window(), "memJSON")->width() >= 20);
-        QVERIFY(DrawerOpen(Window()));
+        QVERIFY(OpenDrawer(Window()));
         QVERIFY(Apart(Window(), {"eNom", "ePrenom", "eAge", "Button2"}));
         const QRect box = Control(Window(), "gbPersonne")->contentsRect();
         for (const char* name : {"eNom", "ePrenom", "lblAge", "eAge", "Button2"})
@@ -284,7 +278,7 @@ private slots:
         QFETCH(QStringList, order);
         QFETCH(bool, drawerOpen);
         if (drawerOpen)
-            QVERIFY(DrawerOpen(Window()));
+            QVERIFY(OpenDrawer(Window()));
         QWidget* first = Control(Window(), order.front().toLatin1().constData());
         first->setFocus(Qt::OtherFocusReason);
         for (const QString& name : order) {
@@ -294,7 +288,7 @@ private slots:
     }
 
     void creer_appendsThePersonTypedAndShowsIt() {
-        QVERIFY(DrawerOpen(Window()));
+        QVERIFY(OpenDrawer(Window()));
         Create(Window(), QStringLiteral("Martin"), QStringLiteral("Léa"), QStringLiteral("42"));
         QCOMPARE(Rows(Window()), QStringList{QStringLiteral("Martin Léa (42)")});
         const TPersonne* person = *Fixture().window().listePersonne()->begin();
@@ -307,14 +301,14 @@ private slots:
     }
 
     void creer_twiceWithEmptyInputs_showsTwoEqualLines() {
-        QVERIFY(DrawerOpen(Window()));
+        QVERIFY(OpenDrawer(Window()));
         Click(Control(Window(), "Button2"));
         Click(Control(Window(), "Button2"));
         QCOMPARE(Rows(Window()), (QStringList{QStringLiteral("  (0)"), QStringLiteral("  (0)")}));
     }
 
     void serialiser_writesTheListsDocumentAndShowsIt() {
-        QVERIFY(DrawerOpen(Window()));
+        QVERIFY(OpenDrawer(Window()));
         Create(Window(), QStringLiteral("Martin"), QStringLiteral("Paul"), QStringLiteral("42"));
         Create(Window(), QStringLiteral("Durand"), QStringLiteral("Zoé"), QStringLiteral("7"));
         QVERIFY(DrawerClosed(Window()));
@@ -334,7 +328,7 @@ private slots:
     }
 
     void charger_withoutFile_changesNothing() {
-        QVERIFY(DrawerOpen(Window()));
+        QVERIFY(OpenDrawer(Window()));
         Create(Window(), QStringLiteral("Roy"), QStringLiteral("Anne"), QStringLiteral("30"));
         QVERIFY(DrawerClosed(Window()));
         ErrorBoxWatch errors;
@@ -356,7 +350,7 @@ private slots:
     }
 
     void error_malformedFile_showsTheMessageAndTheWindowGoesOn() {
-        QVERIFY(DrawerOpen(Window()));
+        QVERIFY(OpenDrawer(Window()));
         Create(Window(), QStringLiteral("Roy"), QStringLiteral("Anne"), QStringLiteral("30"));
         QVERIFY(DrawerClosed(Window()));
         WriteBytes(Fixture().FilePath("demo.json"), "[1,2]");
