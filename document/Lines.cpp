@@ -258,3 +258,60 @@ std::u16string WithoutNuls(std::u16string_view text) {
     std::erase(kept, u'\0');
     return kept;
 }
+
+std::size_t Lines::Count() const noexcept {
+    return FLines.size();
+}
+
+std::size_t Lines::LineLength(std::size_t line) const noexcept {
+    return line < FLines.size() ? FLines[line].size() : 0;
+}
+
+void Lines::ForEachPiece(std::size_t line, std::size_t from, std::size_t to,
+                         const std::function<void(TUnits piece)>& each) const {
+    if (line >= FLines.size())
+        return;
+    const std::u16string_view text = FLines[line];
+    from = std::min(from, text.size());
+    to = std::clamp(to, from, text.size());
+    if (to > from)
+        each(TUnits(text.substr(from, to - from)));
+}
+
+std::u16string Lines::LinePart(std::size_t line, std::size_t from, std::size_t to) const {
+    std::u16string part;
+    ForEachPiece(line, from, to, [&part](TUnits piece) { piece.AppendTo(part); });
+    return part;
+}
+
+bool Lines::HasWideUnits() const noexcept {
+    return std::any_of(FLines.begin(), FLines.end(), [](const std::u16string& line) {
+        return std::any_of(line.begin(), line.end(), [](char16_t unit) { return unit > 0xFF; });
+    });
+}
+
+Lines::TJoined Lines::Joined() const {
+    TJoined joined;
+    if (FLines.size() == 1) {
+        joined.FView = TUnits(std::u16string_view(FLines.front()));
+        return joined;
+    }
+    joined.FWideCopy = Text();
+    joined.FView = TUnits(std::u16string_view(joined.FWideCopy));
+    return joined;
+}
+
+void Lines::TakeNarrowText(std::string text) {
+    TakeText(TUnits(std::string_view(text)).ToU16String());
+}
+
+Lines::Position Lines::Replace(Position from, Position to, TUnits text) {
+    if (text.IsWide())
+        return Replace(from, to, text.Wide());
+    return Replace(from, to, std::u16string_view(text.ToU16String()));
+}
+
+TCompactText Lines::CompactBetween(Position from, Position to) const {
+    const std::u16string text = TextBetween(from, to);
+    return TCompactText(TUnits(std::u16string_view(text)));
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "TCompactText.h"
 #include "TEncoding.h"
+#include "TUnits.h"
 
 #include <cstddef>
 #include <functional>
@@ -53,15 +55,52 @@ public:
 
     std::optional<TEncoding> Encoding() const noexcept { return FEncoding; }
 
-    std::size_t Count() const noexcept { return FLines.size(); }
+    std::size_t Count() const noexcept;
+    // Until every reader goes through the calls below.
     const std::u16string& operator[](std::size_t index) const { return FLines[index]; }
+    std::size_t LineLength(std::size_t line) const noexcept;
+    // Columns [from, to) of a line, cut at its end: in pieces of one width each, in order,
+    // handed to `each` (at least one piece unless the part is empty). Nothing is copied or
+    // widened; the views are valid during the call only.
+    void ForEachPiece(std::size_t line, std::size_t from, std::size_t to,
+                      const std::function<void(TUnits piece)>& each) const;
+    // The same columns widened into one string: for the short parts that a view lays out or a
+    // move looks at.
+    std::u16string LinePart(std::size_t line, std::size_t from, std::size_t to) const;
+    std::u16string Line(std::size_t line) const { return LinePart(line, 0, TUnits::Npos); }
+    // True when some line holds a unit of U+0100 or above (two bytes a unit somewhere).
+    bool HasWideUnits() const noexcept;
+
+    // The whole text, lines joined with CR LF, as one run: the stored text itself when it is
+    // held in one piece (a document of one line, as written or loaded), else a joined copy of
+    // the narrowest width that holds it. For the reader, which wants one run of code units.
+    class TJoined {
+    public:
+        TUnits View() const noexcept { return FView; }
+
+    private:
+        friend class Lines;
+        TUnits FView;
+        std::string FNarrowCopy;
+        std::u16string FWideCopy;
+    };
+    TJoined Joined() const;
+
+    // Replaces the lines by text whose every code unit is one byte (U+0000 to U+00FF), held so;
+    // without line breaks or NULs it becomes the one line as it is, never copied. The writer's
+    // document is such a text.
+    void TakeNarrowText(std::string text);
 
     // Editing, for the text area: replaces the text between two positions (from <= to) by
     // `text`, whose line breaks (CR LF, CR, LF) split lines. Answers the position right after
-    // the inserted text. An empty text area edits as a single empty line.
+    // the inserted text. An empty text area edits as a single empty line. A unit of U+0100 or
+    // above landing in a narrow part widens only the block that it lands in.
+    Position Replace(Position from, Position to, TUnits text);
     Position Replace(Position from, Position to, std::u16string_view text);
     // The text between two positions, lines joined with CR LF.
     std::u16string TextBetween(Position from, Position to) const;
+    // The same, held compactly (for the undo history).
+    TCompactText CompactBetween(Position from, Position to) const;
 
     // Called after every change of the lines, whoever made it.
     void SetOnChange(std::function<void()> onChange) { FOnChange = std::move(onChange); }

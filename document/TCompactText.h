@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TUnits.h"
+
+#include <string>
+
+// Code units owned in the compact form of TUnits: one byte each when every unit is below U+0100,
+// two otherwise. What the editor keeps of an edit for its undo: a whole document removed or
+// pasted is held at its own size.
+class TCompactText {
+public:
+    TCompactText() = default;
+    // A copy of the units, narrow when all of them allow it.
+    explicit TCompactText(TUnits units);
+
+    TUnits View() const noexcept {
+        return FIsWide ? TUnits(std::u16string_view(FWideUnits))
+                       : TUnits(std::string_view(FNarrowUnits));
+    }
+    std::size_t Size() const noexcept { return View().Size(); }
+    bool IsEmpty() const noexcept { return Size() == 0; }
+
+private:
+    std::string FNarrowUnits;
+    std::u16string FWideUnits;
+    bool FIsWide = false;
+};

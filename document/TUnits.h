@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cassert>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// A run of UTF-16 code units, held one byte each where every unit is below U+0100 (a byte is
+// the unit of the same value, as in Latin-1) and two bytes each otherwise. Large text (the
+// document, the text area's content, a file's bytes) is nearly always ASCII: held so, it takes
+// half the memory and is read and written without widening. A view: it owns nothing.
+class TUnits {
+public:
+    static constexpr std::size_t Npos = std::size_t(-1);
+
+    constexpr TUnits() noexcept = default;
+    constexpr TUnits(std::string_view narrow) noexcept
+        : FData(narrow.data())
+        , FSize(narrow.size()) {}
+    constexpr TUnits(std::u16string_view wide) noexcept
+        : FData(wide.data())
+        , FSize(wide.size())
+        , FIsWide(true) {}
+
+    constexpr bool IsWide() const noexcept { return FIsWide; }
+    constexpr std::size_t Size() const noexcept { return FSize; }
+    constexpr bool IsEmpty() const noexcept { return FSize == 0; }
+
+    // Only for a narrow view.
+    std::string_view Narrow() const noexcept {
+        assert(!FIsWide);
+        return {static_cast<const char*>(FData), FSize};
+    }
+    // Only for a wide view.
+    std::u16string_view Wide() const noexcept {
+        assert(FIsWide);
+        return {static_cast<const char16_t*>(FData), FSize};
+    }
+
+    char16_t At(std::size_t i) const noexcept {
+        return FIsWide ? Wide()[i] : static_cast<char16_t>(static_cast<unsigned char>(Narrow()[i]));
+    }
+
+    // Units [from, from + count), cut at the end.
+    TUnits Sub(std::size_t from, std::size_t count = Npos) const noexcept {
+        return FIsWide ? TUnits(Wide().substr(from, count)) : TUnits(Narrow().substr(from, count));
+    }
+
+    // Calls `f` with the std::string_view or the std::u16string_view the units stand in.
+    template <class F> decltype(auto) Visit(F&& f) const {
+        return FIsWide ? f(Wide()) : f(Narrow());
+    }
+
+    // The units as UTF-16, widened: for the short pieces that a view lays out or a move looks at.
+    std::u16string ToU16String() const {
+        std::u16string text;
+        AppendTo(text);
+        return text;
+    }
+    void AppendTo(std::u16string& text) const {
+        Visit([&text](auto units) { text.append(units.begin(), units.end()); });
+    }
+
+private:
+    const void* FData = nullptr;
+    std::size_t FSize = 0;
+    bool FIsWide = false;
+};
