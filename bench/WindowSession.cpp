@@ -1,0 +1,133 @@
+// A user's session with the real window, offscreen, at a million persons: "Charger JSON",
+// "Sérialiser en JSON", typing into the text area, copying it all, "Sérialiser en JSON" again,
+// replacing it all by what was copied, undoing that, and "Charger JSON" once more. After each
+// step it prints the processor time the step took (user and system, the painting included),
+// its wall time, the memory the process holds and the most it has held. The document is
+// written by a child process, so that the memory is the window's own.
+//
+//     bench_window_session [PERSONS]
+
+#include "BenchFolder.h"
+#include "BenchInputs.h"
+#include "QtBench.h"
+#include "TApplication.h"
+#include "TObjectList.h"
+#include "TfPrincipale.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+void WriteDocument(std::size_t persons) {
+    BenchFolder(); // made here, so that the child writes into the parent's folder
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::ofstream(BenchFolder() + "/demo.json", std::ios::binary) << InputsFor(persons).Bytes;
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::abort();
+}
+
+double ProcessorSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](timeval t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The resident memory now, in megabytes.
+double ResidentMegabytes() {
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+class TSession {
+public:
+    TSession() {
+        FWindow.show();
+        PaintNow(FWindow);
+        std::printf("%-22s %10s %10s %12s %10s\n", "step", "cpu s", "wall s", "resident MB",
+                    "peak MB");
+    }
+
+    template <class Step> void Measure(const char* name, Step step) {
+        const double cpu = ProcessorSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        PaintNow(FWindow);
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+        std::printf("%-22s %10.3f %10.3f %12.1f %10.1f\n", name, ProcessorSeconds() - cpu,
+                    wall.count(), ResidentMegabytes(), PeakMegabytes());
+        std::fflush(stdout);
+    }
+
+    void Click(const char* button) {
+        FWindow.findChild<QPushButton*>(QLatin1String(button))->click();
+    }
+    void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(TextArea(), key, modifiers);
+    }
+    // Character by character, as keys that carry text: Qt Test's own typing knows ASCII only.
+    void Type(const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(TextArea(), &press);
+        }
+    }
+    std::size_t Count() const { return std::size_t(FWindow.listePersonne()->Count()); }
+
+private:
+    QWidget* TextArea() { return FWindow.findChild<QWidget*>(QStringLiteral("memJSON")); }
+
+    TfPrincipale FWindow;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::size_t persons = argc > 1 ? std::stoul(argv[1]) : 1'000'000;
+    UseOffscreenPlatform();
+    TApplication application(argc, argv);
+    application.Initialize();
+    WriteDocument(persons);
+    QDir::setCurrent(QString::fromStdString(BenchFolder()));
+    TSession session;
+    session.Measure("Charger JSON", [&] { session.Click("btnCharger"); });
+    session.Measure("Sérialiser en JSON", [&] { session.Click("btnSerialiser"); });
+    session.Measure("typing at the start", [&] {
+        session.Keys(Qt::Key_Home, Qt::ControlModifier);
+        session.Type(QStringLiteral("Élodie Œuvre "));
+    });
+    session.Measure("select all, copy", [&] {
+        session.Keys(Qt::Key_A, Qt::ControlModifier);
+        session.Keys(Qt::Key_C, Qt::ControlModifier);
+    });
+    session.Measure("Sérialiser en JSON", [&] { session.Click("btnSerialiser"); });
+    session.Measure("replace all (paste)", [&] {
+        session.Keys(Qt::Key_A, Qt::ControlModifier);
+        session.Keys(Qt::Key_V, Qt::ControlModifier);
+    });
+    session.Measure("undo", [&] { session.Keys(Qt::Key_Z, Qt::ControlModifier); });
+    session.Measure("Charger JSON", [&] { session.Click("btnCharger"); });
+    return session.Count() == persons ? 0 : 1;
+}
