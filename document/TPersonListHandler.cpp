@@ -147,7 +147,8 @@ void TPersonListHandler::Key(TUnits name) {
         return;
     }
     FRule = &*field;
-    FName = name.ToU16String();
+    FName.clear();
+    name.AppendTo(FName);
 }
 
 void TPersonListHandler::EndObject() {
