@@ -23,9 +23,9 @@ std::unique_ptr<BenchInputs> MakeInputs(PlainList persons) {
     }
     // The slots are the list's own: the peers write and must read back as many as it has.
     inputs->Plain.Capacity = inputs->List->Items().size();
-    inputs->Document = TJson::ObjectToJsonString(*inputs->List, DateOptions);
-    // The document is ASCII: one byte per character in the file.
-    inputs->Bytes.assign(inputs->Document.begin(), inputs->Document.end());
+    // The document is ASCII, written one byte a character as the file holds it.
+    inputs->Bytes = TJson::ObjectToJsonString(*inputs->List, DateOptions);
+    inputs->Document.assign(inputs->Bytes.begin(), inputs->Bytes.end());
     return inputs;
 }
 

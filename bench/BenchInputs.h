@@ -13,8 +13,8 @@
 struct BenchInputs {
     PlainList Plain;                              // the persons, as the peers hold them
     std::unique_ptr<TObjectList<TPersonne>> List; // the same persons, grown by Add alone
-    std::u16string Document;                      // the writer's document of the list
-    std::string Bytes;                            // the document as the file holds it
+    std::string Bytes;       // the writer's document of the list, as the file holds it
+    std::u16string Document; // the same document as UTF-16 code units
 };
 
 const BenchInputs& InputsFor(std::size_t count);

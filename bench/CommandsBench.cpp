@@ -41,7 +41,7 @@ public:
     void Refill() {
         if (!FWritten) {
             Lines lines;
-            lines.SetText(InputsFor(FPersons).Document);
+            lines.TakeNarrowText(InputsFor(FPersons).Bytes);
             lines.SaveToFile(FFileName);
             FWritten = true;
         }

@@ -13,7 +13,6 @@
 #include "TJSONObject.h"
 #include "TJson.h"
 
-#include <QString>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <cstring>
@@ -78,39 +77,36 @@ void CountDocument(benchmark::State& state, const BenchInputs& inputs) {
 
 void LoadDemo(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
-    if (!SameList(*TJson::JsonToObject<TObjectList<TPersonne>>(inputs.Document, DateOptions),
+    const TUnits document = std::string_view(inputs.Bytes);
+    if (!SameList(*TJson::JsonToObject<TObjectList<TPersonne>>(document, DateOptions),
                   inputs.Plain))
         return state.SkipWithError("the loader read another list");
     TFaultCount faults(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            TJson::JsonToObject<TObjectList<TPersonne>>(inputs.Document, DateOptions));
+            TJson::JsonToObject<TObjectList<TPersonne>>(document, DateOptions));
     CountDocument(state, inputs);
 }
 
-template <PlainList (*Load)(const std::u16string&)>
+// The peers read the same bytes as ours, UTF-8 being their own form.
+template <PlainList (*Load)(const std::string&)>
 void LoadPeer(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
-    if (!SameList(Load(inputs.Document), inputs.Plain))
+    if (!SameList(Load(inputs.Bytes), inputs.Plain))
         return state.SkipWithError("the peer read another list");
     TFaultCount faults(state);
     for (auto _ : state)
-        benchmark::DoNotOptimize(Load(inputs.Document));
+        benchmark::DoNotOptimize(Load(inputs.Bytes));
     CountDocument(state, inputs);
 }
 
-template <PlainList (*Load)(std::u16string_view)> PlainList AsString(const std::u16string& text) {
-    return Load(text);
-}
-
 // Where a peer's document first departs from ours, for the error that skips its benchmark.
-std::string Departure(const char* peer, std::u16string_view theirs, std::u16string_view ours) {
+std::string Departure(const char* peer, std::string_view theirs, std::string_view ours) {
     std::size_t at = 0;
     while (at < theirs.size() && at < ours.size() && theirs[at] == ours[at])
         ++at;
-    const std::u16string_view context = theirs.substr(at > 20 ? at - 20 : 0, 40);
     return std::string(peer) + " wrote another document from character " + std::to_string(at) +
-           ": " + std::string(context.begin(), context.end());
+           ": " + std::string(theirs.substr(at > 20 ? at - 20 : 0, 40));
 }
 
 // --- Writer ----------------------------------------------------------------------------------
@@ -131,9 +127,9 @@ void WriteRapidJsonPeer(benchmark::State& state, std::size_t persons) {
     {
         RapidJsonBuffer buffer;
         WriteRapidJson(*inputs.List, buffer);
-        const std::u16string_view written(buffer.GetString(), buffer.GetSize() / sizeof(char16_t));
-        if (written != inputs.Document)
-            return state.SkipWithError(Departure("RapidJSON", written, inputs.Document).c_str());
+        const std::string_view written(buffer.GetString(), buffer.GetSize());
+        if (written != inputs.Bytes)
+            return state.SkipWithError(Departure("RapidJSON", written, inputs.Bytes).c_str());
     }
     TFaultCount faults(state);
     for (auto _ : state) {
@@ -146,8 +142,8 @@ void WriteRapidJsonPeer(benchmark::State& state, std::size_t persons) {
 
 void WriteAppendPeer(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
-    if (const std::u16string written = WriteByAppending(*inputs.List); written != inputs.Document)
-        return state.SkipWithError(Departure("the append loop", written, inputs.Document).c_str());
+    if (const std::string written = WriteByAppending(*inputs.List); written != inputs.Bytes)
+        return state.SkipWithError(Departure("the append loop", written, inputs.Bytes).c_str());
     for (auto _ : state)
         benchmark::DoNotOptimize(WriteByAppending(*inputs.List));
     CountDocument(state, inputs);
@@ -165,8 +161,7 @@ void WriteNlohmannPeer(benchmark::State& state, std::size_t persons) {
 void WriteQtPeer(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
     const QByteArray written = WriteQtJson(*inputs.List);
-    const std::u16string text = QString::fromUtf8(written).toStdU16String();
-    if (!SameList(LoadQtJson(text), inputs.Plain))
+    if (!SameList(LoadQtJson(written.toStdString()), inputs.Plain))
         return state.SkipWithError("QJsonDocument wrote another list");
     TFaultCount faults(state);
     for (auto _ : state)
@@ -187,12 +182,12 @@ const BenchInputs& RepeatingEveryThousand(std::size_t persons) {
 struct CountingHandler {
     std::size_t events = 0;
     void StartObject() { ++events; }
-    void Key(std::u16string_view) { ++events; }
+    void Key(TUnits) { ++events; }
     void EndObject() { ++events; }
     void StartArray() { ++events; }
     void EndArray() { ++events; }
-    void String(std::u16string_view) { ++events; }
-    void Number(std::u16string_view) { ++events; }
+    void String(TUnits) { ++events; }
+    void Number(TUnits) { ++events; }
     void True() { ++events; }
     void False() { ++events; }
     void Null() { ++events; }
@@ -202,7 +197,7 @@ void ReadEvents(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
     for (auto _ : state) {
         CountingHandler handler;
-        if (!ReadJson(inputs.Document, handler))
+        if (!ReadJson(std::string_view(inputs.Bytes), handler))
             return state.SkipWithError("the reader refused the document");
         benchmark::DoNotOptimize(handler.events);
     }
@@ -212,7 +207,7 @@ void ReadEvents(benchmark::State& state, std::size_t persons) {
 void ReadTree(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
     for (auto _ : state) {
-        auto tree = TJSONObject::ParseJSONValue(inputs.Document, false);
+        auto tree = TJSONObject::ParseJSONValue(std::string_view(inputs.Bytes), false);
         if (!tree)
             return state.SkipWithError("the reader refused the document");
         benchmark::DoNotOptimize(tree);
@@ -220,14 +215,13 @@ void ReadTree(benchmark::State& state, std::size_t persons) {
     CountDocument(state, inputs);
 }
 
-// The document's UTF-16 bytes copied into a buffer that is already mapped: no reader of
-// that text can go faster.
+// The document's bytes, which the loader reads, copied into a buffer that is already mapped:
+// no reader of that text can go faster.
 void CopyMemcpy(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
-    const std::size_t size = inputs.Document.size() * sizeof(char16_t);
-    std::u16string target(inputs.Document.size(), u' ');
+    std::string target(inputs.Bytes.size(), ' ');
     for (auto _ : state) {
-        std::memcpy(target.data(), inputs.Document.data(), size);
+        std::memcpy(target.data(), inputs.Bytes.data(), inputs.Bytes.size());
         benchmark::ClobberMemory();
     }
     CountDocument(state, inputs);
@@ -239,7 +233,7 @@ std::string DocumentFile(std::size_t persons) {
     const std::string path = BenchFolder() + "/demo-" + std::to_string(persons) + ".json";
     if (!std::filesystem::exists(path)) {
         Lines lines;
-        lines.SetText(InputsFor(persons).Document);
+        lines.TakeNarrowText(InputsFor(persons).Bytes);
         lines.SaveToFile(path);
     }
     return path;
@@ -278,7 +272,7 @@ void LinesSave(benchmark::State& state, std::size_t persons) {
     const BenchInputs& inputs = InputsFor(persons);
     const std::string path = BenchFolder() + "/saved.json";
     Lines lines;
-    lines.SetText(inputs.Document);
+    lines.TakeNarrowText(inputs.Bytes);
     for (auto _ : state)
         lines.SaveToFile(path);
     CountDocument(state, inputs);
@@ -317,9 +311,9 @@ void RegisterAll() {
         Register("load/demo", persons, LoadDemo);
         Register("load/rapidjson-dom", persons, LoadPeer<LoadRapidJsonDom>);
         Register("load/rapidjson-sax", persons, LoadPeer<LoadRapidJsonSax>);
-        Register("load/simdjson", persons, LoadPeer<AsString<LoadSimdjson>>);
-        Register("load/nlohmann", persons, LoadPeer<AsString<LoadNlohmann>>);
-        Register("load/qt", persons, LoadPeer<AsString<LoadQtJson>>);
+        Register("load/simdjson", persons, LoadPeer<LoadSimdjson>);
+        Register("load/nlohmann", persons, LoadPeer<LoadNlohmann>);
+        Register("load/qt", persons, LoadPeer<LoadQtJson>);
         Register("write/demo", persons, WriteDemo<>);
         Register("write/rapidjson", persons, WriteRapidJsonPeer<>);
         Register("write/append-loop", persons, WriteAppendPeer);

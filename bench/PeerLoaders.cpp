@@ -14,21 +14,17 @@
 
 namespace {
 
-using Utf16 = rapidjson::UTF16<char16_t>;
-using Dom16 = rapidjson::GenericDocument<Utf16>;
-using Value16 = rapidjson::GenericValue<Utf16>;
-
 [[noreturn]] void Refuse(const char* peer) {
     throw std::runtime_error(std::string(peer) + " refused the document");
 }
 
-std::u16string TextOf(const Value16& value) {
-    return std::u16string(value.GetString(), value.GetStringLength());
+std::u16string TextOf(const rapidjson::Value& value) {
+    return PeerToUtf16(std::string_view(value.GetString(), value.GetStringLength()));
 }
 
 // Fills one list from the SAX events of the document: root object, its listHelper and items
 // arrays, and the persons in items.
-class SaxHandler : public rapidjson::BaseReaderHandler<Utf16, SaxHandler> {
+class SaxHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, SaxHandler> {
 public:
     PlainList list;
 
@@ -42,21 +38,21 @@ public:
     }
     bool Int(int value) { return Number(value); }
     bool Uint(unsigned value) { return Number(static_cast<std::int32_t>(value)); }
-    bool String(const char16_t* text, rapidjson::SizeType length, bool) {
+    bool String(const char* text, rapidjson::SizeType length, bool) {
         if (FKey == TMember::Nom)
-            FPerson.nom.assign(text, length);
+            FPerson.nom = PeerToUtf16(std::string_view(text, length));
         else if (FKey == TMember::Prenom)
-            FPerson.prenom.assign(text, length);
+            FPerson.prenom = PeerToUtf16(std::string_view(text, length));
         return true;
     }
-    bool Key(const char16_t* text, rapidjson::SizeType length, bool) {
-        const std::u16string_view key(text, length);
-        FKey = key == u"nom"           ? TMember::Nom
-               : key == u"prenom"      ? TMember::Prenom
-               : key == u"age"         ? TMember::Age
-               : key == u"ownsObjects" ? TMember::OwnsObjects
-               : key == u"items"       ? TMember::Items
-                                       : TMember::Other;
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        const std::string_view key(text, length);
+        FKey = key == "nom"           ? TMember::Nom
+               : key == "prenom"      ? TMember::Prenom
+               : key == "age"         ? TMember::Age
+               : key == "ownsObjects" ? TMember::OwnsObjects
+               : key == "items"       ? TMember::Items
+                                      : TMember::Other;
         return true;
     }
     // The root object stands at depth 1, its arrays at 2, the persons at 3.
@@ -98,41 +94,40 @@ private:
 
 } // namespace
 
-PlainList LoadRapidJsonDom(const std::u16string& text) {
-    Dom16 document;
-    document.Parse(text.c_str());
+PlainList LoadRapidJsonDom(const std::string& bytes) {
+    rapidjson::Document document;
+    document.Parse(bytes.c_str(), bytes.size());
     if (document.HasParseError() || !document.IsObject())
         Refuse("RapidJSON");
     PlainList list;
-    list.OwnsObjects = document[u"ownsObjects"].GetBool();
-    const Value16& items = document[u"items"];
+    list.OwnsObjects = document["ownsObjects"].GetBool();
+    const rapidjson::Value& items = document["items"];
     list.Capacity = items.Size();
-    for (const Value16& item : items.GetArray()) {
+    for (const rapidjson::Value& item : items.GetArray()) {
         if (item.IsNull())
             continue;
         PlainPerson person;
-        person.nom = TextOf(item[u"nom"]);
-        person.prenom = TextOf(item[u"prenom"]);
-        person.age = item[u"age"].GetInt();
+        person.nom = TextOf(item["nom"]);
+        person.prenom = TextOf(item["prenom"]);
+        person.age = item["age"].GetInt();
         list.Persons.push_back(std::move(person));
     }
     return list;
 }
 
-PlainList LoadRapidJsonSax(const std::u16string& text) {
-    rapidjson::GenericReader<Utf16, Utf16> reader;
-    rapidjson::GenericStringStream<Utf16> stream(text.c_str());
+PlainList LoadRapidJsonSax(const std::string& bytes) {
+    rapidjson::Reader reader;
+    rapidjson::StringStream stream(bytes.c_str());
     SaxHandler handler;
     if (reader.Parse(stream, handler).IsError())
         Refuse("RapidJSON SAX");
     return std::move(handler.list);
 }
 
-PlainList LoadSimdjson(std::u16string_view text) {
+PlainList LoadSimdjson(const std::string& bytes) {
     static simdjson::dom::parser parser;
-    const std::string utf8 = PeerToUtf8(text);
     simdjson::dom::element root;
-    if (parser.parse(utf8).get(root) != simdjson::SUCCESS)
+    if (parser.parse(bytes).get(root) != simdjson::SUCCESS)
         Refuse("simdjson");
     PlainList list;
     list.OwnsObjects = bool(root["ownsObjects"]);
@@ -150,8 +145,8 @@ PlainList LoadSimdjson(std::u16string_view text) {
     return list;
 }
 
-PlainList LoadNlohmann(std::u16string_view text) {
-    const nlohmann::json document = nlohmann::json::parse(text.begin(), text.end());
+PlainList LoadNlohmann(const std::string& bytes) {
+    const nlohmann::json document = nlohmann::json::parse(bytes);
     PlainList list;
     list.OwnsObjects = document.at("ownsObjects").get<bool>();
     const nlohmann::json& items = document.at("items");
@@ -168,10 +163,10 @@ PlainList LoadNlohmann(std::u16string_view text) {
     return list;
 }
 
-PlainList LoadQtJson(std::u16string_view text) {
+PlainList LoadQtJson(const std::string& bytes) {
     QJsonParseError error{};
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QStringView(text.data(), qsizetype(text.size())).toUtf8(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(
+        QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         Refuse("QJsonDocument");
     const QJsonObject root = document.object();

@@ -13,51 +13,51 @@
 namespace {
 
 using Utf16 = rapidjson::UTF16<char16_t>;
-using Ascii16 = rapidjson::ASCII<char16_t>;
+using Ascii = rapidjson::ASCII<char>;
 
-void AppendEscaped(std::u16string& out, std::u16string_view text) {
-    static constexpr char16_t Hex[] = u"0123456789ABCDEF";
-    out += u'"';
+void AppendEscaped(std::string& out, std::u16string_view text) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    out += '"';
     for (char16_t c : text) {
         switch (c) {
         case u'"':
-            out += u"\\\"";
+            out += "\\\"";
             break;
         case u'\\':
-            out += u"\\\\";
+            out += "\\\\";
             break;
         case u'/':
-            out += u"\\/";
+            out += "\\/";
             break;
         case u'\b':
-            out += u"\\b";
+            out += "\\b";
             break;
         case u'\f':
-            out += u"\\f";
+            out += "\\f";
             break;
         case u'\n':
-            out += u"\\n";
+            out += "\\n";
             break;
         case u'\r':
-            out += u"\\r";
+            out += "\\r";
             break;
         case u'\t':
-            out += u"\\t";
+            out += "\\t";
             break;
         default:
             if (c < 0x20 || c > 0x7F) {
-                out += u"\\u";
+                out += "\\u";
                 for (int shift = 12; shift >= 0; shift -= 4)
                     out += Hex[(c >> shift) & 0xF];
             } else {
-                out += c;
+                out += static_cast<char>(c);
             }
         }
     }
-    out += u'"';
+    out += '"';
 }
 
-void AppendInteger(std::u16string& out, std::int32_t value) {
+void AppendInteger(std::string& out, std::int32_t value) {
     char digits[12];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
     out.append(digits, end);
@@ -66,7 +66,7 @@ void AppendInteger(std::u16string& out, std::int32_t value) {
 } // namespace
 
 void WriteRapidJson(const TObjectList<TPersonne>& list, RapidJsonBuffer& buffer) {
-    rapidjson::Writer<RapidJsonBuffer, Utf16, Ascii16> writer(buffer);
+    rapidjson::Writer<RapidJsonBuffer, Utf16, Ascii> writer(buffer);
     writer.StartObject();
     writer.Key(u"ownsObjects");
     writer.Bool(list.OwnsObjects());
@@ -95,30 +95,30 @@ void WriteRapidJson(const TObjectList<TPersonne>& list, RapidJsonBuffer& buffer)
     writer.EndObject();
 }
 
-std::u16string WriteByAppending(const TObjectList<TPersonne>& list) {
-    std::u16string out = u"{\"ownsObjects\":";
-    out += list.OwnsObjects() ? u"true" : u"false";
-    out += u",\"listHelper\":[";
+std::string WriteByAppending(const TObjectList<TPersonne>& list) {
+    std::string out = "{\"ownsObjects\":";
+    out += list.OwnsObjects() ? "true" : "false";
+    out += ",\"listHelper\":[";
     AppendInteger(out, list.Count());
-    out += u"],\"items\":[";
+    out += "],\"items\":[";
     bool first = true;
     for (const TPersonne* person : list.Items()) {
         if (!first)
-            out += u',';
+            out += ',';
         first = false;
         if (person == nullptr) {
-            out += u"null";
+            out += "null";
             continue;
         }
-        out += u"{\"nom\":";
+        out += "{\"nom\":";
         AppendEscaped(out, person->fNom);
-        out += u",\"prenom\":";
+        out += ",\"prenom\":";
         AppendEscaped(out, person->fPrenom);
-        out += u",\"age\":";
+        out += ",\"age\":";
         AppendInteger(out, person->fAge);
-        out += u'}';
+        out += '}';
     }
-    out += u"]}";
+    out += "]}";
     return out;
 }
 

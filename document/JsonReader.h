@@ -1,23 +1,30 @@
 #pragma once
 
+#include "JsonLiterals.h"
 #include "TJsonCursor.h"
+#include "TUnits.h"
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-// The JSON text reader: one pass over a UTF-16 text that reports each value to a handler as
-// it is found, and answers whether the whole text is accepted.
+// The JSON text reader: one pass over a text of UTF-16 or 8-bit code units (see TJsonCursor)
+// that reports each value to a handler as it is found, and answers whether the whole text is
+// accepted. Both widths give the same events and the same answer for the same code units.
 //
-// A handler has these members; the views are valid only during the call:
-//   void StartObject();  void Key(std::u16string_view name);  void EndObject();
+// A handler has these members; the units are valid only during the call:
+//   void StartObject();  void Key(TUnits name);  void EndObject();
 //   void StartArray();   void EndArray();
-//   void String(std::u16string_view value);   // escapes replaced by their code units
-//   void Number(std::u16string_view written); // the number exactly as written
+//   void String(TUnits value);   // escapes replaced by their code units
+//   void Number(TUnits written); // the number exactly as written
 //   void True();  void False();  void Null();
+// A name or a string comes as the text's own units where it needs no decoding (8-bit units
+// from 8-bit text), and as UTF-16 units where it does; a number always as the text's units.
 // On a refused text the handler may already have received the events before the fault; it
 // is told nothing more, and the caller discards what it built.
 template <class Handler> bool ReadJson(std::u16string_view text, Handler& handler);
+template <class Handler> bool ReadJson(std::string_view text, Handler& handler);
+template <class Handler> bool ReadJson(TUnits text, Handler& handler);
 
 namespace JsonReading {
 
@@ -30,8 +37,8 @@ enum class TStep { Refused, AtValue, ValueRead, TextRead };
 using TOpenContainers = std::vector<std::uint8_t>;
 
 // Reads a member's name and its colon, leaving the cursor at the member's value.
-template <class Handler> TStep ReadName(TJsonCursor& cursor, Handler& handler) {
-    std::u16string_view name;
+template <class TChar, class Handler> TStep ReadName(TJsonCursor<TChar>& cursor, Handler& handler) {
+    TUnits name;
     if (cursor.Peek() != u'"' || !cursor.ReadString(name))
         return TStep::Refused;
     handler.Key(name);
@@ -42,8 +49,8 @@ template <class Handler> TStep ReadName(TJsonCursor& cursor, Handler& handler) {
     return TStep::AtValue;
 }
 
-template <class Handler>
-TStep OpenObject(TJsonCursor& cursor, Handler& handler, TOpenContainers& open) {
+template <class TChar, class Handler>
+TStep OpenObject(TJsonCursor<TChar>& cursor, Handler& handler, TOpenContainers& open) {
     cursor.Advance();
     cursor.SkipWhitespace();
     handler.StartObject();
@@ -55,8 +62,8 @@ TStep OpenObject(TJsonCursor& cursor, Handler& handler, TOpenContainers& open) {
     return ReadName(cursor, handler);
 }
 
-template <class Handler>
-TStep OpenArray(TJsonCursor& cursor, Handler& handler, TOpenContainers& open) {
+template <class TChar, class Handler>
+TStep OpenArray(TJsonCursor<TChar>& cursor, Handler& handler, TOpenContainers& open) {
     cursor.Advance();
     cursor.SkipWhitespace();
     handler.StartArray();
@@ -69,8 +76,8 @@ TStep OpenArray(TJsonCursor& cursor, Handler& handler, TOpenContainers& open) {
 }
 
 // Reads a literal; event tells the handler.
-template <std::size_t N, class Event>
-TStep ReadWord(TJsonCursor& cursor, const char16_t (&word)[N], Event event) {
+template <class TChar, std::size_t N, class Event>
+TStep ReadWord(TJsonCursor<TChar>& cursor, const TFixedText<N>& word, Event event) {
     if (!cursor.TakeWord(word))
         return TStep::Refused;
     event();
@@ -79,18 +86,19 @@ TStep ReadWord(TJsonCursor& cursor, const char16_t (&word)[N], Event event) {
 
 // Reads the value at the cursor: a scalar or an empty container whole, or the opening of a
 // container, leaving the cursor at its first value.
-template <class Handler>
-TStep ReadValue(TJsonCursor& cursor, Handler& handler, TOpenContainers& open) {
-    std::u16string_view text;
+template <class TChar, class Handler>
+TStep ReadValue(TJsonCursor<TChar>& cursor, Handler& handler, TOpenContainers& open) {
+    TUnits string;
+    typename TJsonCursor<TChar>::TView number;
     switch (cursor.Peek()) {
     case u'{':
         return OpenObject(cursor, handler, open);
     case u'[':
         return OpenArray(cursor, handler, open);
     case u'"':
-        if (!cursor.ReadString(text))
+        if (!cursor.ReadString(string))
             return TStep::Refused;
-        handler.String(text);
+        handler.String(string);
         return TStep::ValueRead;
     case u'-':
     case u'0':
@@ -103,16 +111,16 @@ TStep ReadValue(TJsonCursor& cursor, Handler& handler, TOpenContainers& open) {
     case u'7':
     case u'8':
     case u'9':
-        if (!cursor.ReadNumber(text))
+        if (!cursor.ReadNumber(number))
             return TStep::Refused;
-        handler.Number(text);
+        handler.Number(TUnits(number));
         return TStep::ValueRead;
     case u't':
-        return ReadWord(cursor, u"true", [&handler] { handler.True(); });
+        return ReadWord(cursor, JsonLiterals::True, [&handler] { handler.True(); });
     case u'f':
-        return ReadWord(cursor, u"false", [&handler] { handler.False(); });
+        return ReadWord(cursor, JsonLiterals::False, [&handler] { handler.False(); });
     case u'n':
-        return ReadWord(cursor, u"null", [&handler] { handler.Null(); });
+        return ReadWord(cursor, JsonLiterals::Null, [&handler] { handler.Null(); });
     default:
         return TStep::Refused;
     }
@@ -120,8 +128,8 @@ TStep ReadValue(TJsonCursor& cursor, Handler& handler, TOpenContainers& open) {
 
 // After a value: closes the containers that end there, then reaches the next value or the
 // end of the text.
-template <class Handler>
-TStep ReadAfterValue(TJsonCursor& cursor, Handler& handler, TOpenContainers& open) {
+template <class TChar, class Handler>
+TStep ReadAfterValue(TJsonCursor<TChar>& cursor, Handler& handler, TOpenContainers& open) {
     for (;;) {
         cursor.SkipWhitespace();
         if (open.empty())
@@ -141,20 +149,32 @@ TStep ReadAfterValue(TJsonCursor& cursor, Handler& handler, TOpenContainers& ope
     }
 }
 
-} // namespace JsonReading
-
-template <class Handler> bool ReadJson(std::u16string_view text, Handler& handler) {
-    using JsonReading::TStep;
-    TJsonCursor cursor(text);
-    JsonReading::TOpenContainers open;
+template <class TChar, class Handler>
+bool Read(std::basic_string_view<TChar> text, Handler& handler) {
+    TJsonCursor<TChar> cursor(text);
+    TOpenContainers open;
     cursor.SkipWhitespace();
     for (;;) {
-        TStep step = JsonReading::ReadValue(cursor, handler, open);
+        TStep step = ReadValue(cursor, handler, open);
         if (step == TStep::ValueRead)
-            step = JsonReading::ReadAfterValue(cursor, handler, open);
+            step = ReadAfterValue(cursor, handler, open);
         if (step == TStep::Refused)
             return false;
         if (step == TStep::TextRead)
             return true;
     }
+}
+
+} // namespace JsonReading
+
+template <class Handler> bool ReadJson(std::u16string_view text, Handler& handler) {
+    return JsonReading::Read(text, handler);
+}
+
+template <class Handler> bool ReadJson(std::string_view text, Handler& handler) {
+    return JsonReading::Read(text, handler);
+}
+
+template <class Handler> bool ReadJson(TUnits text, Handler& handler) {
+    return text.Visit([&handler](auto units) { return JsonReading::Read(units, handler); });
 }

@@ -8,8 +8,7 @@
 #include <utility>
 
 TDocumentBuffer::TDocumentBuffer(std::size_t units)
-    : std::basic_stringbuf<char16_t>(ReservedString<std::u16string>(units),
-                                     std::ios_base::out | std::ios_base::ate) {}
+    : std::stringbuf(ReservedString<std::string>(units), std::ios_base::out | std::ios_base::ate) {}
 
 // A larger room is made as the first was, advised for huge pages.
 void TDocumentBuffer::Grow(std::size_t units) {
@@ -21,14 +20,14 @@ void TDocumentBuffer::Grow(std::size_t units) {
 }
 
 void TDocumentBuffer::Replace(std::size_t room) {
-    const std::u16string text = std::move(*this).str();
-    std::u16string roomier = ReservedString<std::u16string>(room);
+    const std::string text = std::move(*this).str();
+    std::string roomier = ReservedString<std::string>(room);
     roomier.append(text);
     str(std::move(roomier));
 }
 
 // A document with many escapes may have used up the room set aside for the text area.
-std::u16string TDocumentBuffer::Take() {
+std::string TDocumentBuffer::Take() {
     const std::size_t written = static_cast<std::size_t>(pptr() - pbase());
     if (static_cast<std::size_t>(epptr() - pbase()) < WithSpareRoom(written))
         Replace(WithSpareRoom(written));

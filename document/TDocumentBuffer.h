@@ -11,13 +11,14 @@
 // zeroed before it is written nor copied after, and the string's length is set once, when it
 // is taken. Staging each piece and appending it instead made the writer at 100,000 persons
 // 4.5-4.9 ms where this takes 4.2-4.3 (against RapidJSON's Writer 1.76x -> 1.97x faster).
-class TDocumentBuffer : private std::basic_stringbuf<char16_t> {
+// The document is ASCII, so each code unit is written as its byte.
+class TDocumentBuffer : private std::stringbuf {
 public:
     // Room for `units` code units, reserved and left untouched until it is written.
     explicit TDocumentBuffer(std::size_t units);
 
     // Where the next `units` code units may be written.
-    char16_t* Room(std::size_t units) {
+    char* Room(std::size_t units) {
         if (static_cast<std::size_t>(epptr() - pptr()) < units)
             Grow(units);
         return pptr();
@@ -25,7 +26,7 @@ public:
 
     // What was written up to `end` belongs to the text. The put pointer moves by an int at a
     // time.
-    void Done(const char16_t* end) noexcept {
+    void Done(const char* end) noexcept {
         std::ptrdiff_t written = end - pptr();
         for (; written > INT_MAX; written -= INT_MAX)
             pbump(INT_MAX);
@@ -33,7 +34,7 @@ public:
     }
 
     // The text written, with the spare room that the text area needs.
-    std::u16string Take();
+    std::string Take();
 
 private:
     void Grow(std::size_t units);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TFixedText.h"
+#include "TUnits.h"
 #include "UnicodeEscape.h"
 #include "Utf16.h"
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // The position of the JSON reader in its text, and the reading of the tokens that do not nest:
 // whitespace, literals, numbers and strings.
@@ -23,17 +25,30 @@
 // \u escape, does its escape show through. A leading byte-order mark is skipped, unless it is
 // the whole text.
 //
+// The text is UTF-16 (TChar char16_t) or 8-bit (TChar char), each byte the code unit of the same
+// value, as in Latin-1: the document as written and as most files hold it, read where it stands.
+// 8-bit text holds no surrogate and no byte-order mark, and a string's escapes may give any
+// code unit, so a string that needs decoding is always decoded into UTF-16.
+//
 // Every member is defined here so that the reader's loops inline into their callers.
-class TJsonCursor {
+template <class TChar> class TJsonCursor {
+    static_assert(std::is_same_v<TChar, char> || std::is_same_v<TChar, char16_t>);
+    static constexpr bool IsNarrow = std::is_same_v<TChar, char>;
+    // A code unit as its value: the bytes of 8-bit text are read unsigned.
+    using TUnit = std::conditional_t<IsNarrow, unsigned char, char16_t>;
+
 public:
+    using TView = std::basic_string_view<TChar>;
+
     static constexpr int EndOfText = -1;
 
-    explicit TJsonCursor(std::u16string_view text)
-        : FBegin(text.data())
+    explicit TJsonCursor(TView text)
+        : FBegin(reinterpret_cast<const TUnit*>(text.data()))
         , FPos(FBegin)
         , FEnd(FBegin + text.size()) {
-        if (text.size() >= 2 && text[0] == u'\uFEFF')
-            ++FPos;
+        if constexpr (!IsNarrow)
+            if (text.size() >= 2 && text[0] == u'\uFEFF')
+                ++FPos;
     }
 
     bool AtEnd() const { return FPos == FEnd; }
@@ -54,21 +69,39 @@ public:
             ++FPos;
     }
 
-    // Reads the ASCII word at the cursor: a literal (true, false or null), or any fixed piece
-    // of text, written as a literal or made at compile time. The word's length is known where
-    // it is written, so the comparison unrolls into a few loads of four code units each.
-    template <std::size_t N> bool TakeWord(const char16_t (&word)[N]) {
-        return TakeWordOf<N - 1>([&word](std::size_t at) { return WordAt(word + at); }, word);
-    }
+    // Reads the ASCII word at the cursor: a literal (true, false or null, see JsonLiterals.h),
+    // or any fixed piece of text made at compile time. The word's length is known where it is
+    // written, and its 64-bit words are made ready at compile time, so the comparison unrolls
+    // into a few loads of eight bytes each, which the compiler compares with constants.
     template <std::size_t N> bool TakeWord(const TFixedText<N>& word) {
-        return TakeWordOf<N>([&word](std::size_t at) { return word.Words[at / 4]; }, word.Units);
+        if (static_cast<std::size_t>(FEnd - FPos) < N)
+            return false;
+        std::uint64_t difference = 0;
+        std::size_t i = 0;
+        if constexpr (IsNarrow) {
+            for (; i + 8 <= N; i += 8)
+                difference |= LoadAt<std::uint64_t>(FPos + i) ^ word.NarrowWords[i / 8];
+            if constexpr (N % 8 >= 4) {
+                difference |= LoadAt<std::uint32_t>(FPos + i) ^ word.NarrowHalfWord;
+                i += 4;
+            }
+        } else {
+            for (; i + 4 <= N; i += 4)
+                difference |= LoadAt<std::uint64_t>(FPos + i) ^ word.Words[i / 4];
+        }
+        for (; i < N; ++i)
+            difference |= static_cast<std::uint64_t>(FPos[i] ^ word.Units[i]);
+        if (difference != 0)
+            return false;
+        FPos += N;
+        return true;
     }
 
     // Reads the number that starts at the cursor (a minus sign or a digit); written is the
     // number exactly as it stands in the text. The number ends at the first character that
     // cannot continue it, which is left to the caller.
-    bool ReadNumber(std::u16string_view& written) {
-        const char16_t* start = FPos;
+    bool ReadNumber(TView& written) {
+        const TUnit* start = FPos;
         Take(u'-');
         if (!IsDigitAt(FPos))
             return false;
@@ -88,39 +121,39 @@ public:
             if (!SkipDigits())
                 return false;
         }
-        written = std::u16string_view(start, static_cast<std::size_t>(FPos - start));
+        written = ViewOf(start, FPos);
         return true;
     }
 
     // Reads a number written as bare digits, without a needless leading zero, and the
     // character next that must follow it at once: digits is the number as written. The
     // common number, an age or a count, is read without the steps of ReadNumber.
-    bool ReadDigitsThen(char16_t next, std::u16string_view& digits) {
-        const char16_t* p = FPos;
+    bool ReadDigitsThen(char16_t next, TView& digits) {
+        const TUnit* p = FPos;
         while (p != FEnd && *p >= u'0' && *p <= u'9')
             ++p;
         const std::size_t length = static_cast<std::size_t>(p - FPos);
         if (length == 0 || (length > 1 && *FPos == u'0') || p == FEnd || *p != next)
             return false;
-        digits = std::u16string_view(FPos, length);
+        digits = ViewOf(FPos, p);
         FPos = p + 1;
         return true;
     }
 
     // Reads the string whose opening double quote is at the cursor. value is a view into the
-    // text when the string holds no escape and no unpaired surrogate, otherwise into one of two
-    // buffers of the cursor, used in turn; either way it lasts until the string after the next
-    // is read.
-    bool ReadString(std::u16string_view& value) {
+    // text, of its width, when the string holds no escape and no unpaired surrogate, otherwise
+    // a UTF-16 view into one of two buffers of the cursor, used in turn; either way it lasts
+    // until the string after the next is read.
+    bool ReadString(TUnits& value) {
         // The scan runs on a local copy of the position, which the compiler keeps in a register.
-        const char16_t* const start = FPos + 1;
-        const char16_t* p = start;
+        const TUnit* const start = FPos + 1;
+        const TUnit* p = start;
         while (p != FEnd) {
-            const char16_t c = *p;
+            const TUnit c = *p;
             if (IsPlain(c)) {
                 ++p;
             } else if (c == u'"') {
-                value = std::u16string_view(start, static_cast<std::size_t>(p - start));
+                value = ViewOf(start, p);
                 FPos = p + 1;
                 return true;
             } else if (IsPairAt(p)) {
@@ -135,61 +168,53 @@ public:
     }
 
 private:
-    static bool IsWhitespace(char16_t c) {
+    static TView ViewOf(const TUnit* from, const TUnit* to) {
+        return TView(reinterpret_cast<const TChar*>(from), static_cast<std::size_t>(to - from));
+    }
+
+    static bool IsWhitespace(TUnit c) {
         constexpr std::uint64_t spaces =
             (1ull << ' ') | (1ull << '\t') | (1ull << '\n') | (1ull << '\r');
         return c <= u' ' && ((spaces >> c) & 1) != 0;
     }
 
-    // Four code units as one 64-bit word, to be compared whole.
-    static std::uint64_t WordAt(const char16_t* p) {
-        std::uint64_t word;
+    // The code units at p as one word, to be compared whole.
+    template <class TWord> static TWord LoadAt(const TUnit* p) {
+        TWord word;
         std::memcpy(&word, p, sizeof word);
         return word;
     }
 
-    // The word of `Size` code units, whose four code units at `at` wordAt(at) answers as one
-    // 64-bit word. A word made at compile time hands over its 64-bit words ready made: the
-    // compiler folds them into the comparison as constants, where it folds the four code units
-    // of a string literal but loads those of any other array at each comparison.
-    template <std::size_t Size, class TWordAt>
-    bool TakeWordOf(TWordAt wordAt, const char16_t (&word)[Size + 1]) {
-        if (static_cast<std::size_t>(FEnd - FPos) < Size)
-            return false;
-        std::uint64_t difference = 0;
-        std::size_t i = 0;
-        for (; i + 4 <= Size; i += 4)
-            difference |= WordAt(FPos + i) ^ wordAt(i);
-        for (; i < Size; ++i)
-            difference |= static_cast<std::uint64_t>(FPos[i] ^ word[i]);
-        if (difference != 0)
-            return false;
-        FPos += Size;
-        return true;
+    // A character of a string that stands for itself whatever surrounds it.
+    static bool IsPlain(TUnit c) {
+        if constexpr (IsNarrow)
+            return c != u'"' && c != u'\\';
+        else
+            return c != u'"' && c != u'\\' && !IsSurrogate(c);
     }
 
-    // A character of a string that stands for itself whatever surrounds it.
-    static bool IsPlain(char16_t c) { return c != u'"' && c != u'\\' && !IsSurrogate(c); }
-
-    bool IsDigitAt(const char16_t* p) const { return p != FEnd && *p >= u'0' && *p <= u'9'; }
+    bool IsDigitAt(const TUnit* p) const { return p != FEnd && *p >= u'0' && *p <= u'9'; }
 
     // Skips a run of digits; false when there is none.
     bool SkipDigits() {
-        const char16_t* start = FPos;
+        const TUnit* start = FPos;
         while (IsDigitAt(FPos))
             ++FPos;
         return FPos != start;
     }
 
     // True when the code unit at p is a high surrogate with its low surrogate after it.
-    bool IsPairAt(const char16_t* p) const {
-        return IsHighSurrogate(*p) && p + 1 != FEnd && IsLowSurrogate(p[1]);
+    bool IsPairAt(const TUnit* p) const {
+        if constexpr (IsNarrow)
+            return false;
+        else
+            return IsHighSurrogate(*p) && p + 1 != FEnd && IsLowSurrogate(p[1]);
     }
 
     // The code unit at p as the reader sees it: an unpaired surrogate is U+FFFD.
-    char16_t UnitAt(const char16_t* p) const {
+    char16_t UnitAt(const TUnit* p) const {
         const char16_t c = *p;
-        if (!IsSurrogate(c))
+        if (IsNarrow || !IsSurrogate(c))
             return c;
         const bool paired =
             IsHighSurrogate(c) ? IsPairAt(p) : p != FBegin && IsHighSurrogate(p[-1]);
@@ -197,13 +222,13 @@ private:
     }
 
     // The six characters that stand for the non-ASCII character at p.
-    void EscapeOf(const char16_t* p, char16_t (&escape)[6]) const {
+    void EscapeOf(const TUnit* p, char16_t (&escape)[6]) const {
         PutUnicodeEscape(UnitAt(p), escape);
     }
 
     // The value of an ASCII character as a hexadecimal digit; 0 for any other character. Read
     // from a table of HexDigitValue's answers: the names of a document are full of \u escapes.
-    static unsigned HexValue(char16_t c) {
+    static unsigned HexValue(TUnit c) {
         static constexpr auto Values = [] {
             std::array<std::uint8_t, 0x80> values{};
             for (char16_t unit = 0; unit < values.size(); ++unit)
@@ -231,23 +256,23 @@ private:
     // start is the first character of the string. The decoded text is written straight into
     // the scratch buffer; its room is made for a run of plain characters at a time, so the
     // copying loop tests each character only for being plain.
-    bool DecodeString(const char16_t* start, std::u16string_view& value) {
+    bool DecodeString(const TUnit* start, TUnits& value) {
         constexpr std::size_t Run = 64;
         FTurn ^= 1;
         std::u16string& scratch = FScratch[FTurn];
-        const char16_t* p = FPos;
+        const TUnit* p = FPos;
         char16_t* out = Room(scratch.data(), static_cast<std::size_t>(p - start));
         out = std::copy(start, p, out);
         for (;;) {
             out = Room(out, Run + WidestStep);
-            const char16_t* const stop = p + std::min<std::ptrdiff_t>(Run, FEnd - p);
+            const TUnit* const stop = p + std::min<std::ptrdiff_t>(Run, FEnd - p);
             while (p != stop && IsPlain(*p))
                 *out++ = *p++;
             if (p == FEnd)
                 break;
             if (p == stop)
                 continue;
-            const char16_t* at = p++;
+            const TUnit* at = p++;
             if (*at == u'"') {
                 FPos = p;
                 value = std::u16string_view(scratch.data(),
@@ -264,10 +289,10 @@ private:
     }
 
     // The escape whose backslash is just behind p.
-    bool DecodeEscape(const char16_t*& p, char16_t*& out) const {
+    bool DecodeEscape(const TUnit*& p, char16_t*& out) const {
         if (p == FEnd)
             return false;
-        const char16_t* at = p++;
+        const TUnit* at = p++;
         switch (*at) {
         case u'"':
         case u'\\':
@@ -306,7 +331,7 @@ private:
     // The four characters after backslash and u, whatever they are; a character that is not a
     // hexadecimal digit counts as 0. A non-ASCII character among them lends the first
     // characters of its escape to the digits, and the rest of its escape is plain text.
-    bool DecodeHexEscape(const char16_t*& p, char16_t*& out) const {
+    bool DecodeHexEscape(const TUnit*& p, char16_t*& out) const {
         // Nearly always four ASCII characters, read without the steps below.
         if (FEnd - p >= 4 && (p[0] | p[1] | p[2] | p[3]) < 0x80) {
             *out++ = static_cast<char16_t>(HexValue(p[0]) << 12 | HexValue(p[1]) << 8 |
@@ -318,7 +343,7 @@ private:
         for (int taken = 0; taken < 4; ++taken) {
             if (p == FEnd)
                 return false;
-            const char16_t* at = p++;
+            const TUnit* at = p++;
             if (*at < 0x80) {
                 unit = unit * 16 + HexValue(*at);
                 continue;
@@ -336,9 +361,9 @@ private:
         return true;
     }
 
-    const char16_t* FBegin;
-    const char16_t* FPos;
-    const char16_t* FEnd;
+    const TUnit* FBegin;
+    const TUnit* FPos;
+    const TUnit* FEnd;
     std::u16string FScratch[2];
     unsigned FTurn = 0;
 };

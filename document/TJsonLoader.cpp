@@ -5,20 +5,28 @@
 #include "TWrittenDocumentReader.h"
 
 #include <new>
+#include <string_view>
+
+namespace {
+
+template <class TChar>
+std::unique_ptr<TObjectList<TPersonne>> LoadList(std::basic_string_view<TChar> text) {
+    // The written form first, for speed; any other text the general way, from its start.
+    if (std::unique_ptr<TObjectList<TPersonne>> list = TWrittenDocumentReader<TChar>(text).Read())
+        return list;
+    TPersonListHandler handler;
+    bool accepted = ReadJson(text, handler);
+    return handler.TakeList(accepted);
+}
+
+} // namespace
 
 template <>
 std::unique_ptr<TObjectList<TPersonne>>
-TJson::JsonToObject<TObjectList<TPersonne>>(std::u16string_view AJsonObject,
-                                            TJsonOptions /*AOptions*/) {
+TJson::JsonToObject<TObjectList<TPersonne>>(TUnits AJsonObject, TJsonOptions /*AOptions*/) {
     // The options only govern dates, and neither the list nor a person holds one.
     try {
-        // The written form first, for speed; any other text the general way, from its start.
-        if (std::unique_ptr<TObjectList<TPersonne>> list =
-                TWrittenDocumentReader(AJsonObject).Read())
-            return list;
-        TPersonListHandler handler;
-        bool accepted = ReadJson(AJsonObject, handler);
-        return handler.TakeList(accepted);
+        return AJsonObject.Visit([](auto text) { return LoadList(text); });
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }

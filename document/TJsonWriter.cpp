@@ -1,4 +1,5 @@
 #include "EOutOfMemory.h"
+#include "JsonLiterals.h"
 #include "MemberNames.h"
 #include "TDocumentBuffer.h"
 #include "TFixedText.h"
@@ -15,7 +16,8 @@
 #include <string_view>
 
 // The document is written in one pass, with no intermediate tree, slot after slot into room
-// asked for each slot's longest form: one allocation in all but rare cases.
+// asked for each slot's longest form: one allocation in all but rare cases. It is ASCII, every
+// code unit above U+007F being escaped, so each code unit is written as its byte.
 
 namespace {
 
@@ -27,15 +29,15 @@ using namespace MemberNames;
 constexpr auto ListHead = JoinedText([] { return std::array{u"{\""sv, OwnsObjects, u"\":"sv}; });
 constexpr auto CountHead = JoinedText([] { return std::array{u",\""sv, ListHelper, u"\":["sv}; });
 constexpr auto ItemsHead = JoinedText([] { return std::array{u"],\""sv, Items, u"\":["sv}; });
-constexpr std::u16string_view ListTail = u"]}"sv;
+constexpr std::string_view ListTail = "]}"sv;
 constexpr auto NomHead = JoinedText([] { return std::array{u"{\""sv, Nom, u"\":\""sv}; });
 constexpr auto PrenomHead = JoinedText([] { return std::array{u"\",\""sv, Prenom, u"\":\""sv}; });
 constexpr auto AgeHead = JoinedText([] { return std::array{u"\",\""sv, Age, u"\":"sv}; });
-constexpr std::u16string_view PersonTail = u"}"sv;
-constexpr std::u16string_view True = u"true"sv;
-constexpr std::u16string_view False = u"false"sv;
-constexpr std::u16string_view Null = u"null"sv;
-constexpr char16_t Comma = u',';
+constexpr std::string_view PersonTail = "}"sv;
+constexpr std::string_view True = JsonLiterals::True.Narrow();
+constexpr std::string_view False = JsonLiterals::False.Narrow();
+constexpr std::string_view Null = JsonLiterals::Null.Narrow();
+constexpr char Comma = ',';
 
 // The room a code unit asks for: its longest form is six code units ("\uXXXX"), but every
 // form is copied as eight (see PutString). And the most code units an integer takes.
@@ -44,48 +46,52 @@ constexpr std::size_t WidestInteger = 11;
 
 // The code units written as a backslash and a letter, and their letters.
 constexpr std::u16string_view ShortEscaped = u"\b\t\n\f\r\"/\\"sv;
-constexpr std::u16string_view ShortLetters = u"btnfr\"/\\"sv;
+constexpr std::string_view ShortLetters = "btnfr\"/\\"sv;
 
 // A code unit as the document writes it: a backslash and a letter, "\u" and four digits, or
 // the character itself.
-constexpr char16_t* PutForm(char16_t unit, char16_t* out) noexcept {
+constexpr char* PutForm(char16_t unit, char* out) noexcept {
     if (const std::size_t at = ShortEscaped.find(unit); at != ShortEscaped.npos) {
-        *out++ = u'\\';
+        *out++ = '\\';
         *out++ = ShortLetters[at];
         return out;
     }
     if (unit < 0x20 || unit > 0x7F)
         return PutUnicodeEscape(unit, out);
-    *out++ = unit;
+    *out++ = static_cast<char>(unit);
     return out;
 }
 
 // The forms of the code units below U+0100, which cover the accented letters of French names,
 // each padded to eight code units, and how many of them count.
 struct TEscapes {
-    std::array<std::array<char16_t, FormRoom>, 0x100> Forms;
+    std::array<std::array<char, FormRoom>, 0x100> Forms;
     std::array<std::uint8_t, 0x100> Lengths;
 };
 
 constexpr TEscapes Escapes = [] {
     TEscapes table{};
     for (char16_t unit = 0; unit < table.Forms.size(); ++unit) {
-        char16_t* form = table.Forms[unit].data();
+        char* form = table.Forms[unit].data();
         table.Lengths[unit] = static_cast<std::uint8_t>(PutForm(unit, form) - form);
     }
     return table;
 }();
 
-char16_t* Put(std::u16string_view piece, char16_t* out) noexcept {
+char* Put(std::string_view piece, char* out) noexcept {
     return std::copy(piece.begin(), piece.end(), out);
 }
 
-// Each form below U+0100 is copied whole, as one move of 16 bytes, and the text goes on after
+template <std::size_t N> char* Put(const TFixedText<N>& piece, char* out) noexcept {
+    return Put(piece.Narrow(), out);
+}
+
+// Each form below U+0100 is copied whole, as one move of 8 bytes, and the text goes on after
 // the code units that count: choosing the form by the table rather than by a branch spares
 // the mispredictions that accents, scattered through the names, would cost (the writer at
 // 100,000 persons: 6.6 -> 5.0-5.4 ms). Inline, so that each name's loop is part of the
 // person's code (3.5-3.8 ms where a call per name took 4.1-4.2).
-inline char16_t* PutString(std::u16string_view text, char16_t* out) noexcept {
+inline char* PutString(std::u16string_view text, char* out) noexcept {
     for (char16_t unit : text) {
         if (unit < Escapes.Lengths.size()) [[likely]] {
             std::memcpy(out, Escapes.Forms[unit].data(), sizeof Escapes.Forms[unit]);
@@ -104,46 +110,46 @@ constexpr std::size_t DigitCount(std::uint32_t value) noexcept {
     return count;
 }
 
-constexpr char16_t* PutDigits(std::uint32_t value, char16_t* out) noexcept {
-    char16_t* const end = out + DigitCount(value);
-    for (char16_t* digit = end; digit != out; value /= 10)
-        *--digit = static_cast<char16_t>(u'0' + value % 10);
+constexpr char* PutDigits(std::uint32_t value, char* out) noexcept {
+    char* const end = out + DigitCount(value);
+    for (char* digit = end; digit != out; value /= 10)
+        *--digit = static_cast<char>('0' + value % 10);
     return end;
 }
 
 // The digits of 0 to 999, which take in every age of the window, padded to four code units,
 // and how many of them count.
 struct TSmallNumbers {
-    std::array<std::array<char16_t, 4>, 1000> Digits;
+    std::array<std::array<char, 4>, 1000> Digits;
     std::array<std::uint8_t, 1000> Lengths;
 };
 
 constexpr TSmallNumbers SmallNumbers = [] {
     TSmallNumbers table{};
     for (std::uint32_t value = 0; value < table.Digits.size(); ++value) {
-        char16_t* digits = table.Digits[value].data();
+        char* digits = table.Digits[value].data();
         table.Lengths[value] = static_cast<std::uint8_t>(PutDigits(value, digits) - digits);
     }
     return table;
 }();
 
-// A number below 1000 is copied whole from its table, as one move of 8 bytes: the loop over
+// A number below 1000 is copied whole from its table, as one move of 4 bytes: the loop over
 // the digits of an age mispredicts on one, two or three of them (the writer at 100,000
 // persons: 4.9 -> 4.1 ms).
-char16_t* PutInteger(std::int32_t value, char16_t* out) noexcept {
+char* PutInteger(std::int32_t value, char* out) noexcept {
     if (static_cast<std::uint32_t>(value) < SmallNumbers.Digits.size()) {
         std::memcpy(out, SmallNumbers.Digits[value].data(), sizeof SmallNumbers.Digits[value]);
         return out + SmallNumbers.Lengths[value];
     }
     std::uint32_t magnitude = static_cast<std::uint32_t>(value);
     if (value < 0) {
-        *out++ = u'-';
+        *out++ = '-';
         magnitude = 0u - magnitude;
     }
     return PutDigits(magnitude, out);
 }
 
-char16_t* PutPerson(const TPersonne& person, char16_t* out) noexcept {
+char* PutPerson(const TPersonne& person, char* out) noexcept {
     out = Put(NomHead, out);
     out = PutString(person.fNom, out);
     out = Put(PrenomHead, out);
@@ -168,23 +174,23 @@ std::size_t SlotBound(const TPersonne* person) noexcept {
 // A slot after the first carries the comma before it.
 void WriteSlots(TDocumentBuffer& buffer, std::span<const TPersonne* const> slots) {
     for (std::size_t at = 0; at < slots.size(); ++at) {
-        char16_t* out = buffer.Room(SlotBound(slots[at]));
+        char* out = buffer.Room(SlotBound(slots[at]));
         if (at > 0)
             *out++ = Comma;
         buffer.Done(slots[at] != nullptr ? PutPerson(*slots[at], out) : Put(Null, out));
     }
 }
 
-void Write(TDocumentBuffer& buffer, std::u16string_view piece) {
+void Write(TDocumentBuffer& buffer, std::string_view piece) {
     buffer.Done(Put(piece, buffer.Room(piece.size())));
 }
 
 void WriteDocument(const TObjectList<TPersonne>& list, TDocumentBuffer& buffer) {
-    Write(buffer, ListHead);
+    Write(buffer, ListHead.Narrow());
     Write(buffer, list.OwnsObjects() ? True : False);
-    Write(buffer, CountHead);
+    Write(buffer, CountHead.Narrow());
     buffer.Done(PutInteger(list.Count(), buffer.Room(WidestInteger)));
-    Write(buffer, ItemsHead);
+    Write(buffer, ItemsHead.Narrow());
     WriteSlots(buffer, list.Items());
     Write(buffer, ListTail);
 }
@@ -205,8 +211,8 @@ std::size_t UnescapedLength(const TObjectList<TPersonne>& list) noexcept {
 
 } // namespace
 
-std::u16string TJson::ObjectToJsonString(const TObjectList<TPersonne>& AObject,
-                                         TJsonOptions /*AOptions*/) {
+std::string TJson::ObjectToJsonString(const TObjectList<TPersonne>& AObject,
+                                      TJsonOptions /*AOptions*/) {
     // The list holds no date and the date options are the only ones ever passed, so the
     // options change nothing in the document.
     try {

@@ -109,12 +109,12 @@ void TPersonListHandler::StartArray() {
         (this->*FRule->Array)();
 }
 
-void TPersonListHandler::String(std::u16string_view value) {
+void TPersonListHandler::String(TUnits value) {
     if (Examines(false))
         (this->*FRule->Text)(value);
 }
 
-void TPersonListHandler::Number(std::u16string_view written) {
+void TPersonListHandler::Number(TUnits written) {
     if (Examines(false))
         (this->*FRule->Text)(written);
 }
@@ -135,7 +135,7 @@ void TPersonListHandler::Null() {
 }
 
 // A member reaches the field named F followed by its name, in any letter case.
-void TPersonListHandler::Key(std::u16string_view name) {
+void TPersonListHandler::Key(TUnits name) {
     if (FSkipDepth != 0 || FPlace == TPlace::Done)
         return;
     const auto fields = FPlace == TPlace::List ? std::span<const TRule>(ListFields)
@@ -147,7 +147,8 @@ void TPersonListHandler::Key(std::u16string_view name) {
         return;
     }
     FRule = &*field;
-    FName.assign(name);
+    FName.clear();
+    name.AppendTo(FName);
 }
 
 void TPersonListHandler::EndObject() {
@@ -200,7 +201,7 @@ void TPersonListHandler::SetOwns(bool value) {
     FList->RestoreOwnsObjects(value);
 }
 
-void TPersonListHandler::SetOwns(std::u16string_view text) {
+void TPersonListHandler::SetOwns(TUnits text) {
     FList->RestoreOwnsObjects(TextToBoolean(text));
 }
 
@@ -219,7 +220,7 @@ void TPersonListHandler::ClearCount() {
 }
 
 // The first element gives the count; the others are not examined.
-void TPersonListHandler::SetCount(std::u16string_view text) {
+void TPersonListHandler::SetCount(TUnits text) {
     FList->RestoreCount(TextToInteger(text));
     FRule = &Unexamined;
 }
@@ -265,23 +266,23 @@ void TPersonListHandler::EndSlots() {
     FPlace = TPlace::List;
 }
 
-void TPersonListHandler::SetNom(std::u16string_view text) {
-    FPerson->fNom.assign(text);
+void TPersonListHandler::SetNom(TUnits text) {
+    AssignUnits(FPerson->fNom, text);
 }
 
 void TPersonListHandler::ClearNom() {
     FPerson->fNom.clear();
 }
 
-void TPersonListHandler::SetPrenom(std::u16string_view text) {
-    FPerson->fPrenom.assign(text);
+void TPersonListHandler::SetPrenom(TUnits text) {
+    AssignUnits(FPerson->fPrenom, text);
 }
 
 void TPersonListHandler::ClearPrenom() {
     FPerson->fPrenom.clear();
 }
 
-void TPersonListHandler::SetAge(std::u16string_view text) {
+void TPersonListHandler::SetAge(TUnits text) {
     FPerson->fAge = TextToInteger(text);
 }
 
@@ -292,7 +293,7 @@ void TPersonListHandler::ClearAge() {
 // Removing the comparer or the hook changes nothing visible: the list uses neither.
 void TPersonListHandler::RemoveHook() {}
 
-void TPersonListHandler::Ignore(std::u16string_view /*text*/) {}
+void TPersonListHandler::Ignore(TUnits /*text*/) {}
 
 void TPersonListHandler::Ignore(bool /*value*/) {}
 
@@ -305,7 +306,7 @@ void TPersonListHandler::Skip() {
 
 // --- Refusals ----------------------------------------------------------------------------------
 
-void TPersonListHandler::RefuseRoot(std::u16string_view /*text*/) {
+void TPersonListHandler::RefuseRoot(TUnits /*text*/) {
     RefuseRoot();
 }
 
@@ -317,20 +318,20 @@ void TPersonListHandler::RefuseRoot() {
     Refuse(TRefusal::Conversion, std::u16string(NotAnObject));
 }
 
-void TPersonListHandler::RefuseText(std::u16string_view text) {
-    Refuse(TRefusal::Conversion, Fill(ConversionRefused, {text, FName, ListClass}));
+void TPersonListHandler::RefuseText(TUnits text) {
+    Refuse(TRefusal::Conversion, Fill(ConversionRefused, {text.ToU16String(), FName, ListClass}));
 }
 
 void TPersonListHandler::RefuseArray() {
     Refuse(TRefusal::Conversion, Fill(ArrayRefused, {FName, FRule->Type}));
 }
 
-void TPersonListHandler::RefuseElement(std::u16string_view text) {
-    Refuse(TRefusal::Conversion, Fill(ElementRefused, {text, PersonClass}));
+void TPersonListHandler::RefuseElement(TUnits text) {
+    Refuse(TRefusal::Conversion, Fill(ElementRefused, {text.ToU16String(), PersonClass}));
 }
 
 void TPersonListHandler::RefuseElement() {
-    RefuseElement({});
+    RefuseElement(TUnits());
 }
 
 void TPersonListHandler::RefuseCast(bool /*value*/) {

@@ -3,6 +3,7 @@
 #include "TObjectList.h"
 #include "TPersonne.h"
 #include "TSlotArray.h"
+#include "TUnits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +28,9 @@ public:
     void EndObject();
     void StartArray();
     void EndArray();
-    void Key(std::u16string_view name);
-    void String(std::u16string_view value);
-    void Number(std::u16string_view written);
+    void Key(TUnits name);
+    void String(TUnits value);
+    void Number(TUnits written);
     void True();
     void False();
     void Null();
@@ -41,8 +42,8 @@ public:
 private:
     // What a value does where it stands, by its kind; see the table in the source file.
     struct TRule {
-        std::u16string_view Name; // the field's, without its F, in lower case
-        void (TPersonListHandler::*Text)(std::u16string_view); // a string, or a number as written
+        std::u16string_view Name;                 // the field's, without its F, in lower case
+        void (TPersonListHandler::*Text)(TUnits); // a string, or a number as written
         void (TPersonListHandler::*Boolean)(bool);
         void (TPersonListHandler::*Null)();
         void (TPersonListHandler::*Object)();
@@ -62,11 +63,11 @@ private:
 
     void OpenList();
     void SetOwns(bool value);
-    void SetOwns(std::u16string_view text);
+    void SetOwns(TUnits text);
     void ClearOwns();
     void ReadCount();
     void ClearCount();
-    void SetCount(std::u16string_view text);
+    void SetCount(TUnits text);
     void CountZero();
     void CountZeroSkip();
     void ReadSlots();
@@ -74,24 +75,24 @@ private:
     void NewPerson();
     void EmptySlot();
     void PutOffCast(bool value);
-    void SetNom(std::u16string_view text);
+    void SetNom(TUnits text);
     void ClearNom();
-    void SetPrenom(std::u16string_view text);
+    void SetPrenom(TUnits text);
     void ClearPrenom();
-    void SetAge(std::u16string_view text);
+    void SetAge(TUnits text);
     void ClearAge();
     void RemoveHook();
-    void Ignore(std::u16string_view text);
+    void Ignore(TUnits text);
     void Ignore(bool value);
     void Ignore();
     void Skip();
 
-    void RefuseRoot(std::u16string_view text);
+    void RefuseRoot(TUnits text);
     void RefuseRoot(bool value);
     void RefuseRoot();
-    void RefuseText(std::u16string_view text);
+    void RefuseText(TUnits text);
     void RefuseArray();
-    void RefuseElement(std::u16string_view text);
+    void RefuseElement(TUnits text);
     void RefuseElement();
     void RefuseCast(bool value);
     void RefuseCast();

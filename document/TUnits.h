@@ -58,7 +58,13 @@ public:
         return text;
     }
     void AppendTo(std::u16string& text) const {
-        Visit([&text](auto units) { text.append(units.begin(), units.end()); });
+        if (FIsWide) {
+            text.append(Wide());
+            return;
+        }
+        // Unsigned, so that a byte above 0x7F widens to its own value.
+        const auto* bytes = static_cast<const unsigned char*>(FData);
+        text.append(bytes, bytes + FSize);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "TWrittenDocumentReader.h"
 
+#include "JsonLiterals.h"
 #include "MemberNames.h"
 #include "TFixedText.h"
 #include "TextConversion.h"
@@ -23,43 +24,45 @@ constexpr auto AgeHead = JoinedText([] { return std::array{u",\""sv, Age, u"\":"
 
 } // namespace
 
-TWrittenDocumentReader::TWrittenDocumentReader(std::u16string_view text)
+template <class TChar>
+TWrittenDocumentReader<TChar>::TWrittenDocumentReader(std::basic_string_view<TChar> text)
     : FCursor(text)
     , FList(std::make_unique<TObjectList<TPersonne>>()) {}
 
-std::unique_ptr<TObjectList<TPersonne>> TWrittenDocumentReader::Read() {
+template <class TChar>
+std::unique_ptr<TObjectList<TPersonne>> TWrittenDocumentReader<TChar>::Read() {
     if (ReadOwnsObjects() && ReadListHelper() && ReadItems() && FCursor.Take(u'}') &&
         FCursor.AtEnd())
         return std::move(FList);
     return nullptr;
 }
 
-bool TWrittenDocumentReader::ReadOwnsObjects() {
+template <class TChar> bool TWrittenDocumentReader<TChar>::ReadOwnsObjects() {
     if (!FCursor.TakeWord(OwnsHead))
         return false;
-    if (FCursor.TakeWord(u"true"))
+    if (FCursor.TakeWord(JsonLiterals::True))
         FList->RestoreOwnsObjects(true);
-    else if (FCursor.TakeWord(u"false"))
+    else if (FCursor.TakeWord(JsonLiterals::False))
         FList->RestoreOwnsObjects(false);
     else
         return false;
     return true;
 }
 
-bool TWrittenDocumentReader::ReadListHelper() {
-    std::u16string_view count;
+template <class TChar> bool TWrittenDocumentReader<TChar>::ReadListHelper() {
+    typename TJsonCursor<TChar>::TView count;
     if (!FCursor.TakeWord(CountHead) || !FCursor.ReadDigitsThen(u']', count))
         return false;
     FList->RestoreCount(TextToInteger(count));
     return true;
 }
 
-bool TWrittenDocumentReader::ReadItems() {
+template <class TChar> bool TWrittenDocumentReader<TChar>::ReadItems() {
     if (!FCursor.TakeWord(ItemsHead))
         return false;
     if (!FCursor.Take(u']')) {
         do {
-            if (FCursor.TakeWord(u"null"))
+            if (FCursor.TakeWord(JsonLiterals::Null))
                 FSlots.Push(nullptr);
             else if (!ReadPerson())
                 return false;
@@ -72,18 +75,25 @@ bool TWrittenDocumentReader::ReadItems() {
 }
 
 // A person is made with its names, the ones that its events would have assigned it one by one.
-bool TWrittenDocumentReader::ReadPerson() {
-    std::u16string_view nom;
-    std::u16string_view prenom;
-    std::u16string_view age;
+template <class TChar> bool TWrittenDocumentReader<TChar>::ReadPerson() {
+    TUnits nom;
+    TUnits prenom;
+    typename TJsonCursor<TChar>::TView age;
     if (!FCursor.TakeWord(NomHead) || !ReadString(nom) || !FCursor.TakeWord(PrenomHead) ||
         !ReadString(prenom) || !FCursor.TakeWord(AgeHead) || !FCursor.ReadDigitsThen(u'}', age))
         return false;
-    FSlots.Push(FList->NewItem(nom, prenom, TextToInteger(age)));
+    TPersonne* person = FList->NewItem();
+    AssignUnits(person->fNom, nom);
+    AssignUnits(person->fPrenom, prenom);
+    person->fAge = TextToInteger(age);
+    FSlots.Push(person);
     return true;
 }
 
 // The name read first stays valid while the second is read (see TJsonCursor::ReadString).
-bool TWrittenDocumentReader::ReadString(std::u16string_view& value) {
+template <class TChar> bool TWrittenDocumentReader<TChar>::ReadString(TUnits& value) {
     return FCursor.Peek() == u'"' && FCursor.ReadString(value);
 }
+
+template class TWrittenDocumentReader<char>;
+template class TWrittenDocumentReader<char16_t>;

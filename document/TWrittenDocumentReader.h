@@ -4,6 +4,7 @@
 #include "TObjectList.h"
 #include "TPersonne.h"
 #include "TSlotArray.h"
+#include "TUnits.h"
 
 #include <memory>
 #include <string_view>
@@ -18,9 +19,11 @@
 // It is there for speed alone: the loader must read a document at least twice as fast as
 // RapidJSON's UTF-16 DOM, and through the reader's events alone it took nearly twice as long
 // at 100,000 persons (18 to 21 ms against 10.5), only 1.5 to 1.65 times as fast as that DOM.
-class TWrittenDocumentReader {
+//
+// The text is UTF-16 (TChar char16_t) or 8-bit (TChar char), as TJsonCursor reads it.
+template <class TChar> class TWrittenDocumentReader {
 public:
-    explicit TWrittenDocumentReader(std::u16string_view text);
+    explicit TWrittenDocumentReader(std::basic_string_view<TChar> text);
 
     // The list that the text states, or nullptr when the text departs from the written form.
     std::unique_ptr<TObjectList<TPersonne>> Read();
@@ -30,9 +33,9 @@ private:
     bool ReadListHelper();
     bool ReadItems();
     bool ReadPerson();
-    bool ReadString(std::u16string_view& value);
+    bool ReadString(TUnits& value);
 
-    TJsonCursor FCursor;
+    TJsonCursor<TChar> FCursor;
     std::unique_ptr<TObjectList<TPersonne>> FList;
     TSlotArray FSlots;
 };

@@ -4,18 +4,25 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
+// A code unit as its value: the bytes of 8-bit text are read unsigned.
+template <class TChar> constexpr char16_t UnitOf(TChar c) noexcept {
+    return static_cast<char16_t>(static_cast<std::make_unsigned_t<TChar>>(c));
+}
+
 // The value of a non-empty run of digits in the base, or nothing when a character is not such
 // a digit or the value passes limit.
-std::optional<std::uint64_t> Digits(std::u16string_view text, int base,
+template <class TChar>
+std::optional<std::uint64_t> Digits(std::basic_string_view<TChar> text, int base,
                                     std::uint64_t limit) noexcept {
     if (text.empty())
         return std::nullopt;
     std::uint64_t value = 0;
-    for (char16_t unit : text) {
-        const int digit = HexDigitValue(unit);
+    for (TChar unit : text) {
+        const int digit = HexDigitValue(UnitOf(unit));
         if (digit < 0 || digit >= base)
             return std::nullopt;
         value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
@@ -26,10 +33,14 @@ std::optional<std::uint64_t> Digits(std::u16string_view text, int base,
 }
 
 // The digits after a hexadecimal prefix, or nothing when the text has no such prefix.
-std::optional<std::u16string_view> HexDigits(std::u16string_view text) noexcept {
-    if (text.starts_with(u'$') || text.starts_with(u'x') || text.starts_with(u'X'))
+template <class TChar>
+std::optional<std::basic_string_view<TChar>>
+HexDigits(std::basic_string_view<TChar> text) noexcept {
+    if (text.starts_with(TChar('$')) || text.starts_with(TChar('x')) ||
+        text.starts_with(TChar('X')))
         return text.substr(1);
-    if (text.starts_with(u"0x") || text.starts_with(u"0X"))
+    if (text.size() >= 2 && text[0] == TChar('0') &&
+        (text[1] == TChar('x') || text[1] == TChar('X')))
         return text.substr(2);
     return std::nullopt;
 }
@@ -44,26 +55,25 @@ std::int32_t Signed(std::uint64_t bits, bool negative) noexcept {
 
 // Up to nine decimal digits and nothing else, the form of nearly every number met (ages,
 // counts); their value always fits.
-std::optional<std::int32_t> ShortDecimal(std::u16string_view text) noexcept {
+template <class TChar>
+std::optional<std::int32_t> ShortDecimal(std::basic_string_view<TChar> text) noexcept {
     if (text.empty() || text.size() > 9)
         return std::nullopt;
     std::int32_t value = 0;
-    for (char16_t unit : text) {
-        if (unit < u'0' || unit > u'9')
+    for (TChar unit : text) {
+        if (unit < TChar('0') || unit > TChar('9'))
             return std::nullopt;
-        value = value * 10 + (unit - u'0');
+        value = value * 10 + (unit - TChar('0'));
     }
     return value;
 }
 
-} // namespace
-
-std::int32_t TextToInteger(std::u16string_view text) noexcept {
+template <class TChar> std::int32_t IntegerOf(std::basic_string_view<TChar> text) noexcept {
     if (std::optional<std::int32_t> value = ShortDecimal(text))
         return *value;
-    text.remove_prefix(std::min(text.find_first_not_of(u' '), text.size()));
-    bool negative = text.starts_with(u'-');
-    if (negative || text.starts_with(u'+'))
+    text.remove_prefix(std::min(text.find_first_not_of(TChar(' ')), text.size()));
+    bool negative = text.starts_with(TChar('-'));
+    if (negative || text.starts_with(TChar('+')))
         text.remove_prefix(1);
     if (auto hex = HexDigits(text)) {
         std::optional<std::uint64_t> bits = Digits(*hex, 16, HighestBits);
@@ -74,6 +84,20 @@ std::int32_t TextToInteger(std::u16string_view text) noexcept {
     return magnitude ? Signed(*magnitude, negative) : 0;
 }
 
-bool TextToBoolean(std::u16string_view text) noexcept {
+} // namespace
+
+std::int32_t TextToInteger(std::u16string_view text) noexcept {
+    return IntegerOf(text);
+}
+
+std::int32_t TextToInteger(std::string_view text) noexcept {
+    return IntegerOf(text);
+}
+
+std::int32_t TextToInteger(TUnits text) noexcept {
+    return text.Visit([](auto units) { return IntegerOf(units); });
+}
+
+bool TextToBoolean(TUnits text) noexcept {
     return !EqualsIgnoringAsciiCase(text, u"false");
 }

@@ -1,30 +1,49 @@
 #pragma once
 
+#include "TUnits.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 // The rules by which the loader turns a number's written text or a string into an integer or
-// a flag. Neither fails: a text that does not fit the rule gives a fixed value.
+// a flag. Neither fails: a text that does not fit the rule gives a fixed value. Each takes the
+// code units at either width (see TUnits).
 
 // Leading spaces, an optional sign, then decimal digits or hexadecimal ones after $, x, X, 0x
 // or 0X, and nothing after them. Decimal values must fit 32 bits signed; hexadecimal ones may
 // use all 32 bits, read as two's complement. Any other text gives 0.
 std::int32_t TextToInteger(std::u16string_view text) noexcept;
+std::int32_t TextToInteger(std::string_view text) noexcept;
+std::int32_t TextToInteger(TUnits text) noexcept;
 
 // False only for "false" in any ASCII letter case; every other text, empty or not, gives true.
-bool TextToBoolean(std::u16string_view text) noexcept;
+bool TextToBoolean(TUnits text) noexcept;
+inline bool TextToBoolean(std::u16string_view text) noexcept {
+    return TextToBoolean(TUnits(text));
+}
 
 // Whether text equals lower when its ASCII capitals are lowered; lower holds no capital.
-inline bool EqualsIgnoringAsciiCase(std::u16string_view text, std::u16string_view lower) noexcept {
-    if (text.size() != lower.size())
+inline bool EqualsIgnoringAsciiCase(TUnits text, std::u16string_view lower) noexcept {
+    if (text.Size() != lower.size())
         return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char16_t unit = text[i];
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        char16_t unit = text.At(i);
         if (unit >= u'A' && unit <= u'Z')
             unit = static_cast<char16_t>(unit + (u'a' - u'A'));
         if (unit != lower[i])
             return false;
     }
     return true;
+}
+
+// Replaces the code units of a UTF-16 string by `units`, widened where they are 8-bit.
+template <class TString> void AssignUnits(TString& to, TUnits units) {
+    if (units.IsWide()) {
+        to.assign(units.Wide());
+        return;
+    }
+    // Unsigned, so that a byte above 0x7F widens to its own value.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(units.Narrow().data());
+    to.assign(bytes, bytes + units.Size());
 }

@@ -7,12 +7,13 @@
 // rather than copying them first.
 inline constexpr char16_t HexDigitChars[] = u"0123456789ABCDEF";
 
-// Writes the six code units of the escape of `unit` at `out`; answers where they end.
-constexpr char16_t* PutUnicodeEscape(char16_t unit, char16_t* out) noexcept {
-    *out++ = u'\\';
-    *out++ = u'u';
+// Writes the six code units of the escape of `unit` at `out`, as UTF-16 code units or as bytes;
+// answers where they end.
+template <class TOut> constexpr TOut* PutUnicodeEscape(char16_t unit, TOut* out) noexcept {
+    *out++ = TOut('\\');
+    *out++ = TOut('u');
     for (int shift = 12; shift >= 0; shift -= 4)
-        *out++ = HexDigitChars[(unit >> shift) & 0xF];
+        *out++ = static_cast<TOut>(HexDigitChars[(unit >> shift) & 0xF]);
     return out;
 }
 

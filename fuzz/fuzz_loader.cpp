@@ -3,6 +3,7 @@
 // accepted text gives a list whose document is a fixed point of writing and loading, and
 // the list can be enumerated, cleared, grown again and released whatever state it restores.
 // A document read whole in its written form gives what the reader's events would have given.
+// The bytes read as 8-bit units give what their units read as UTF-16 give.
 #include "DisplayLine.h"
 #include "EConversionError.h"
 #include "EInvalidCast.h"
@@ -37,8 +38,16 @@ bool IsConversionMessage(std::u16string_view message) {
         ConversionHeads, [message](std::u16string_view head) { return message.starts_with(head); });
 }
 
-bool IsOneLineAscii(std::u16string_view document) {
-    return std::ranges::all_of(document, [](char16_t c) { return c >= 0x20 && c <= 0x7F; });
+bool IsOneLineAscii(std::string_view document) {
+    return std::ranges::all_of(document, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte <= 0x7F;
+    });
+}
+
+// The document as UTF-16, to stand beside a refusal's message.
+std::u16string Widened(const std::string& document) {
+    return TUnits(std::string_view(document)).ToU16String();
 }
 
 // What the list display does with a list: a line for each person the enumerator visits.
@@ -79,33 +88,45 @@ void CheckAccepted(std::unique_ptr<TList> list, bool rootIsObject) {
 }
 
 // The list's document, or the message of the refusal.
-std::u16string Outcome(TPersonListHandler& handler, bool accepted) {
+template <class Loading> std::u16string Outcome(Loading load) {
     try {
-        return TJson::ObjectToJsonString(*handler.TakeList(accepted), DateOptions);
+        return Widened(TJson::ObjectToJsonString(*load(), DateOptions));
     } catch (const Exception& error) {
         return u"refused: " + error.Message();
     }
 }
 
-void CheckReadWhole(const std::u16string& text) {
-    const std::unique_ptr<TList> whole = TWrittenDocumentReader(text).Read();
+template <class TChar> void CheckReadWhole(std::basic_string_view<TChar> text) {
+    const std::unique_ptr<TList> whole = TWrittenDocumentReader<TChar>(text).Read();
     if (!whole)
         return;
     TPersonListHandler events;
     const bool eventsAccepted = ReadJson(text, events);
     Expect(eventsAccepted, "reading the written form whole changes what is accepted");
-    Expect(TJson::ObjectToJsonString(*whole, DateOptions) == Outcome(events, eventsAccepted),
+    Expect(Widened(TJson::ObjectToJsonString(*whole, DateOptions)) ==
+               Outcome([&] { return events.TakeList(eventsAccepted); }),
            "reading the written form whole changes the list or the refusal");
 }
 
+// The same units held one byte each and two bytes each: the same list or the same refusal.
+void CheckWidths(std::string_view bytes) {
+    CheckReadWhole(bytes);
+    const std::u16string units = TUnits(bytes).ToU16String();
+    Expect(Outcome([bytes] { return TJson::JsonToObject<TList>(bytes, DateOptions); }) ==
+               Outcome([&units] {
+                   return TJson::JsonToObject<TList>(std::u16string_view(units), DateOptions);
+               }),
+           "8-bit text and UTF-16 text load differently");
+}
+
 void Check(const std::u16string& text) {
-    CheckReadWhole(text);
+    CheckReadWhole(std::u16string_view(text));
     std::unique_ptr<TJSONValue> tree = TJSONObject::ParseJSONValue(text);
     const bool rootIsObject = tree && tree->Kind() == TJSONValue::TKind::Object;
     tree.reset();
     std::unique_ptr<TList> list;
     try {
-        list = TJson::JsonToObject<TList>(text, DateOptions);
+        list = TJson::JsonToObject<TList>(std::u16string_view(text), DateOptions);
     } catch (const EConversionError& error) {
         Expect(IsConversionMessage(error.Message()), "a conversion refusal of unknown wording");
         Expect((error.Message() == NotAnObject) == !rootIsObject,
@@ -124,5 +145,6 @@ void Check(const std::u16string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CheckBothReadings(data, size, Check);
+    CheckWidths(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -1,5 +1,6 @@
 // Any text through the JSON reader: an accepted text gives a tree, a refused one nothing, the
-// event reader agrees on which is which, and a tree written out again reads back the same.
+// event reader agrees on which is which, and a tree written out again reads back the same. The
+// bytes read as 8-bit units give what their units read as UTF-16 give.
 #include "FuzzInput.h"
 #include "JsonReader.h"
 #include "TJSONObject.h"
@@ -13,12 +14,12 @@ namespace {
 // Takes every event and keeps nothing: only the reader's answer counts.
 struct NullHandler {
     void StartObject() {}
-    void Key(std::u16string_view) {}
+    void Key(TUnits) {}
     void EndObject() {}
     void StartArray() {}
     void EndArray() {}
-    void String(std::u16string_view) {}
-    void Number(std::u16string_view) {}
+    void String(TUnits) {}
+    void Number(TUnits) {}
     void True() {}
     void False() {}
     void Null() {}
@@ -108,9 +109,24 @@ void Check(const std::u16string& text) {
     Expect(Canonical(*again) == written, "a tree written out reads back different");
 }
 
+// The same units held one byte each and two bytes each: the same answer and the same tree.
+void CheckWidths(std::string_view bytes) {
+    const std::u16string units = TUnits(bytes).ToU16String();
+    NullHandler handler;
+    const bool accepted = ReadJson(bytes, handler);
+    Expect(accepted == ReadJson(units, handler), "8-bit text and UTF-16 text read differently");
+    if (!accepted)
+        return;
+    std::unique_ptr<TJSONValue> narrow = TJSONObject::ParseJSONValue(bytes);
+    std::unique_ptr<TJSONValue> wide = TJSONObject::ParseJSONValue(units);
+    Expect(narrow && wide && Canonical(*narrow) == Canonical(*wide),
+           "8-bit text and UTF-16 text give different trees");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CheckBothReadings(data, size, Check);
+    CheckWidths(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

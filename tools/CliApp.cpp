@@ -96,17 +96,12 @@ void CreatePersons(TMemoryControls& controls, TPrincipaleModel& window, std::str
     });
 }
 
-// The document goes out a block at a time, as a file's lines do: it is pure ASCII, so each
-// code unit is its byte, and no second copy of tens of megabytes is made.
+// The document goes out a block at a time, as a file's lines do: it is pure ASCII, written as
+// its bytes, so it goes out as it stands.
 void WriteDocument(const TPrincipaleModel& window, const CliStreams& streams) {
-    const std::u16string document = TJson::ObjectToJsonString(*window.listePersonne(), DateOptions);
-    std::string bytes;
-    for (std::size_t at = 0; at < document.size(); at += Lines::OutputPiece) {
-        const std::u16string_view block =
-            std::u16string_view(document).substr(at, Lines::OutputPiece);
-        bytes.assign(block.begin(), block.end());
-        streams.WriteOutput(bytes);
-    }
+    const std::string document = TJson::ObjectToJsonString(*window.listePersonne(), DateOptions);
+    for (std::size_t at = 0; at < document.size(); at += Lines::OutputPiece)
+        streams.WriteOutput(std::string_view(document).substr(at, Lines::OutputPiece));
 }
 
 // One line per person, as the window's list shows them, a block at a time.

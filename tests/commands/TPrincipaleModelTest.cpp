@@ -4,12 +4,14 @@
 #include "EEncodingError.h"
 #include "EFCreateError.h"
 #include "support/Files.h"
+#include "support/NarrowText.h"
 #include "support/RoundTrip.h"
 #include "support/TMemoryWindow.h"
 #include "support/TTempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,59 @@ protected:
 };
 
 } // namespace
+
+// "Sérialiser en JSON" hands the document to the text area one byte a code unit, as written,
+// and loading reads the text area where it stands: the list comes back whole.
+TEST_F(TPrincipaleModelTest, TheDocumentGoesToTheTextAreaAsBytesAndComesBack) {
+    Create(u"Lef\u00E8vre", u"Zo\u00E9", 7);
+    Create(u"\u0152uvre", u"\U0001F600", 150);
+    const Display shown = Shown();
+    const std::u16string document = memory.Document();
+    window.btnSerialiserClick();
+    EXPECT_FALSE(memJSON.HasWideUnits());
+    EXPECT_EQ(memJSON.Joined().View().ToU16String(), document);
+    window.ChargerTexte();
+    EXPECT_EQ(Shown(), shown);
+    EXPECT_EQ(memory.Document(), document);
+}
+
+// Whatever width the text area holds its text in, loading gives the same list.
+TEST_F(TPrincipaleModelTest, LoadsTheTextAreaAtEitherWidth) {
+    struct Row {
+        const char* Description;
+        std::u16string text;
+        Display Shown;
+    };
+    const Row rows[] = {
+        {"ASCII",
+         u"{\"items\":[{\"nom\":\"Martin\",\"age\":7}],\"listHelper\":[1]}",
+         {u"Martin  (7)"}},
+        {"raw letters below U+0100",
+         u"{\"items\":[{\"nom\":\"Zo\u00E9 \u00FF\"}],\"listHelper\":[1]}",
+         {u"Zo\u00E9 \u00FF  (0)"}},
+        {"an escape above U+00FF",
+         u"{\"items\":[{\"nom\":\"\\u0152\"}],\"listHelper\":[1]}",
+         {u"\u0152  (0)"}},
+        {"a raw letter above U+00FF",
+         u"{\"items\":[{\"nom\":\"\u0152\"}],\"listHelper\":[1]}",
+         {u"\u0152  (0)"}},
+        {"two lines",
+         u"{\"items\":[{\"nom\":\"Zo\u00E9\"}],\r\n\"listHelper\":[1]}",
+         {u"Zo\u00E9  (0)"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Description);
+        memJSON.SetText(row.text);
+        window.ChargerTexte();
+        EXPECT_EQ(Shown(), row.Shown);
+        if (const std::optional<std::string> narrow = NarrowText(row.text)) {
+            window.btnEffacerClick();
+            memJSON.TakeNarrowText(*narrow);
+            window.ChargerTexte();
+            EXPECT_EQ(Shown(), row.Shown) << "held as 8-bit text";
+        }
+    }
+}
 
 TEST_F(TPrincipaleModelTest, StartsWithAnEmptyOwningList) {
     ASSERT_NE(window.listePersonne(), nullptr);

@@ -19,9 +19,9 @@ struct TNoTree {
     void EndObject() {}
     void StartArray() {}
     void EndArray() {}
-    void Key(std::u16string_view) {}
-    void String(std::u16string_view) {}
-    void Number(std::u16string_view) {}
+    void Key(TUnits) {}
+    void String(TUnits) {}
+    void Number(TUnits) {}
     void True() {}
     void False() {}
     void Null() {}
@@ -62,13 +62,28 @@ std::u16string TextOf(const std::filesystem::path& file) {
     return FromUtf8(ReadBytes(file));
 }
 
-bool Accepts(const std::u16string& text) {
+bool Accepts(TUnits text) {
     TNoTree handler;
     return ReadJson(text, handler);
 }
 
+bool Accepts(const std::u16string& text) {
+    return Accepts(TUnits(std::u16string_view(text)));
+}
+
 bool Accepts(const std::filesystem::path& file) {
     return Accepts(TextOf(file));
+}
+
+// The file's bytes as 8-bit code units, each byte the unit of the same value.
+bool AcceptsBytes(const std::filesystem::path& file) {
+    const std::string bytes = ReadBytes(file);
+    return Accepts(TUnits(std::string_view(bytes)));
+}
+
+bool IsAscii(const std::string& bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
 }
 
 bool IsAcceptedDifference(const std::string& name) {
@@ -106,6 +121,28 @@ TEST_F(JsonConformanceTest, AcceptsTheListedDifferences) {
         ASSERT_TRUE(std::filesystem::exists(file)) << row.File;
         EXPECT_TRUE(Accepts(file)) << row.File << ": " << row.Reason;
     }
+}
+
+// A file of ASCII bytes is the same text read as 8-bit units as read as UTF-8: every verdict,
+// accepted or refused, is the same at both widths.
+TEST_F(JsonConformanceTest, ReadsEveryAsciiFileTheSameAsEightBitText) {
+    int read = 0;
+    for (const auto& file : SuiteFiles()) {
+        if (!IsAscii(ReadBytes(file)))
+            continue;
+        EXPECT_EQ(AcceptsBytes(file), Accepts(file)) << file.filename();
+        ++read;
+    }
+    EXPECT_GT(read, 250);
+}
+
+// A valid text holds bytes above 0x7F inside its strings only, where they stand for themselves
+// whatever they are: read as 8-bit units, each valid file is accepted too.
+TEST_F(JsonConformanceTest, AcceptsEveryValidTextReadAsEightBitUnits) {
+    for (const auto& file : SuiteFiles())
+        if (file.filename().string().starts_with("y_")) {
+            EXPECT_TRUE(AcceptsBytes(file)) << file.filename();
+        }
 }
 
 // The suite leaves these texts to the reader: each must come out accepted or refused, without

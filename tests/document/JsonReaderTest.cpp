@@ -1,7 +1,10 @@
 #include "JsonReader.h"
 
+#include "support/NarrowText.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -16,9 +19,9 @@ public:
     void EndObject() { Write(u"}"); }
     void StartArray() { Write(u"["); }
     void EndArray() { Write(u"]"); }
-    void Key(std::u16string_view name) { Write(u"k:", name); }
-    void String(std::u16string_view value) { Write(u"s:", value); }
-    void Number(std::u16string_view written) { Write(u"n:", written); }
+    void Key(TUnits name) { Write(u"k:", name.ToU16String()); }
+    void String(TUnits value) { Write(u"s:", value.ToU16String()); }
+    void Number(TUnits written) { Write(u"n:", written.ToU16String()); }
     void True() { Write(u"true"); }
     void False() { Write(u"false"); }
     void Null() { Write(u"null"); }
@@ -42,15 +45,26 @@ struct TRefused {
     std::u16string text;
 };
 
+// The text as UTF-16, then as 8-bit text where its units allow it: both give the same events
+// and the same answer.
 void ExpectAccepted(const TAccepted& row) {
     TEventLog log;
     EXPECT_TRUE(ReadJson(row.text, log)) << row.Description;
     EXPECT_EQ(log.Text, row.Events) << row.Description;
+    if (const std::optional<std::string> narrow = NarrowText(row.text)) {
+        TEventLog narrowLog;
+        EXPECT_TRUE(ReadJson(*narrow, narrowLog)) << row.Description << ", 8-bit";
+        EXPECT_EQ(narrowLog.Text, row.Events) << row.Description << ", 8-bit";
+    }
 }
 
 void ExpectRefused(const TRefused& row) {
     TEventLog log;
     EXPECT_FALSE(ReadJson(row.text, log)) << row.Description;
+    if (const std::optional<std::string> narrow = NarrowText(row.text)) {
+        TEventLog narrowLog;
+        EXPECT_FALSE(ReadJson(*narrow, narrowLog)) << row.Description << ", 8-bit";
+    }
 }
 
 std::u16string Unit(char16_t c) {
@@ -188,6 +202,11 @@ TEST(JsonReaderTest, DecodesLongStringsWhateverTheirEscapes) {
                 TEventLog log;
                 ASSERT_TRUE(ReadJson(written, log));
                 EXPECT_TRUE(log.Text == u"[ " + decoded + u" ]");
+                if (const std::optional<std::string> narrow = NarrowText(written)) {
+                    TEventLog narrowLog;
+                    ASSERT_TRUE(ReadJson(*narrow, narrowLog));
+                    EXPECT_TRUE(narrowLog.Text == log.Text);
+                }
             }
         }
     }
@@ -276,20 +295,35 @@ TEST(JsonReaderTest, RefusesMalformedNumbersAndLiterals) {
         ExpectRefused(row);
 }
 
+// A view of the text's own width, inside the text: 8-bit strings are not widened.
+template <class TChar> struct TViewCheck : TEventLog {
+    std::basic_string_view<TChar> Source;
+    bool Inside = true;
+    void String(TUnits value) {
+        const bool sameWidth = value.IsWide() == std::is_same_v<TChar, char16_t>;
+        Inside = Inside && sameWidth;
+        if (!sameWidth)
+            return;
+        value.Visit([this](auto units) {
+            const void* first = units.data();
+            const void* last = units.data() + units.size();
+            Inside = Inside && first >= Source.data() && last <= Source.data() + Source.size();
+        });
+    }
+};
+
 TEST(JsonReaderTest, PassesPlainStringsAsViewsOfTheText) {
-    struct TViewCheck : TEventLog {
-        std::u16string_view Source;
-        bool Inside = true;
-        void String(std::u16string_view value) {
-            Inside = Inside && value.data() >= Source.data() &&
-                     value.data() + value.size() <= Source.data() + Source.size();
-        }
-    };
     const std::u16string text = u"[\"Martin\",\"Zo\u00E9\",\"\U0001F600\",\"\"]";
-    TViewCheck check;
+    TViewCheck<char16_t> check;
     check.Source = text;
     EXPECT_TRUE(ReadJson(text, check));
     EXPECT_TRUE(check.Inside);
+
+    const std::string narrow = "[\"Martin\",\"Zo\xE9\",\"\xFF\",\"\"]";
+    TViewCheck<char> narrowCheck;
+    narrowCheck.Source = narrow;
+    EXPECT_TRUE(ReadJson(narrow, narrowCheck));
+    EXPECT_TRUE(narrowCheck.Inside);
 }
 
 TEST(JsonReaderTest, ReadsAnyDepthWithoutRecursion) {
@@ -303,9 +337,9 @@ TEST(JsonReaderTest, ReadsAnyDepthWithoutRecursion) {
         void EndObject() { --Open; }
         void StartArray() { Deepest = std::max(Deepest, ++Open); }
         void EndArray() { --Open; }
-        void Key(std::u16string_view) {}
-        void String(std::u16string_view) {}
-        void Number(std::u16string_view) { ++Numbers; }
+        void Key(TUnits) {}
+        void String(TUnits) {}
+        void Number(TUnits) { ++Numbers; }
         void True() {}
         void False() {}
         void Null() {}

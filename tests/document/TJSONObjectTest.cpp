@@ -1,6 +1,9 @@
 #include "TJSONObject.h"
 
+#include "support/NarrowText.h"
+
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -57,11 +60,18 @@ TEST(TJSONObjectTest, BuildsTheTreeOfTheText) {
         {"scalar root", u" \"Martin\" ", u"\"Martin\""},
         {"empty containers", u"{\"a\":{},\"b\":[]}", u"{a:{},b:[]}"},
         {"escaped name", u"{\"a\\tb\":false}", u"{a\tb:false}"},
+        {"raw letters, and an escape above U+00FF", u"{\"Zo\u00E9\":\"L\u00E9a \\u20AC\"}",
+         u"{Zo\u00E9:\"L\u00E9a \u20AC\"}"},
     };
     for (const auto& row : rows) {
         const auto tree = TJSONObject::ParseJSONValue(row.text);
         ASSERT_NE(tree, nullptr) << row.Description;
         EXPECT_EQ(Show(*tree), row.Tree) << row.Description;
+        if (const std::optional<std::string> narrow = NarrowText(row.text)) {
+            const auto narrowTree = TJSONObject::ParseJSONValue(std::string_view(*narrow));
+            ASSERT_NE(narrowTree, nullptr) << row.Description << ", 8-bit";
+            EXPECT_EQ(Show(*narrowTree), row.Tree) << row.Description << ", 8-bit";
+        }
     }
 }
 

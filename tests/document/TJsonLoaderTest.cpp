@@ -6,6 +6,7 @@
 #include "TWrittenDocumentReader.h"
 #include "TextConversion.h"
 #include "Utf.h"
+#include "support/NarrowText.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ struct Outcome {
 // What load gives: it returns a list or throws.
 template <class Loading> Outcome OutcomeOf(Loading load) {
     try {
-        return {"", ToUtf8(TJson::ObjectToJsonString(*load(), DateOptions))};
+        return {"", TJson::ObjectToJsonString(*load(), DateOptions)};
     } catch (const EInvalidCast& e) {
         return {"EInvalidCast", ToUtf8(e.Message())};
     } catch (const EConversionError& e) {
@@ -34,9 +35,23 @@ template <class Loading> Outcome OutcomeOf(Loading load) {
     }
 }
 
-Outcome Load(const std::u16string& text) {
+Outcome LoadUnits(TUnits text) {
     return OutcomeOf(
-        [&text] { return TJson::JsonToObject<TObjectList<TPersonne>>(text, DateOptions); });
+        [text] { return TJson::JsonToObject<TObjectList<TPersonne>>(text, DateOptions); });
+}
+
+void ExpectSame(const Outcome& narrow, const Outcome& wide) {
+    EXPECT_EQ(narrow.Error, wide.Error) << "read as 8-bit text";
+    EXPECT_EQ(narrow.text, wide.text) << "read as 8-bit text";
+}
+
+// What the text gives read as UTF-16, which it must give read as 8-bit text too, whenever its
+// units allow that.
+Outcome Load(const std::u16string& text) {
+    const Outcome wide = LoadUnits(std::u16string_view(text));
+    if (const std::optional<std::string> narrow = NarrowText(text))
+        ExpectSame(LoadUnits(std::string_view(*narrow)), wide);
+    return wide;
 }
 
 Outcome Load(const std::string& text) {
@@ -116,11 +131,11 @@ TEST(TJsonLoaderTest, EveryWrittenDocumentComesBackUnchanged) {
 }
 
 TEST(TJsonLoaderTest, ListStateIsRestoredAsWritten) {
-    auto list = TJson::JsonToObject<TObjectList<TPersonne>>(
-        FromUtf8(Document(true, "5",
-                          Martin + "," + Durand + "," + Petit + "," + Roux + "," + Moreau +
-                              ",null,null,null")),
-        DateOptions);
+    const std::string document = Document(true, "5",
+                                          Martin + "," + Durand + "," + Petit + "," + Roux + "," +
+                                              Moreau + ",null,null,null");
+    auto list =
+        TJson::JsonToObject<TObjectList<TPersonne>>(std::string_view(document), DateOptions);
     EXPECT_TRUE(list->OwnsObjects());
     EXPECT_EQ(list->Count(), 5);
     EXPECT_EQ(list->Capacity(), 8);
@@ -173,6 +188,13 @@ TEST(TJsonLoaderTest, AcceptedTextsGiveTheirLists) {
         {"any number sets the flag", R"({"ownsObjects":0})", "", Document(true, "0", "")},
         {"later member replaces earlier", R"({"listHelper":[1],"listHelper":[" -$A"]})", "",
          Document(false, "-10", "")},
+        {"raw letters below U+0100 and an escape above",
+         R"({"items":[{"nom":"Zoé Lefèvre","prenom":"\u0152uvre \u00FF"}]})", "",
+         Document(false, "0", Person("Zo\\u00E9 Lef\\u00E8vre", "\\u0152uvre \\u00FF", "0"))},
+        {"a raw letter makes another name", R"({"ïtems":[5],"îtems":true})", "",
+         Document(false, "0", "")},
+        {"a raw letter after a backslash", R"({"items":[{"nom":"\é"}]})", "",
+         Document(false, "0", Person("\\\\u00E9", "", "0"))},
     });
 }
 
@@ -230,6 +252,11 @@ TEST(TJsonLoaderTest, RefusedTextsGiveTheirErrors) {
          NotAnObject},
         {"trailing text after a refusal", R"({"items":[5]} x)", conversion, NotAnObject},
         {"text cut after a deferred true", R"({"items":[true,null)", conversion, NotAnObject},
+        {"raw letters quoted as they are", R"({"items":"Zoé ÿ"})", conversion,
+         ConversionRefused("Zoé ÿ", "items")},
+        {"escapes quoted decoded", R"({"items":["\u00E9\u20AC"]})", conversion,
+         ElementRefused("é€")},
+        {"a raw letter outside a string", R"({"items":[]}é)", conversion, NotAnObject},
     });
 }
 
@@ -315,8 +342,13 @@ TEST(TJsonLoaderTest, IntegerTextRule) {
         {u"00x2A", 0},
         {u"99999999999999999999", 0},
     };
-    for (const IntegerRow& row : rows)
+    for (const IntegerRow& row : rows) {
         EXPECT_EQ(TextToInteger(row.text), row.Expected) << "text: \"" << ToUtf8(row.text) << '"';
+        if (const std::optional<std::string> narrow = NarrowText(row.text)) {
+            EXPECT_EQ(TextToInteger(std::string_view(*narrow)), row.Expected)
+                << "8-bit text: \"" << ToUtf8(row.text) << '"';
+        }
+    }
 }
 
 TEST(TJsonLoaderTest, BooleanTextRule) {
@@ -329,8 +361,13 @@ TEST(TJsonLoaderTest, BooleanTextRule) {
         {u"fAlSe", false}, {u"", true},       {u"0", true},      {u"1", true},
         {u"oui", true},    {u" false", true}, {u"false ", true}, {u"fals", true},
     };
-    for (const BooleanRow& row : rows)
+    for (const BooleanRow& row : rows) {
         EXPECT_EQ(TextToBoolean(row.text), row.Expected) << "text: \"" << ToUtf8(row.text) << '"';
+        if (const std::optional<std::string> narrow = NarrowText(row.text)) {
+            EXPECT_EQ(TextToBoolean(TUnits(std::string_view(*narrow))), row.Expected)
+                << "8-bit text: \"" << ToUtf8(row.text) << '"';
+        }
+    }
 }
 
 } // namespace
@@ -339,19 +376,22 @@ namespace {
 
 // What the loader gives through the reader's events alone, without reading the written form
 // whole.
-Outcome LoadThroughEvents(const std::u16string& text) {
-    return OutcomeOf([&text] {
+Outcome LoadThroughEvents(TUnits text) {
+    return OutcomeOf([text] {
         TPersonListHandler handler;
         const bool accepted = ReadJson(text, handler);
         return handler.TakeList(accepted);
     });
 }
 
+// At both widths where the units allow it (Load compares the widths of the whole load).
 void ExpectSameThroughEvents(const std::u16string& text) {
     const Outcome whole = Load(text);
-    const Outcome events = LoadThroughEvents(text);
+    const Outcome events = LoadThroughEvents(std::u16string_view(text));
     EXPECT_EQ(whole.Error, events.Error) << ToUtf8(text);
     EXPECT_EQ(whole.text, events.text) << ToUtf8(text);
+    if (const std::optional<std::string> narrow = NarrowText(text))
+        ExpectSame(LoadThroughEvents(std::string_view(*narrow)), events);
 }
 
 } // namespace
@@ -370,10 +410,15 @@ TEST(TJsonLoaderTest, WrittenDocumentsAreReadWhole) {
     };
     for (const std::string& document : documents) {
         SCOPED_TRACE(document);
+        const std::u16string wide = FromUtf8(document);
         std::unique_ptr<TObjectList<TPersonne>> list =
-            TWrittenDocumentReader(FromUtf8(document)).Read();
+            TWrittenDocumentReader<char16_t>(wide).Read();
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(ToUtf8(TJson::ObjectToJsonString(*list, DateOptions)), document);
+        EXPECT_EQ(TJson::ObjectToJsonString(*list, DateOptions), document);
+        std::unique_ptr<TObjectList<TPersonne>> narrow =
+            TWrittenDocumentReader<char>(document).Read();
+        ASSERT_NE(narrow, nullptr) << "read as 8-bit text";
+        EXPECT_EQ(TJson::ObjectToJsonString(*narrow, DateOptions), document);
     }
 }
 

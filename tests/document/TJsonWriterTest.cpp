@@ -24,7 +24,7 @@ const std::vector<Person> FivePersons = {{u"Martin", u"Paul", 42},
                                          {u"Moreau", u"", 0}};
 
 std::string Write(const TObjectList<TPersonne>& list) {
-    return ToUtf8(TJson::ObjectToJsonString(list, DateOptions));
+    return TJson::ObjectToJsonString(list, DateOptions);
 }
 
 // A list grown by Add alone, as the window grows its own.
@@ -214,8 +214,8 @@ TEST(TJsonWriterTest, DocumentsOfAnySizeAndShareOfEscapesAreExact) {
         for (std::int32_t slot = list.Count(); slot < list.Capacity(); ++slot)
             expected += ",null";
         expected += "]}";
-        const std::u16string text = TJson::ObjectToJsonString(list, DateOptions);
-        EXPECT_TRUE(ToUtf8(text) == expected);
+        const std::string text = TJson::ObjectToJsonString(list, DateOptions);
+        EXPECT_TRUE(text == expected);
         EXPECT_GE(text.capacity(), text.size() + text.size() / 8);
     }
 }

@@ -34,7 +34,7 @@ long ResidentMegabytes() {
     return MemoryKilobytes("self", "VmRSS") / 1024;
 }
 
-std::u16string DocumentOf(int persons) {
+std::string DocumentOf(int persons) {
     TObjectList<TPersonne> list(true);
     for (int i = 0; i < persons; ++i) {
         TPersonne* person = list.NewItem();
@@ -80,13 +80,14 @@ TEST(RegressionTest, LoadingAndReleasingLargeListsGivesTheMemoryBack) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer holds freed memory back on purpose";
 #endif
-    const std::u16string text = DocumentOf(300'000);
+    const std::string text = DocumentOf(300'000);
     long settled = 0;
     for (int round = 0; round < 8; ++round) {
-        auto list = TJson::JsonToObject<TObjectList<TPersonne>>(text, DateOptions);
-        std::u16string written = TJson::ObjectToJsonString(*list, DateOptions);
+        auto list =
+            TJson::JsonToObject<TObjectList<TPersonne>>(std::string_view(text), DateOptions);
+        std::string written = TJson::ObjectToJsonString(*list, DateOptions);
         ASSERT_EQ(written, text);
-        written = std::u16string();
+        written = std::string();
         list.reset();
         if (round == 1)
             settled = ResidentMegabytes();

@@ -6,9 +6,9 @@
 #include <memory>
 
 const char* RoundTripFault(const TObjectList<TPersonne>& list) {
-    const std::u16string document = TJson::ObjectToJsonString(list, DateOptions);
+    const std::string document = TJson::ObjectToJsonString(list, DateOptions);
     const std::unique_ptr<TObjectList<TPersonne>> again =
-        TJson::JsonToObject<TObjectList<TPersonne>>(document, DateOptions);
+        TJson::JsonToObject<TObjectList<TPersonne>>(std::string_view(document), DateOptions);
     if (again->OwnsObjects() != list.OwnsObjects())
         return "the flag changes on reloading";
     if (again->Count() != list.Count())

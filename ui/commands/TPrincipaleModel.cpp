@@ -45,8 +45,9 @@ void TPrincipaleModel::Button2Click() {
 
 void TPrincipaleModel::btnSerialiserClick() {
     FControls.memJSON.Clear();
-    // A document of tens of megabytes becomes the text area's line without a copy.
-    FControls.memJSON.TakeText(TJson::ObjectToJsonString(*FListePersonne, DateOptions));
+    // A document of tens of megabytes becomes the text area's line without a copy, one byte a
+    // code unit as it was written.
+    FControls.memJSON.TakeNarrowText(TJson::ObjectToJsonString(*FListePersonne, DateOptions));
     FControls.memJSON.SaveToFile(FFileName);
 }
 
@@ -58,12 +59,10 @@ void TPrincipaleModel::btnChargerClick() {
 }
 
 void TPrincipaleModel::ChargerTexte() {
-    // A document is one line, read where it stands rather than joined into a copy of tens of
-    // megabytes.
-    const Lines& text = FControls.memJSON;
-    std::u16string joined;
-    const std::u16string_view document = text.Count() == 1 ? text[0] : (joined = text.Text());
-    auto loaded = TJson::JsonToObject<TObjectList<TPersonne>>(document, DateOptions);
+    // A document is one line, read where it stands, at the width it is held in, rather than
+    // joined or widened into a copy of tens of megabytes.
+    const Lines::TJoined document = FControls.memJSON.Joined();
+    auto loaded = TJson::JsonToObject<TObjectList<TPersonne>>(document.View(), DateOptions);
     // The display may read the list lazily, so it moves to the new list before the previous
     // one is released.
     FListePersonne.swap(loaded);
