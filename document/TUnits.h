@@ -58,7 +58,13 @@ public:
         return text;
     }
     void AppendTo(std::u16string& text) const {
-        Visit([&text](auto units) { text.append(units.begin(), units.end()); });
+        if (FIsWide) {
+            text.append(Wide());
+            return;
+        }
+        // Bytes, not chars: a char above 0x7F is negative and would widen to U+FFxx.
+        const auto* bytes = static_cast<const unsigned char*>(FData);
+        text.append(bytes, bytes + FSize);
     }
 
 private:
