@@ -414,12 +414,11 @@ TEST(TTextEditorTest, TellsItsEditsAndKeepsTheLongestLine) {
         std::u16string Inserted;
     };
     std::vector<Told> told;
-    editor.SetListener(
-        {{},
-         [&told](Position from, std::u16string_view removed, std::u16string_view inserted) {
-             told.push_back({from, std::u16string(removed), std::u16string(inserted)});
-         },
-         {}});
+    editor.SetListener({{},
+                        [&told](Position from, TUnits removed, TUnits inserted) {
+                            told.push_back({from, removed.ToU16String(), inserted.ToU16String()});
+                        },
+                        {}});
     editor.Replace({1, 2}, {1, 6}, u"");
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].From, (Position{1, 2}));
@@ -550,6 +549,39 @@ TEST(TTextEditorTest, NarrowAndWideLinesMoveAlike) {
             wide.SelectWordAt({0, column});
             EXPECT_EQ(narrow.SelectedText(), wide.SelectedText()) << row.Name << " " << column;
         }
+    }
+}
+
+// A document replaced whole and then undone comes back unit for unit, whatever width the
+// replacement and the runs of typing and erasing had.
+TEST(TTextEditorTest, UndoGivesBackANarrowDocumentExactly) {
+    struct Row {
+        const char* Name;
+        std::vector<Step> Steps;
+    };
+    const std::string document = "{\"fNom\":\"M\xFCller\",\"fPrenom\":\"Zo\xEB\",\"fAge\":7}";
+    const Row rows[] = {
+        {"Replaced by wide text", {SelectAll, Paste(u"\u0100\u4E00")}},
+        {"Replaced by narrow text", {SelectAll, Paste(u"\u00E9t\u00E9")}},
+        {"Emptied", {SelectAll, Backspace}},
+        {"Typing narrow then wide", {Type(u"\u00E9"), Type(u"\u0101"), Type(u"\u00FF")}},
+        {"Erasing past a wide unit typed", {Type(u"\u0101"), Backspace, Backspace, Backspace}},
+        {"Erasing forward", {TextStart, Delete, Delete, Delete}},
+    };
+    const std::u16string original = TUnits(std::string_view(document)).ToU16String();
+    for (const Row& row : rows) {
+        TTextEditor editor;
+        editor.lines().TakeNarrowText(document);
+        editor.MoveEnd(false, true);
+        for (const Step& step : row.Steps)
+            step(editor);
+        const std::u16string edited = editor.lines().Text();
+        while (editor.CanUndo())
+            editor.Undo();
+        EXPECT_EQ(editor.lines().Text(), original) << row.Name;
+        while (editor.CanRedo())
+            editor.Redo();
+        EXPECT_EQ(editor.lines().Text(), edited) << row.Name;
     }
 }
 
