@@ -1,6 +1,8 @@
 // The text area against Qt's QPlainTextEdit, offscreen, on one line of text: setting it,
 // jumping from one end of the line to the other, and typing at its end (the first key after
 // the line was set, and keys typed one after another), each step painted.
+// The document's line is also set as the writer's text of one byte a unit, held so, for the
+// first key typed at its start and the first character above U+00FF typed into it.
 // The line is the document of a million persons (67.5 MB), or its first 1 or 10 MB; Qt's
 // widget, which lays out a whole line at once, only runs at 1 MB. The same lengths of a line
 // of mixed scripts (Latin with combining marks, CJK, emoji, Arabic, Hebrew) are the contender
@@ -61,6 +63,15 @@ std::u16string WriterLike(std::u16string_view text) {
     return fresh;
 }
 
+// The same text held one byte a unit, as the writer makes its document: every unit of it is
+// below U+0100.
+std::string NarrowWriterLike(std::u16string_view text) {
+    auto fresh = LargeString<std::string>(text.size());
+    std::transform(text.begin(), text.end(), fresh.begin(),
+                   [](char16_t unit) { return static_cast<char>(unit); });
+    return fresh;
+}
+
 // The two widgets behind one interface: set the line, jump along it, type at its end.
 class TTextAreaUnder {
 public:
@@ -73,6 +84,8 @@ public:
     // As "Sérialiser en JSON" does: the writer's fresh text, with its spare room, is taken
     // by the text area's lines without a copy.
     void Set(std::u16string_view text) { FArea.lines().TakeText(WriterLike(text)); }
+    void TakeNarrow(std::string text) { FArea.lines().TakeNarrowText(std::move(text)); }
+    QString LineStart(std::size_t length) const { return ToQString(FArea.lines(), 0, 0, length); }
     QScrollBar& Across() { return *FArea.horizontalScrollBar(); }
     void ToEnd(std::size_t column) { FArea.SetSelection({0, column}, {0, column}); }
     void ToStart() { FArea.SetSelection({}, {}); }
@@ -141,12 +154,16 @@ template <class TUnder> void Scroll(benchmark::State& state, Input input) {
 }
 
 // A key typed as a user types it, pressed and released, then the widget painted.
-void TypeX(QWidget& widget) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+void Type(QWidget& widget, Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(&widget, &press);
     QApplication::sendEvent(&widget, &release);
     PaintNow(widget);
+}
+
+void TypeX(QWidget& widget) {
+    Type(widget, Qt::Key_X, QStringLiteral("x"));
 }
 
 // A key typed at the end of a line just set, the caret already there: the first key after a
@@ -180,6 +197,32 @@ template <class TUnder> void KeyAtStart(benchmark::State& state, Input input) {
     CountText(state, input);
 }
 
+// A key typed at the start of the document's line just set as the writer's text of one byte
+// a unit: `text` is "x", or a character above U+00FF, the first that the line cannot hold
+// in one byte.
+void KeyAtNarrowStart(benchmark::State& state, Input input, Qt::Key key, const QString& text) {
+    TTextAreaUnder under;
+    for (auto _ : state) {
+        state.PauseTiming();
+        under.TakeNarrow(NarrowWriterLike(Line(input)));
+        under.ToStart();
+        PaintNow(under.Widget());
+        state.ResumeTiming();
+        Type(under.Widget(), key, text);
+    }
+    if (under.LineStart(1) != text)
+        state.SkipWithError("the key did not reach the line");
+    CountText(state, input);
+}
+
+void NarrowKeyAtStart(benchmark::State& state, Input input) {
+    KeyAtNarrowStart(state, input, Qt::Key_X, QStringLiteral("x"));
+}
+
+void WideKeyAtNarrowStart(benchmark::State& state, Input input) {
+    KeyAtNarrowStart(state, input, Qt::Key_A, QString(QChar(0x0101)));
+}
+
 // Keys typed one after another at the end of the line, as a user goes on typing.
 template <class TUnder> void KeyAgain(benchmark::State& state, Input input) {
     TUnder under;
@@ -209,6 +252,10 @@ void RegisterAll() {
             Register("textarea-key-start" + contender, input, KeyAtStart<TTextAreaUnder>);
             Register("textarea-key-again" + contender, input, KeyAgain<TTextAreaUnder>);
         }
+    }
+    for (std::size_t megabytes : {1, 10, 67}) {
+        Register("textarea-key-start-narrow/demo", {megabytes}, NarrowKeyAtStart);
+        Register("textarea-key-wide-narrow/demo", {megabytes}, WideKeyAtNarrowStart);
     }
     // At 10 MB Qt's widget takes some 7 s of processor time to set the line, and then shows
     // no horizontal scroll range at all: 1 MB is as far as it goes.

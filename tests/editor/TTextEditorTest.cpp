@@ -414,12 +414,11 @@ TEST(TTextEditorTest, TellsItsEditsAndKeepsTheLongestLine) {
         std::u16string Inserted;
     };
     std::vector<Told> told;
-    editor.SetListener(
-        {{},
-         [&told](Position from, std::u16string_view removed, std::u16string_view inserted) {
-             told.push_back({from, std::u16string(removed), std::u16string(inserted)});
-         },
-         {}});
+    editor.SetListener({{},
+                        [&told](Position from, TUnits removed, TUnits inserted) {
+                            told.push_back({from, removed.ToU16String(), inserted.ToU16String()});
+                        },
+                        {}});
     editor.Replace({1, 2}, {1, 6}, u"");
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].From, (Position{1, 2}));
@@ -443,7 +442,7 @@ TEST(TTextEditorTest, RandomSessionsKeepCharactersWholeAndUndoCompletely) {
         return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
     };
     const auto insideCharacter = [&boundaries](const TTextEditor& editor, Position p) {
-        const auto line = editor.Navigation().LineText(p.Line);
+        const std::u16string line = editor.lines().Line(p.Line);
         return p.Column > 0 && p.Column < line.size() &&
                boundaries.Next(line, boundaries.Previous(line, p.Column)) != p.Column;
     };
@@ -492,5 +491,144 @@ TEST(TTextEditorTest, RandomSessionsKeepCharactersWholeAndUndoCompletely) {
         while (editor.CanRedo())
             editor.Redo();
         EXPECT_EQ(editor.lines().Text(), last) << session;
+    }
+}
+
+namespace {
+
+// Every place a move can start from on the first line, and where each move goes from there.
+std::vector<std::u16string> MovesOnFirstLine(const TTextEditor& editor, std::size_t from,
+                                             std::size_t to, std::size_t shift) {
+    const TTextNavigation& nav = editor.Navigation();
+    const auto shown = [shift](Position p) {
+        return std::to_string(p.Line) + ":" + std::to_string(p.Column - shift);
+    };
+    std::vector<std::u16string> moves;
+    for (std::size_t column = from; column <= to; ++column) {
+        const Position p{0, column + shift};
+        const TTextNavigation::Run word = nav.WordAt(p);
+        const std::string row = shown(nav.Clamped(p)) + " " + shown(nav.NextChar(p)) + " " +
+                                shown(nav.PreviousChar(p)) + " " + shown(nav.NextWord(p)) + " " +
+                                shown(nav.PreviousWord(p)) + " " + shown({0, word.Start}) + "-" +
+                                shown({0, word.End});
+        moves.push_back(TUnits(std::string_view(row)).ToU16String());
+    }
+    return moves;
+}
+
+} // namespace
+
+// The same text held one byte a unit or two: moves, selections and edits give the same places
+// and the same text. The wide copy has a unit above U+00FF on the next line.
+TEST(TTextEditorTest, NarrowAndWideLinesMoveAlike) {
+    struct Row {
+        const char* Name;
+        std::string Latin1;
+    };
+    const Row rows[] = {
+        {"ASCII words and punctuation", "{\"fNom\":\"Dupont\", \"fAge\":42}, x_y  z"},
+        {"Letters above 0x7F", "l'\xE9t\xE9 d\xE9j\xE0 vu, Stra\xDF"
+                               "e \xFF\xFF."},
+        {"No-break spaces and control units", "a\xA0\xA0"
+                                              "b\t\tc\x85"
+                                              "d \xBF? \xD7"},
+    };
+    for (const Row& row : rows) {
+        const std::u16string text = TUnits(std::string_view(row.Latin1)).ToU16String();
+        TTextEditor narrow;
+        narrow.lines().TakeNarrowText(row.Latin1 + "\r\nzz");
+        TTextEditor wide;
+        wide.lines().SetText(text + u"\r\n\u0100z");
+        EXPECT_FALSE(narrow.lines().HasWideUnits()) << row.Name;
+        EXPECT_EQ(narrow.lines().Line(0), text) << row.Name;
+        EXPECT_EQ(MovesOnFirstLine(narrow, 0, text.size(), 0),
+                  MovesOnFirstLine(wide, 0, text.size(), 0))
+            << row.Name;
+        for (std::size_t column = 0; column < text.size(); ++column) {
+            narrow.SelectWordAt({0, column});
+            wide.SelectWordAt({0, column});
+            EXPECT_EQ(narrow.SelectedText(), wide.SelectedText()) << row.Name << " " << column;
+        }
+    }
+}
+
+// A document replaced whole and then undone comes back unit for unit, whatever width the
+// replacement and the runs of typing and erasing had.
+TEST(TTextEditorTest, UndoGivesBackANarrowDocumentExactly) {
+    struct Row {
+        const char* Name;
+        std::vector<Step> Steps;
+    };
+    const std::string document = "{\"fNom\":\"M\xFCller\",\"fPrenom\":\"Zo\xEB\",\"fAge\":7}";
+    const Row rows[] = {
+        {"Replaced by wide text", {SelectAll, Paste(u"\u0100\u4E00")}},
+        {"Replaced by narrow text", {SelectAll, Paste(u"\u00E9t\u00E9")}},
+        {"Emptied", {SelectAll, Backspace}},
+        {"Typing narrow then wide", {Type(u"\u00E9"), Type(u"\u0101"), Type(u"\u00FF")}},
+        {"Erasing past a wide unit typed", {Type(u"\u0101"), Backspace, Backspace, Backspace}},
+        {"Erasing forward", {TextStart, Delete, Delete, Delete}},
+    };
+    const std::u16string original = TUnits(std::string_view(document)).ToU16String();
+    for (const Row& row : rows) {
+        TTextEditor editor;
+        editor.lines().TakeNarrowText(document);
+        editor.MoveEnd(false, true);
+        for (const Step& step : row.Steps)
+            step(editor);
+        const std::u16string edited = editor.lines().Text();
+        while (editor.CanUndo())
+            editor.Undo();
+        EXPECT_EQ(editor.lines().Text(), original) << row.Name;
+        while (editor.CanRedo())
+            editor.Redo();
+        EXPECT_EQ(editor.lines().Text(), edited) << row.Name;
+    }
+}
+
+// On a line too long to read whole, a move reads a window around its column: the places it
+// finds are those that the same text gives on a short line, read whole, even for moves that
+// reach far (long runs of white space and punctuation, pairs and marks across the reach).
+TEST(TTextEditorTest, MovesOnALongLineMatchTheSameTextShort) {
+    const std::size_t reach = TTextBoundaries::WordReach;
+    const auto repeat = [](std::u16string_view piece, std::size_t count) {
+        std::u16string text;
+        for (std::size_t i = 0; i < count; ++i)
+            text += piece;
+        return text;
+    };
+    struct Row {
+        const char* Name;
+        std::u16string Unit; // repeated to make the text
+        TTextBoundaries Boundaries;
+    };
+    const Row rows[] = {
+        {"Runs of punctuation and spaces longer than the reach",
+         repeat(u",", 3 * reach) + repeat(u" ", 3 * reach) + repeat(u"w", reach + 7) + u" ",
+         TTextBoundaries::CodePoints()},
+        {"Spaces just short of the reach between long runs of punctuation",
+         repeat(u";", 3 * reach) + repeat(u" ", reach - 1), TTextBoundaries::CodePoints()},
+        {"Pairs and spaces", repeat(u"\U0001F600", reach + 3) + repeat(u" ", 2 * reach + 1) + u".",
+         TTextBoundaries::CodePoints()},
+        {"Marks and punctuation",
+         repeat(u"e\u0301", reach) + repeat(u"-", 2 * reach + 5) + repeat(u"\t", reach),
+         WithMarks()},
+    };
+    const std::size_t shortLength = TTextNavigation::WholeLine - 100;
+    const std::size_t filler = 2 * TTextNavigation::WholeLine + 3;
+    for (const Row& row : rows) {
+        const std::u16string text = repeat(row.Unit, shortLength / row.Unit.size() + 1);
+        const std::u16string shortLine = text.substr(0, shortLength);
+        const std::u16string longLine =
+            std::u16string(filler, u'z') + shortLine + std::u16string(filler, u'z');
+        TTextEditor shortEditor(row.Boundaries);
+        shortEditor.lines().SetText(shortLine);
+        TTextEditor longEditor(row.Boundaries);
+        longEditor.lines().SetText(longLine);
+        // Far enough from the short line's ends that no move meets them.
+        const std::size_t from = TTextNavigation::Reach;
+        const std::size_t to = shortLength - TTextNavigation::Reach;
+        EXPECT_EQ(MovesOnFirstLine(shortEditor, from, to, 0),
+                  MovesOnFirstLine(longEditor, from, to, filler))
+            << row.Name;
     }
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 
 namespace {
 
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 // Each crossing keeps every code unit, including those Qt's UTF-16 import would touch.
 TEST(QtTextTest, BothWaysKeepEveryCodeUnit) {
@@ -35,6 +37,47 @@ TEST(QtTextTest, TakesAViewOfPartOfAString) {
     const QString text = QStringLiteral("\uFEFFabc");
     EXPECT_EQ(ToU16String(QStringView(text).sliced(0, 2)), u"\uFEFFa");
     EXPECT_EQ(ToU16String(QStringView(text).sliced(2)), u"bc");
+}
+
+// Units held one byte each cross as Latin-1: every byte is the unit of its own value, those
+// above 0x7F included; units held two bytes each cross as they are.
+TEST(QtTextTest, UnitsOfEitherWidthKeepTheirValues) {
+    const struct {
+        const char* name;
+        TUnits units;
+        std::u16string expected;
+    } cases[] = {
+        {"narrow, empty", TUnits(std::string_view()), u""},
+        {"narrow ASCII", TUnits("fNom"sv), u"fNom"},
+        {"narrow bytes above 0x7F", TUnits("\x80\xE9\xFF\xA0"sv), u"\u0080\u00E9\u00FF\u00A0"},
+        {"narrow NULs", TUnits("a\0b"sv), u"a\0b"s},
+        {"wide, a leading U+FEFF", TUnits(u"\uFEFF\u0100x"sv), u"\uFEFF\u0100x"},
+        {"wide, unpaired surrogates", TUnits(u"\xDE00x\xD83D"sv), u"\xDE00x\xD83D"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ToU16String(ToQString(c.units)), c.expected) << c.name;
+}
+
+// Only the columns asked for cross, cut at the line's end.
+TEST(QtTextTest, TakesPartOfALine) {
+    Lines lines;
+    lines.TakeNarrowText("ab\xE9"
+                         "cd\r\nxy");
+    const struct {
+        const char* name;
+        std::size_t line;
+        std::size_t from;
+        std::size_t to;
+        std::u16string expected;
+    } cases[] = {
+        {"a whole line", 0, 0, TUnits::Npos, u"ab\u00E9cd"},
+        {"a middle part", 0, 1, 4, u"b\u00E9c"},
+        {"cut at the line's end", 1, 1, 99, u"y"},
+        {"from past the end", 1, 5, 9, u""},
+        {"a line that is not there", 2, 0, 9, u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ToU16String(ToQString(lines, c.line, c.from, c.to)), c.expected) << c.name;
 }
 
 } // namespace

@@ -122,6 +122,8 @@ private slots:
     void tabs_reachTheNextStop();
     void tabs_caretSelectionAndClicksAgree();
     void tabs_sameStopsWhereverTheLineIsScrolled();
+    void narrowAndWideLines_moveSelectAndPaintAlike_data();
+    void narrowAndWideLines_moveSelectAndPaintAlike();
 
 private:
     void setText(const QString& text, Position caret = {});
@@ -505,8 +507,8 @@ void TTextAreaTest::typedText_isInTheLines() {
     setText("");
     Keys("ab<Return>cd").simulate(FArea.get());
     QCOMPARE(FArea->lines().Count(), std::size_t{2});
-    QVERIFY(FArea->lines()[0] == u"ab");
-    QVERIFY(FArea->lines()[1] == u"cd");
+    QVERIFY(FArea->lines().Line(0) == u"ab");
+    QVERIFY(FArea->lines().Line(1) == u"cd");
 }
 
 void TTextAreaTest::contextMenu_frenchActions_enabledAsUsual_data() {
@@ -621,7 +623,7 @@ void TTextAreaTest::longLine_typingAtEnd_staysInView() {
 
     QCOMPARE(FArea->Caret(), (Position{0, 10'000'003}));
     QVERIFY(FArea->VisibleText(0).endsWith("xEND"));
-    QCOMPARE(FArea->lines()[0].size(), std::size_t{10'000'003});
+    QCOMPARE(FArea->lines().LineLength(0), std::size_t{10'000'003});
     const QImage image = FArea->viewport()->grab().toImage();
     QVERIFY(HasInk(image, FArea->CharacterRect({0, 10'000'000})));
 }
@@ -1112,6 +1114,60 @@ void TTextAreaTest::tabs_sameStopsWhereverTheLineIsScrolled() {
     bar->setValue(40'001);
     QVERIFY(std::abs(left(40'004) - left(40'001) - nearStartFromB) <= 1);
     QVERIFY(std::abs(left(40'008) - left(40'004) - nearStart) <= 1);
+}
+
+void TTextAreaTest::narrowAndWideLines_moveSelectAndPaintAlike_data() {
+    QTest::addColumn<QByteArray>("latin1");
+
+    QTest::newRow("ASCII") << QByteArray("{\"fNom\":\"Dupont\", \"fAge\":42}");
+    QTest::newRow("letters above 0x7F") << QByteArray("l'\xE9t\xE9 d\xE9j\xE0 vu, Stra\xDF"
+                                                      "e \xFF.");
+    QTest::newRow("tabs, no-break spaces, a control unit") << QByteArray("a\tb\xA0\xA0"
+                                                                         "c\t\xE9\x85"
+                                                                         "d");
+}
+
+// What the area shows and does with a line does not depend on how the line is held: one byte a
+// unit, or two (the wide copy has a unit above U+00FF on the next line).
+void TTextAreaTest::narrowAndWideLines_moveSelectAndPaintAlike() {
+    QFETCH(QByteArray, latin1);
+    const std::string narrowText = latin1.toStdString();
+    const std::u16string wideText = TUnits(std::string_view(narrowText)).ToU16String();
+    FArea->clearFocus();
+    const auto observe = [this, &wideText] {
+        QStringList seen;
+        const auto place = [](Position p) {
+            return QString("%1:%2").arg(p.Line).arg(p.Column);
+        };
+        for (std::size_t column = 0; column <= wideText.size(); ++column) {
+            const QRect rect = FArea->CharacterRect({0, column});
+            seen << QString("%1,%2").arg(rect.left()).arg(rect.width());
+        }
+        FArea->SetSelection({}, {});
+        for (const char* keys : {"<^Right>", "<^Right>", "<+^Right>", "<+Right>", "<End>",
+                                 "<^Left>", "<+^Left>", "<Left>", "<Right>"}) {
+            Keys(keys).simulate(FArea.get());
+            seen << place(FArea->Editor().Anchor()) + "-" + place(FArea->Caret());
+        }
+        for (std::size_t column = 0; column < wideText.size(); ++column) {
+            QTest::mouseDClick(FArea->viewport(), Qt::LeftButton, {}, PointOf({0, column}));
+            seen << FArea->SelectedText();
+        }
+        FArea->SetSelection({0, 2}, {0, wideText.size() - 1});
+        FArea->clearFocus();
+        const QRect firstLine = FArea->CharacterRect({0, 0});
+        const QImage shot = Shot(FArea->viewport());
+        return std::pair(seen, shot.copy(0, firstLine.top(), shot.width(), firstLine.height()));
+    };
+    FArea->lines().TakeNarrowText(narrowText + "\r\nzz");
+    QVERIFY(!FArea->lines().HasWideUnits());
+    const auto narrow = observe();
+    FArea->lines().SetText(wideText + u"\r\n\u0100z");
+    QVERIFY(FArea->lines().HasWideUnits());
+    const auto wide = observe();
+
+    QCOMPARE(narrow.first, wide.first);
+    QCOMPARE(narrow.second, wide.second);
 }
 
 QTEST_MAIN(TTextAreaTest)

@@ -108,13 +108,13 @@ void TTextEditor::Replace(Position from, Position to, std::u16string_view text, 
     TTextHistory::Edit edit;
     edit.kind = kind;
     edit.From = from;
-    edit.Removed = FLines.TextBetween(from, to);
-    edit.Inserted = WithoutNuls(text);
+    edit.Removed = FLines.CompactBetween(from, to);
+    edit.Inserted = TCompactText(TUnits(WithoutNuls(text)));
     edit.CaretBefore = FCaret;
     edit.AnchorBefore = FAnchor;
-    if (edit.Removed.empty() && edit.Inserted.empty())
+    if (edit.Removed.IsEmpty() && edit.Inserted.IsEmpty())
         return;
-    edit.InsertedEnd = ApplyEdit(from, to, edit.Removed, edit.Inserted);
+    edit.InsertedEnd = ApplyEdit(from, to, edit.Removed.View(), edit.Inserted.View());
     SetCaret(edit.InsertedEnd, edit.InsertedEnd);
     FHistory.Record(std::move(edit));
 }
@@ -123,7 +123,8 @@ void TTextEditor::Undo() {
     if (!FHistory.CanUndo())
         return;
     TTextHistory::Edit& edit = FHistory.Undo();
-    edit.RemovedEnd = ApplyEdit(edit.From, edit.InsertedEnd, edit.Inserted, edit.Removed);
+    edit.RemovedEnd =
+        ApplyEdit(edit.From, edit.InsertedEnd, edit.Inserted.View(), edit.Removed.View());
     SetCaret(edit.CaretBefore, edit.AnchorBefore);
 }
 
@@ -131,12 +132,12 @@ void TTextEditor::Redo() {
     if (!FHistory.CanRedo())
         return;
     TTextHistory::Edit& edit = FHistory.Redo();
-    edit.InsertedEnd = ApplyEdit(edit.From, edit.RemovedEnd, edit.Removed, edit.Inserted);
+    edit.InsertedEnd =
+        ApplyEdit(edit.From, edit.RemovedEnd, edit.Removed.View(), edit.Inserted.View());
     SetCaret(edit.InsertedEnd, edit.InsertedEnd);
 }
 
-Position TTextEditor::ApplyEdit(Position from, Position to, const std::u16string& removed,
-                                const std::u16string& inserted) {
+Position TTextEditor::ApplyEdit(Position from, Position to, TUnits removed, TUnits inserted) {
     FEditing = true;
     struct Reset {
         bool& flag;
@@ -157,14 +158,14 @@ Position TTextEditor::ApplyEdit(Position from, Position to, const std::u16string
 // over the lines it produced; one that may shorten the longest line measures them all.
 bool TTextEditor::HoldsLongestLine(std::size_t first, std::size_t last) const noexcept {
     for (std::size_t line = first; line <= last && line < FLines.Count(); ++line)
-        if (FLines[line].size() == FLongestLine)
+        if (FLines.LineLength(line) == FLongestLine)
             return true;
     return false;
 }
 
 void TTextEditor::GrowLongestLine(std::size_t first, std::size_t last) noexcept {
     for (std::size_t line = first; line <= last && line < FLines.Count(); ++line)
-        FLongestLine = std::max(FLongestLine, FLines[line].size());
+        FLongestLine = std::max(FLongestLine, FLines.LineLength(line));
 }
 
 void TTextEditor::MeasureLongestLine() noexcept {

@@ -26,9 +26,7 @@ public:
     // `inserted`. `CaretMoved`: the caret or the selection changed.
     struct Listener {
         std::function<void()> Reset;
-        std::function<void(Position from, std::u16string_view removed,
-                           std::u16string_view inserted)>
-            Edited;
+        std::function<void(Position from, TUnits removed, TUnits inserted)> Edited;
         std::function<void()> CaretMoved;
     };
 
@@ -89,8 +87,7 @@ public:
 
 private:
     void LinesChanged();
-    Position ApplyEdit(Position from, Position to, const std::u16string& removed,
-                       const std::u16string& inserted);
+    Position ApplyEdit(Position from, Position to, TUnits removed, TUnits inserted);
     bool HoldsLongestLine(std::size_t first, std::size_t last) const noexcept;
     void GrowLongestLine(std::size_t first, std::size_t last) noexcept;
     void MeasureLongestLine() noexcept;

@@ -1,6 +1,27 @@
 #include "TTextHistory.h"
 
+#include <string>
 #include <utility>
+
+namespace {
+
+// The two runs one after the other, as narrow as they allow. A run of typing or erasing is
+// joined again at each key: it is only as long as what one person types or erases in a row.
+TCompactText Joined(TUnits first, TUnits second) {
+    if (first.IsWide() || second.IsWide()) {
+        std::u16string joined;
+        joined.reserve(first.Size() + second.Size());
+        first.AppendTo(joined);
+        second.AppendTo(joined);
+        return TCompactText(TUnits(joined));
+    }
+    std::string joined;
+    joined.reserve(first.Size() + second.Size());
+    joined.append(first.Narrow()).append(second.Narrow());
+    return TCompactText(TUnits(joined));
+}
+
+} // namespace
 
 void TTextHistory::Record(Edit edit) {
     FRedo.clear();
@@ -34,16 +55,16 @@ bool TTextHistory::Merge(Edit& last, const Edit& edit) {
     if (last.kind != edit.kind || edit.CaretBefore != last.InsertedEnd)
         return false;
     if (edit.kind == Kind::Typing) {
-        if (!edit.Removed.empty())
+        if (!edit.Removed.IsEmpty())
             return false;
-        last.Inserted += edit.Inserted;
+        last.Inserted = Joined(last.Inserted.View(), edit.Inserted.View());
         last.InsertedEnd = edit.InsertedEnd;
         return true;
     }
     if (edit.From == last.From) { // Delete after Delete: the text after grows the step
-        last.Removed += edit.Removed;
+        last.Removed = Joined(last.Removed.View(), edit.Removed.View());
     } else { // Backspace after Backspace: the text before does
-        last.Removed.insert(0, edit.Removed);
+        last.Removed = Joined(edit.Removed.View(), last.Removed.View());
         last.From = last.InsertedEnd = edit.From;
     }
     return true;

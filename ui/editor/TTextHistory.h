@@ -2,7 +2,6 @@
 
 #include "Lines.h"
 
-#include <string>
 #include <vector>
 
 // The editor's undo and redo steps. Runs of typing and runs of erasing become one step
@@ -19,8 +18,9 @@ public:
         Lines::Position From;
         Lines::Position InsertedEnd;
         Lines::Position RemovedEnd;
-        std::u16string Removed;
-        std::u16string Inserted;
+        // Held compactly: a whole document replaced costs its own size here, no more.
+        TCompactText Removed;
+        TCompactText Inserted;
         Lines::Position CaretBefore;
         Lines::Position AnchorBefore;
     };

@@ -8,10 +8,13 @@ std::size_t TTextNavigation::LineCount() const noexcept {
     return std::max<std::size_t>(1, FLines.Count());
 }
 
-std::u16string_view TTextNavigation::LineText(std::size_t line) const noexcept {
-    if (line >= FLines.Count())
-        return {};
-    return FLines[line];
+TTextNavigation::Window TTextNavigation::WindowAt(std::size_t line, std::size_t column) const {
+    const std::size_t length = LineLength(line);
+    if (length <= WholeLine)
+        return {FLines.Line(line), 0};
+    column = std::min(column, length);
+    const std::size_t start = column - std::min(column, Reach);
+    return {FLines.LinePart(line, start, column + std::min(Reach, length - column)), start};
 }
 
 std::size_t TTextNavigation::CharacterStart(std::u16string_view text, std::size_t column) const {
@@ -22,8 +25,9 @@ std::size_t TTextNavigation::CharacterStart(std::u16string_view text, std::size_
 
 Position TTextNavigation::Clamped(Position p) const {
     const std::size_t line = std::min(p.Line, LineCount() - 1);
-    const auto text = LineText(line);
-    return {line, CharacterStart(text, std::min(p.Column, text.size()))};
+    const std::size_t column = std::min(p.Column, LineLength(line));
+    const Window window = WindowAt(line, column);
+    return {line, window.Start + CharacterStart(window.Text, column - window.Start)};
 }
 
 Position TTextNavigation::EndOfText() const noexcept {
@@ -32,18 +36,22 @@ Position TTextNavigation::EndOfText() const noexcept {
 }
 
 Position TTextNavigation::NextChar(Position p) const {
-    const auto text = LineText(p.Line);
-    if (p.Column < text.size())
-        return {p.Line, std::min(text.size(), FBoundaries.Next(text, p.Column))};
+    if (p.Column < LineLength(p.Line)) {
+        const Window window = WindowAt(p.Line, p.Column);
+        const std::size_t next = FBoundaries.Next(window.Text, p.Column - window.Start);
+        return {p.Line, window.Start + std::min(window.Text.size(), next)};
+    }
     if (p.Line + 1 < LineCount())
         return {p.Line + 1, 0};
     return p;
 }
 
 Position TTextNavigation::PreviousChar(Position p) const {
-    const auto text = LineText(p.Line);
-    if (p.Column > 0)
-        return {p.Line, FBoundaries.Previous(text, std::min(p.Column, text.size()))};
+    if (p.Column > 0) {
+        const std::size_t column = std::min(p.Column, LineLength(p.Line));
+        const Window window = WindowAt(p.Line, column);
+        return {p.Line, window.Start + FBoundaries.Previous(window.Text, column - window.Start)};
+    }
     if (p.Line > 0)
         return {p.Line - 1, LineLength(p.Line - 1)};
     return p;
@@ -85,36 +93,51 @@ std::size_t TTextNavigation::CharacterEnd(std::u16string_view text, std::size_t 
     return start == column ? column : FBoundaries.Next(text, start);
 }
 
-// To the start of the next word: over the rest of this run, then over white space.
 Position TTextNavigation::NextWord(Position p) const {
-    const auto text = LineText(p.Line);
-    if (p.Column >= text.size())
+    if (p.Column >= LineLength(p.Line))
         return NextChar(p);
-    std::size_t end = RunEnd(text, p.Column);
-    if (KindAt(text, p.Column) != TCharKind::Space && end < text.size() &&
+    const Window window = WindowAt(p.Line, p.Column);
+    return {p.Line, window.Start + NextWordIn(window.Text, p.Column - window.Start)};
+}
+
+// To the start of the next word: over the rest of this run, then over white space.
+std::size_t TTextNavigation::NextWordIn(std::u16string_view text, std::size_t column) const {
+    std::size_t end = RunEnd(text, column);
+    if (KindAt(text, column) != TCharKind::Space && end < text.size() &&
         KindAt(text, end) == TCharKind::Space)
         end = RunEnd(text, end);
-    return {p.Line, std::max(CharacterEnd(text, end), FBoundaries.Next(text, p.Column))};
+    return std::max(CharacterEnd(text, end), FBoundaries.Next(text, column));
+}
+
+Position TTextNavigation::PreviousWord(Position p) const {
+    if (p.Column == 0)
+        return PreviousChar(p);
+    const std::size_t column = std::min(p.Column, LineLength(p.Line));
+    const Window window = WindowAt(p.Line, column);
+    return {p.Line, window.Start + PreviousWordIn(window.Text, column - window.Start)};
 }
 
 // To the start of this or the previous word: back over white space, then over one run.
-Position TTextNavigation::PreviousWord(Position p) const {
-    const auto text = LineText(p.Line);
-    if (p.Column == 0)
-        return PreviousChar(p);
-    const std::size_t column = std::min(p.Column, text.size());
+std::size_t TTextNavigation::PreviousWordIn(std::u16string_view text, std::size_t column) const {
     std::size_t start = RunStart(text, column);
     if (start > 0 && KindAt(text, start) == TCharKind::Space)
         start = RunStart(text, start);
-    return {p.Line, std::min(CharacterStart(text, start), FBoundaries.Previous(text, column))};
+    return std::min(CharacterStart(text, start), FBoundaries.Previous(text, column));
 }
 
-// The run around the character at `p`; at the end of a line, the run before the end.
 TTextNavigation::Run TTextNavigation::WordAt(Position p) const {
-    const auto text = LineText(p.Line);
-    if (text.empty())
+    const std::size_t length = LineLength(p.Line);
+    if (length == 0)
         return {};
-    const std::size_t at = CharacterStart(text, std::min(p.Column, text.size() - 1));
+    const std::size_t column = std::min(p.Column, length - 1);
+    const Window window = WindowAt(p.Line, column);
+    const Run run = WordIn(window.Text, column - window.Start);
+    return {window.Start + run.Start, window.Start + run.End};
+}
+
+// The run around the character at `column`; at the end of a line, the run before the end.
+TTextNavigation::Run TTextNavigation::WordIn(std::u16string_view text, std::size_t column) const {
+    const std::size_t at = CharacterStart(text, column);
     const std::size_t pieceEnd = FBoundaries.NextWord(text, at);
     const std::size_t pieceStart = std::min(at, FBoundaries.PreviousWord(text, pieceEnd));
     const Run run{SpreadBack(text, pieceStart), RunEnd(text, pieceStart)};
@@ -124,7 +147,7 @@ TTextNavigation::Run TTextNavigation::WordAt(Position p) const {
 std::size_t TTextNavigation::OffsetOf(Position p) const noexcept {
     std::size_t offset = 0;
     for (std::size_t i = 0; i < p.Line && i < FLines.Count(); ++i)
-        offset += FLines[i].size() + Lines::LineBreak.size();
+        offset += FLines.LineLength(i) + Lines::LineBreak.size();
     return offset + p.Column;
 }
 

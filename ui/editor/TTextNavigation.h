@@ -4,6 +4,7 @@
 #include "TTextBoundaries.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // Places in the editor's lines and the moves between them: by character (a whole cluster),
@@ -21,9 +22,20 @@ public:
         : FLines(lines)
         , FBoundaries(boundaries) {}
 
+    // A move by character or word reads a line this far at most on each side of the column it
+    // starts from, never the whole line, which may be tens of megabytes long. Boundaries read
+    // WordReach at most (and a unit more, for a surrogate pair) on each side of the columns
+    // they are asked about, so a move reads no more than 7 WordReach and a few units before its
+    // column (Ctrl+Left back over white space, then over a run spread back over pieces of its
+    // kind, then to its cluster's start) and 5 WordReach and a few units after it (Ctrl+Right
+    // over a run, white space and the cluster at its end): within this reach, it finds what
+    // the whole line would give. A line no longer than WholeLine is read whole.
+    static constexpr std::size_t Reach = 8 * TTextBoundaries::WordReach;
+    static constexpr std::size_t WholeLine = 4 * Reach;
+
+    const Lines& Content() const noexcept { return FLines; }
     std::size_t LineCount() const noexcept;
-    std::u16string_view LineText(std::size_t line) const noexcept;
-    std::size_t LineLength(std::size_t line) const noexcept { return LineText(line).size(); }
+    std::size_t LineLength(std::size_t line) const noexcept { return FLines.LineLength(line); }
 
     // Within the text, and at the start of the character it falls in.
     Lines::Position Clamped(Lines::Position p) const;
@@ -43,6 +55,16 @@ public:
     Lines::Position PositionOf(std::size_t offset) const;
 
 private:
+    // The part of a line that a move from a column looks at, widened, and where it starts.
+    struct Window {
+        std::u16string Text;
+        std::size_t Start = 0;
+    };
+    Window WindowAt(std::size_t line, std::size_t column) const;
+    std::size_t NextWordIn(std::u16string_view text, std::size_t column) const;
+    std::size_t PreviousWordIn(std::u16string_view text, std::size_t column) const;
+    Run WordIn(std::u16string_view text, std::size_t column) const;
+
     TCharKind KindAt(std::u16string_view text, std::size_t i) const {
         return FBoundaries.KindOf(text[i]);
     }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Lines.h"
+#include "TUnits.h"
+
 #include <QString>
 #include <QStringView>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,3 +14,8 @@
 // leading U+FEFF, which Qt's own UTF-16 import would take for a byte-order mark and drop.
 QString ToQString(std::u16string_view text);
 std::u16string ToU16String(QStringView text);
+// Units held one byte each are Latin-1 to Qt: each byte is the unit of the same value.
+QString ToQString(TUnits units);
+// Columns [from, to) of a line, cut at its end: only the part that the view shows or lays out
+// is converted, whatever the line's length and width.
+QString ToQString(const Lines& lines, std::size_t line, std::size_t from, std::size_t to);

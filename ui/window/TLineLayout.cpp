@@ -22,25 +22,33 @@ constexpr std::size_t kLongestPiece = std::size_t{1} << 16;
 // How far back the tab before a tab, or the line's start, is looked for.
 constexpr std::size_t TabReach = 1024;
 
+// The tab nearest before `column`, when one lies within TabReach.
+std::optional<std::size_t> TabBefore(const Lines& lines, std::size_t line, std::size_t column) {
+    const std::size_t from = column - std::min(column, TabReach);
+    const std::size_t at = lines.LinePart(line, from, column).rfind(u'\t');
+    if (at == std::u16string::npos)
+        return std::nullopt;
+    return from + at;
+}
+
 // Where the stretch that a tab at `tab` ends starts: just after the tab before it, or at the
-// line's start, when that lies within TabReach; none otherwise.
-std::optional<std::size_t> StretchStart(std::u16string_view line, std::size_t tab) {
+// line's start, when that lies within TabReach; none otherwise. `previous` is the nearest tab
+// before it, if any.
+std::optional<std::size_t> StretchStart(std::size_t tab, std::optional<std::size_t> previous) {
     const std::size_t from = tab - std::min(tab, TabReach);
-    const std::size_t previous = line.substr(from, tab - from).rfind(u'\t');
-    if (previous != std::u16string_view::npos)
-        return from + previous + 1;
+    if (previous && *previous >= from)
+        return *previous + 1;
     if (from == 0)
         return 0;
     return std::nullopt;
 }
 
 // Control characters show as spaces, but for tabs, which the layout places at their stops.
-QString Shown(std::u16string_view text) {
-    QString shown = ToQString(text);
-    for (QChar& c : shown)
+QString Shown(QString text) {
+    for (QChar& c : text)
         if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
             c = QLatin1Char(' ');
-    return shown;
+    return text;
 }
 
 } // namespace
@@ -49,7 +57,7 @@ TLineLayout::TLineLayout(const TTextNavigation& nav, std::size_t line, std::size
                          qreal width, const QFont& font, qreal advance)
     : FAdvance(advance)
     , FLayout(QString(), font) {
-    const auto text = nav.LineText(line);
+    const std::size_t lineLength = nav.LineLength(line);
     FFirst = nav.Clamped({line, first}).Column;
     const std::size_t wanted = static_cast<std::size_t>(std::max<qreal>(1, width / advance));
     const std::size_t before = std::max(Context, 2 * wanted);
@@ -57,24 +65,31 @@ TLineLayout::TLineLayout(const TTextNavigation& nav, std::size_t line, std::size
     // Wider characters or marks may need more of the line than one column per advance.
     for (std::size_t length = 2 * wanted + Context;; length *= 2) {
         const std::size_t end = nav.Clamped({line, FFirst + length}).Column;
-        LayOut(text, end);
-        if (end >= text.size() || X(end) > width + Context * advance || length >= kLongestPiece)
+        LayOut(nav.Content(), line, end);
+        if (end >= lineLength || X(end) > width + Context * advance || length >= kLongestPiece)
             break;
     }
 }
 
-void TLineLayout::LayOut(std::u16string_view text, std::size_t end) {
+void TLineLayout::LayOut(const Lines& lines, std::size_t line, std::size_t end) {
     FEnd = std::max(end, FFirst);
+    QString piece = ToQString(lines, line, FStart, FEnd);
     // The first tab's stretch is laid out whole, for its width.
-    const std::size_t tab = text.substr(0, FEnd).find(u'\t', FStart);
-    if (tab != std::u16string_view::npos)
-        FStart = std::min(FStart, StretchStart(text, tab).value_or(FStart));
-    const auto piece = text.substr(FStart, FEnd - FStart);
-    FLayout.setText(Shown(piece));
+    const qsizetype tab = piece.indexOf(QLatin1Char('\t'));
+    if (tab >= 0) {
+        const std::size_t column = FStart + std::size_t(tab);
+        const std::size_t start =
+            StretchStart(column, TabBefore(lines, line, column)).value_or(FStart);
+        if (start < FStart) {
+            piece.prepend(ToQString(lines, line, start, FStart));
+            FStart = start;
+        }
+    }
+    FLayout.setText(Shown(std::move(piece)));
     FLayout.setCacheEnabled(true);
     Build({});
-    if (piece.find(u'\t') != std::u16string_view::npos)
-        Build(TabStops(text));
+    if (tab >= 0)
+        Build(TabStops(lines, line));
     // A line shown from its start starts at the left edge, whatever its first run's direction.
     FOrigin = 0;
     if (FFirst > 0)
@@ -100,24 +115,26 @@ void TLineLayout::Build(const QList<QTextOption::Tab>& tabStops) {
 // a stop), or from the line's start. A stretch longer than TabReach is not measured: such a
 // tab ends as if each code unit since the line's start were one column. Tabs separate
 // bidirectional runs, so they stand left to right in the order of the text.
-QList<QTextOption::Tab> TLineLayout::TabStops(std::u16string_view text) const {
+QList<QTextOption::Tab> TLineLayout::TabStops(const Lines& lines, std::size_t lineIndex) const {
     const QTextLine line = FLayout.lineAt(0);
     const qreal step = qreal(TabColumns) * FAdvance;
     QList<QTextOption::Tab> stops;
     qreal shift = 0;    // how far the tabs met so far move what follows them
     qreal stretchX = 0; // where the current stretch starts, as first laid out
-    const auto piece = text.substr(FStart, FEnd - FStart);
-    for (std::size_t i = piece.find(u'\t'); i != std::u16string_view::npos;
-         i = piece.find(u'\t', i + 1)) {
-        const std::size_t column = FStart + i;
+    const QString piece = FLayout.text();
+    qsizetype i = piece.indexOf(QLatin1Char('\t'));
+    std::optional<std::size_t> previous = TabBefore(lines, lineIndex, FStart + std::size_t(i));
+    for (; i >= 0; i = piece.indexOf(QLatin1Char('\t'), i + 1)) {
+        const std::size_t column = FStart + std::size_t(i);
         const qreal left = line.cursorToX(int(i));
         const qreal right = line.cursorToX(int(i + 1));
-        const qreal width = StretchStart(text, column)
+        const qreal width = StretchStart(column, previous)
                                 ? step - std::fmod(std::max<qreal>(0, left - stretchX), step)
                                 : qreal(TabColumns - column % TabColumns) * FAdvance;
         stops << QTextOption::Tab(left + shift + width, QTextOption::LeftTab);
         shift += width - (right - left);
         stretchX = right;
+        previous = column;
     }
     return stops;
 }

@@ -45,9 +45,9 @@ public:
     void DrawCaret(QPainter& painter, qreal left, qreal baseline, std::size_t column) const;
 
 private:
-    void LayOut(std::u16string_view text, std::size_t end);
+    void LayOut(const Lines& lines, std::size_t line, std::size_t end);
     void Build(const QList<QTextOption::Tab>& tabStops);
-    QList<QTextOption::Tab> TabStops(std::u16string_view text) const;
+    QList<QTextOption::Tab> TabStops(const Lines& lines, std::size_t line) const;
     bool Spans(int at, qreal x) const;
     QPointF TopLeft(qreal left, qreal baseline) const;
 

@@ -120,14 +120,13 @@ TTextArea::TTextArea(QWidget* parent)
     setPalette(colours);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     UpdateMetrics();
-    FEditor.SetListener(
-        {[this] { ContentReset(); },
-         [this](Position from, std::u16string_view removed, std::u16string_view inserted) {
-             ContentEdited(from, removed, inserted);
-         },
-         [this] {
-             CaretMoved();
-         }});
+    FEditor.SetListener({[this] { ContentReset(); },
+                         [this](Position from, TUnits removed, TUnits inserted) {
+                             ContentEdited(from, removed, inserted);
+                         },
+                         [this] {
+                             CaretMoved();
+                         }});
     UpdateScrollBars();
 }
 
@@ -143,14 +142,13 @@ void TTextArea::ContentReset() {
     verticalScrollBar()->setValue(0);
     viewport()->update();
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent event(this, 0, QString(), ToQString(lines().Text()));
+        QAccessibleTextUpdateEvent event(this, 0, QString(), ToQString(lines().Joined().View()));
         QAccessible::updateAccessibility(&event);
     }
     CaretMoved();
 }
 
-void TTextArea::ContentEdited(Position from, std::u16string_view removed,
-                              std::u16string_view inserted) {
+void TTextArea::ContentEdited(Position from, TUnits removed, TUnits inserted) {
     UpdateScrollBars();
     viewport()->update();
     if (QAccessible::isActive()) {
@@ -373,9 +371,9 @@ QVariant TTextArea::inputMethodQuery(Qt::InputMethodQuery query) const {
     constexpr std::size_t kAround = 256;
     const Position caret = FEditor.Caret();
     const Position anchor = FEditor.Anchor();
-    const auto text = FEditor.Navigation().LineText(caret.Line);
     const std::size_t start = caret.Column - std::min(caret.Column, kAround);
-    const std::size_t end = std::min(text.size(), caret.Column + kAround);
+    const std::size_t end =
+        std::min(FEditor.Navigation().LineLength(caret.Line), caret.Column + kAround);
     switch (query) {
     case Qt::ImEnabled:
         return true;
@@ -384,7 +382,7 @@ QVariant TTextArea::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImFont:
         return FTextFont;
     case Qt::ImSurroundingText:
-        return ToQString(text.substr(start, end - start));
+        return ToQString(lines(), caret.Line, start, end);
     case Qt::ImCursorPosition:
         return ToInt(caret.Column - start);
     case Qt::ImAnchorPosition:
@@ -590,9 +588,8 @@ Lines::Position TTextArea::FirstVisible() const {
 QString TTextArea::VisibleText(std::size_t line) const {
     if (line < FirstLine() || line >= FirstLine() + VisibleLines())
         return {};
-    const auto text = FEditor.Navigation().LineText(line);
-    const std::size_t first = std::min(FirstColumn(), text.size());
-    return ToQString(text.substr(first, VisibleColumns()));
+    const std::size_t first = std::min(FirstColumn(), FEditor.Navigation().LineLength(line));
+    return ToQString(lines(), line, first, first + VisibleColumns());
 }
 
 // The part of a line in view, from the first column shown.

@@ -90,7 +90,7 @@ private:
 
     // What the editor tells the view.
     void ContentReset();
-    void ContentEdited(Position from, std::u16string_view removed, std::u16string_view inserted);
+    void ContentEdited(Position from, TUnits removed, TUnits inserted);
     void CaretMoved();
 
     bool Navigate(QKeyEvent* e);

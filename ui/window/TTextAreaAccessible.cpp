@@ -53,7 +53,7 @@ QAccessible::State TTextAreaAccessible::state() const {
 
 QString TTextAreaAccessible::text(QAccessible::Text type) const {
     if (type == QAccessible::Value)
-        return ToQString(Area()->lines().Text());
+        return ToQString(Area()->lines().Joined().View());
     return QAccessibleWidget::text(type);
 }
 
@@ -122,14 +122,14 @@ TTextAreaAccessible::SegmentAt(int offset, QAccessible::TextBoundaryType boundar
     if (boundary == QAccessible::NoBoundary)
         return {0, count};
     const Position p = nav.PositionOf(ToSize(std::clamp(offset, 0, count)));
-    const auto line = nav.LineText(p.Line);
+    const std::size_t length = nav.LineLength(p.Line);
     const int lineStart = ToInt(nav.OffsetOf({p.Line, 0}));
-    const int lineEnd = lineStart + ToInt(line.size());
+    const int lineEnd = lineStart + ToInt(length);
     const int breakEnd = std::min(count, lineEnd + ToInt(Lines::LineBreak.size()));
     const int at = lineStart + ToInt(p.Column);
     if (boundary == QAccessible::LineBoundary || boundary == QAccessible::ParagraphBoundary)
         return {lineStart, breakEnd};
-    if (p.Column >= line.size()) // the line break, or the end of the text
+    if (p.Column >= length) // the line break, or the end of the text
         return {at, breakEnd};
     if (boundary == QAccessible::CharBoundary)
         return {at, lineStart + ToInt(nav.NextChar(p).Column)};
