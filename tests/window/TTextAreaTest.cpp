@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -91,6 +92,8 @@ private slots:
     void undoRedo_restoreEachStep_data();
     void undoRedo_restoreEachStep();
     void clipboard_copyCutPaste();
+    void clipboard_copyPaste_keepsEveryUnit_data();
+    void clipboard_copyPaste_keepsEveryUnit();
     void click_placesCaret_shiftClickExtends();
     void drag_selects();
     void doubleClick_selectsWord_data();
@@ -421,6 +424,31 @@ void TTextAreaTest::clipboard_copyCutPaste() {
     QCOMPARE(text(), QString("twoa\r\nb"));
     QCOMPARE(FArea->lines().Count(), std::size_t{2});
     QCOMPARE(FArea->Caret(), (Position{1, 1}));
+}
+
+void TTextAreaTest::clipboard_copyPaste_keepsEveryUnit_data() {
+    QTest::addColumn<QString>("initial");
+    QTest::newRow("ASCII") << "one two";
+    QTest::newRow("units up to U+00FF, one byte each") << QString::fromUtf16(u"\u0080é ÿ");
+    QTest::newRow("units above U+00FF") << QString::fromUtf16(u"Œuvre \U0001F600 é");
+    QTest::newRow("lines of both widths") << QString::fromUtf16(u"é\r\nŒ\r\n\r\nz");
+}
+
+// The text area's own clipboard content is made into text only when asked for: other programs
+// must see every unit, and a paste back must insert it exactly.
+void TTextAreaTest::clipboard_copyPaste_keepsEveryUnit() {
+    QFETCH(QString, initial);
+    setText(initial);
+    Keys("<^A><^C>").simulate(FArea.get());
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data->hasText());
+    QCOMPARE(data->text(), initial);
+    QCOMPARE(data->data(QStringLiteral("text/plain")), initial.toUtf8());
+
+    Keys("<^End><^V>").simulate(FArea.get());
+    QCOMPARE(text(), initial + initial);
+    Keys("<^Z>").simulate(FArea.get());
+    QCOMPARE(text(), initial);
 }
 
 void TTextAreaTest::click_placesCaret_shiftClickExtends() {

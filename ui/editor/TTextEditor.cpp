@@ -30,6 +30,10 @@ std::u16string TTextEditor::SelectedText() const {
     return FLines.TextBetween(SelectionStart(), SelectionEnd());
 }
 
+TCompactText TTextEditor::SelectedCompactText() const {
+    return FLines.CompactBetween(SelectionStart(), SelectionEnd());
+}
+
 void TTextEditor::SetSelection(Position anchor, Position caret) {
     FHistory.EndRun();
     SetCaret(FNav.Clamped(caret), FNav.Clamped(anchor));
@@ -102,14 +106,22 @@ void TTextEditor::ReplaceSelection(std::u16string_view text) {
     Replace(SelectionStart(), SelectionEnd(), text, EditKind::Other);
 }
 
+void TTextEditor::ReplaceSelectionWith(TCompactText text) {
+    ReplaceBy(SelectionStart(), SelectionEnd(), std::move(text), EditKind::Other);
+}
+
 void TTextEditor::Replace(Position from, Position to, std::u16string_view text, EditKind kind) {
+    ReplaceBy(from, to, TCompactText(TUnits(WithoutNuls(text))), kind);
+}
+
+void TTextEditor::ReplaceBy(Position from, Position to, TCompactText inserted, EditKind kind) {
     from = FNav.Clamped(from);
     to = std::max(from, FNav.Clamped(to));
     TTextHistory::Edit edit;
     edit.kind = kind;
     edit.From = from;
     edit.Removed = FLines.CompactBetween(from, to);
-    edit.Inserted = TCompactText(TUnits(WithoutNuls(text)));
+    edit.Inserted = std::move(inserted);
     edit.CaretBefore = FCaret;
     edit.AnchorBefore = FAnchor;
     if (edit.Removed.IsEmpty() && edit.Inserted.IsEmpty())

@@ -51,6 +51,8 @@ public:
     Position SelectionStart() const noexcept { return std::min(FCaret, FAnchor); }
     Position SelectionEnd() const noexcept { return std::max(FCaret, FAnchor); }
     std::u16string SelectedText() const;
+    // The same, held compactly: what a copy of a whole document keeps.
+    TCompactText SelectedCompactText() const;
     bool IsEmpty() const noexcept { return FNav.EndOfText() == Position{}; }
 
     // Selects from `anchor` to `caret`, both brought within the text and to the start of their
@@ -77,6 +79,9 @@ public:
     void Erase(bool forward, bool byWord);
     // Paste, line breaks, cut and the assistive technologies' edits: one step each.
     void ReplaceSelection(std::u16string_view text);
+    // The same with text already held compactly (a paste of what this editor copied); it
+    // must hold no NUL.
+    void ReplaceSelectionWith(TCompactText text);
     void Replace(Position from, Position to, std::u16string_view text,
                  EditKind kind = EditKind::Other);
 
@@ -86,6 +91,7 @@ public:
     void Redo();
 
 private:
+    void ReplaceBy(Position from, Position to, TCompactText inserted, EditKind kind);
     void LinesChanged();
     Position ApplyEdit(Position from, Position to, TUnits removed, TUnits inserted);
     bool HoldsLongestLine(std::size_t first, std::size_t last) const noexcept;

@@ -5,6 +5,7 @@
 #include "TQtTextBoundaries.h"
 #include "TTextAreaAccessible.h"
 #include "TTextAreaChars.h"
+#include "TTextMimeData.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -199,10 +200,17 @@ void TTextArea::Cut() {
 
 void TTextArea::Copy() {
     if (HasSelection())
-        QGuiApplication::clipboard()->setText(SelectedText());
+        QGuiApplication::clipboard()->setMimeData(new TTextMimeData(FEditor.SelectedCompactText()));
 }
 
+// What this program copied comes back as it is held, without a round through a QString.
 void TTextArea::Paste() {
+    if (const auto* own =
+            qobject_cast<const TTextMimeData*>(QGuiApplication::clipboard()->mimeData())) {
+        if (!own->Text().IsEmpty())
+            FEditor.ReplaceSelectionWith(own->Text());
+        return;
+    }
     const QString text = QGuiApplication::clipboard()->text();
     if (!text.isEmpty())
         FEditor.ReplaceSelection(ToU16String(text));

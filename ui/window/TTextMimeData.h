@@ -1,0 +1,26 @@
+#pragma once
+
+#include "TCompactText.h"
+
+#include <QMimeData>
+
+// What the text area puts on the clipboard: the copied text held compactly, made into a QString
+// only when a program asks for it. A copied document of tens of megabytes then costs its own
+// size rather than twice as much in UTF-16, and a paste back into this program takes it as held.
+class TTextMimeData : public QMimeData {
+    Q_OBJECT
+
+public:
+    explicit TTextMimeData(TCompactText text);
+
+    const TCompactText& Text() const noexcept { return FText; }
+
+    bool hasFormat(const QString& mimeType) const override;
+    QStringList formats() const override;
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
+
+private:
+    TCompactText FText;
+};
