@@ -135,9 +135,10 @@ TEST_F(TPrincipaleModelTest, EachSessionBuildsEachLineOnceWhenTheLinesAreRead) {
 }
 
 TEST_F(TPrincipaleModelTest, CreerRoundsTheAgeHalfToEven) {
-    for (double age : {2.5, 3.5, 41.6})
+    for (double age : {0.5, 2.5, 3.5, 41.6, 41.4, 149.5})
         Create(u"A", u"B", age);
-    EXPECT_EQ(Shown(), (Display{u"A B (2)", u"A B (4)", u"A B (42)"}));
+    EXPECT_EQ(Shown(), (Display{u"A B (0)", u"A B (2)", u"A B (4)", u"A B (42)", u"A B (41)",
+                                u"A B (150)"}));
 }
 
 TEST_F(TPrincipaleModelTest, SerialiserShowsAndWritesTheDocumentAndChangesNoList) {

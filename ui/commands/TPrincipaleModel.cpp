@@ -3,16 +3,16 @@
 #include "TJson.h"
 #include "TextFile.h"
 
-#include <cfenv>
 #include <cmath>
 
 namespace {
 
 // The number box holds whole numbers only; rounding half to even is what turns any value
-// it could hold into an age.
+// it could hold into an age. Worked out here rather than by setting the processor's rounding
+// mode, which costs more than the rest of making a person.
 std::int32_t RoundedAge(double value) {
-    std::fesetround(FE_TONEAREST);
-    return static_cast<std::int32_t>(std::nearbyint(value));
+    const bool tie = std::fabs(value - std::trunc(value)) == 0.5;
+    return static_cast<std::int32_t>(tie ? 2.0 * std::round(value / 2.0) : std::round(value));
 }
 
 } // namespace
