@@ -2,6 +2,9 @@
 
 #include "TCompactText.h"
 #include "TEncoding.h"
+#include "TLineBlock.h"
+#include "TLineRun.h"
+#include "TTextPlace.h"
 #include "TUnits.h"
 
 #include <cstddef>
@@ -9,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The text area's content: its lines, the line break CR LF, and the encoding remembered from
@@ -56,8 +60,9 @@ public:
     std::optional<TEncoding> Encoding() const noexcept { return FEncoding; }
 
     std::size_t Count() const noexcept;
-    // Until every reader goes through the calls below.
-    const std::u16string& operator[](std::size_t index) const { return FLines[index]; }
+    // Until every reader goes through the calls below: a copy of the line, kept until the next
+    // change.
+    const std::u16string& operator[](std::size_t index) const;
     std::size_t LineLength(std::size_t line) const noexcept;
     // Columns [from, to) of a line, cut at its end: in pieces of one width each, in order,
     // handed to `each` (at least one piece unless the part is empty). Nothing is copied or
@@ -106,17 +111,37 @@ public:
     void SetOnChange(std::function<void()> onChange) { FOnChange = std::move(onChange); }
 
 private:
-    void SetSplitText(std::u16string_view text);
-    void SetSingleLine(std::u16string text);
+    void SetRun(TLineRun::TMade made);
+    void TakeNarrowUnits(std::string units, std::size_t offset);
     // The nearest place that exists; the start when there are no lines.
     Position Clamp(Position position) const;
-    Position ReplaceInLine(Position from, std::size_t toColumn, std::u16string_view piece);
-    Position ReplaceLines(Position from, Position to, std::vector<std::u16string>& pieces);
+    // The place of a position that exists.
+    TTextPlace PlaceOf(Position position) const;
+    // Where a line starts, in units from the text's start; the end-th line end's place.
+    std::size_t LineStart(std::size_t line) const noexcept;
+    std::size_t EndUnits(std::size_t end) const noexcept;
+    // The block whose stretch holds the place of this rank (the last one at a boundary before
+    // it): FBlocks.size() past the end.
+    std::size_t BlockAt(std::size_t rank) const noexcept;
+    // Makes the place a boundary between blocks; answers the index of the block after it.
+    std::size_t SplitAt(TTextPlace place);
+    void MergeSmall(std::size_t first, std::size_t last);
+    // Counts the places where blocks start again, from block `first` on.
+    void Recount(std::size_t first);
+    template <class Units, class Break>
+    void ForEachBetween(TTextPlace from, TTextPlace to, Units units, Break brk) const;
     void Changed() const;
 
-    std::vector<std::u16string> FLines;
+    // The text as blocks in order; FStarts[i] is where block i starts, and one more entry
+    // holds the totals.
+    std::vector<TLineBlock> FBlocks;
+    std::vector<TTextPlace> FStarts = {TTextPlace()};
+    // False for no lines at all, as opposed to one empty line.
+    bool FHasLines = false;
     std::optional<TEncoding> FEncoding;
     std::function<void()> FOnChange;
+    // The lines that operator[] handed out, until the next change.
+    mutable std::unordered_map<std::size_t, std::u16string> FLineCopies;
 };
 
 // The text without its NULs, which neither the lines nor the text area hold.

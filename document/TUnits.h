@@ -57,8 +57,17 @@ public:
         AppendTo(text);
         return text;
     }
+    // A narrow unit is the byte's value, 0 to 255: a char would widen with its sign.
     void AppendTo(std::u16string& text) const {
-        Visit([&text](auto units) { text.append(units.begin(), units.end()); });
+        if (FIsWide) {
+            text += Wide();
+            return;
+        }
+        const std::size_t at = text.size();
+        text.resize(at + FSize);
+        const auto* bytes = static_cast<const unsigned char*>(FData);
+        for (std::size_t i = 0; i < FSize; ++i)
+            text[at + i] = bytes[i];
     }
 
 private:

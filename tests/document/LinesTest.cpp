@@ -9,7 +9,7 @@ namespace {
 std::vector<std::u16string> LinesOf(const Lines& lines) {
     std::vector<std::u16string> result;
     for (std::size_t i = 0; i < lines.Count(); ++i)
-        result.push_back(lines[i]);
+        result.push_back(lines.Line(i));
     return result;
 }
 
