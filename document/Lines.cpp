@@ -12,10 +12,10 @@ namespace {
 
 using TMode = TLineRun::TMode;
 
-// Blocks that together hold at most this many units are copied into one: typing at one place
-// then edits a block of a few KiB instead of adding one per key, and a long line's blocks stay
-// few. Small enough that the copy costs microseconds.
-constexpr std::size_t MergedUnits = std::size_t{16} << 10;
+// Blocks that together hold at most this many units and line ends are copied into one: typing at
+// one place then edits a block of a few KiB instead of adding one per key, and a long line's blocks
+// stay few. Small enough that the copy costs microseconds.
+constexpr std::size_t MergedSize = std::size_t{16} << 10;
 
 std::size_t UnitsOf(const TLineBlock& block) {
     return block.End - block.Begin;
@@ -23,6 +23,11 @@ std::size_t UnitsOf(const TLineBlock& block) {
 
 std::size_t EndsOf(const TLineBlock& block) {
     return block.LastEnd - block.FirstEnd;
+}
+
+// What copying the block costs: its units and its line ends.
+std::size_t SizeOf(const TLineBlock& block) {
+    return UnitsOf(block) + EndsOf(block);
 }
 
 bool IsEmpty(const TLineBlock& block) {
@@ -240,8 +245,7 @@ Lines::Position Lines::Replace(Position from, Position to, std::u16string_view t
 // Blocks first to last (and the one after) that are small together become one.
 void Lines::MergeSmall(std::size_t first, std::size_t last) {
     for (std::size_t i = std::min(last, FBlocks.size()); i-- > first;) {
-        if (i + 1 < FBlocks.size() &&
-            UnitsOf(FBlocks[i]) + UnitsOf(FBlocks[i + 1]) <= MergedUnits) {
+        if (i + 1 < FBlocks.size() && SizeOf(FBlocks[i]) + SizeOf(FBlocks[i + 1]) <= MergedSize) {
             FBlocks[i] = Merged(FBlocks[i], FBlocks[i + 1]);
             FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         }

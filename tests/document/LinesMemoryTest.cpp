@@ -25,7 +25,7 @@ std::string Repeated(std::string_view piece, std::size_t times) {
 // Each file is loaded in a child whose data may not grow past the multiple of the file's size
 // (an allocation past it fails the load), and whose resident memory must not either. Text whose
 // bytes are its units stays in the bytes read; a line end takes four bytes, so that a file of
-// line breaks alone is at most five times its size.
+// line breaks alone is at most five times its size. A key typed then takes nothing more.
 TEST(LinesMemoryTest, LoadingHoldsAFixedMultipleOfTheFilesSize) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's memory says nothing of the program's";
@@ -35,13 +35,16 @@ TEST(LinesMemoryTest, LoadingHoldsAFixedMultipleOfTheFilesSize) {
         const char* description;
         std::string bytes;
         std::size_t lines;
+        std::size_t firstLength; // after the key typed
         double multiple;
     } cases[] = {
-        {"one ASCII line in the ANSI code page", std::string(Size, 'a'), 1, 1.3},
-        {"one ASCII line in UTF-8 with mark", "\xEF\xBB\xBF" + std::string(Size, 'a'), 1, 1.3},
-        {"one ASCII line in UTF-16 LE", "\xFF\xFE" + Repeated({"a\0", 2}, Size / 2), 1, 1.3},
-        {"line feeds only", std::string(Size, '\n'), Size, 6},
-        {"CR LF only", Repeated("\r\n", Size / 2), Size / 2 + 1, 6},
+        {"one ASCII line in the ANSI code page", std::string(Size, 'a'), 1, Size + 1, 1.3},
+        {"one ASCII line in UTF-8 with mark", "\xEF\xBB\xBF" + std::string(Size, 'a'), 1, Size + 1,
+         1.3},
+        {"one ASCII line in UTF-16 LE", "\xFF\xFE" + Repeated({"a\0", 2}, Size / 2), 1,
+         Size / 2 + 1, 1.3},
+        {"line feeds only", std::string(Size, '\n'), Size, 1, 6},
+        {"CR LF only", Repeated("\r\n", Size / 2), Size / 2 + 1, 1, 6},
     };
     for (const auto& c : cases) {
         WriteBytes("demo.json", c.bytes);
@@ -55,7 +58,9 @@ TEST(LinesMemoryTest, LoadingHoldsAFixedMultipleOfTheFilesSize) {
             const long before = MemoryKilobytes("self", "VmHWM");
             Lines lines;
             lines.LoadFromFile("demo.json");
-            if (lines.Count() != c.lines)
+            // A key typed at the start copies no more than a few KiB, whatever follows it.
+            lines.Replace({0, 0}, {0, 0}, u"x");
+            if (lines.Count() != c.lines || lines.LineLength(0) != c.firstLength)
                 return 3;
             const double used = static_cast<double>(MemoryKilobytes("self", "VmHWM") - before);
             return used * 1024 <= allowed ? 0 : 4;
