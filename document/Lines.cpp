@@ -1,5 +1,6 @@
 #include "Lines.h"
 
+#include "DecodeRuns.h"
 #include "LargeString.h"
 #include "TTextOutput.h"
 #include "TextCodec.h"
@@ -135,6 +136,27 @@ void Lines::SetRun(TLineRun::TMade made) {
     Recount(0);
 }
 
+// Runs of inserted text that together make a document: its last break ends no line unless it
+// is a CR LF.
+void Lines::SetRuns(std::vector<TLineRun::TMade> runs) {
+    SetRun({});
+    bool endsLoneBreak = false;
+    for (TLineRun::TMade& made : runs) {
+        if (made.HasLines) {
+            FHasLines = true;
+            endsLoneBreak = made.EndsLoneBreak;
+        }
+        if (made.Run->Size() + made.Run->Ends().size() > 0)
+            FBlocks.push_back(WholeRun(std::move(made.Run)));
+    }
+    if (endsLoneBreak) {
+        --FBlocks.back().LastEnd;
+        if (IsEmpty(FBlocks.back()))
+            FBlocks.pop_back();
+    }
+    Recount(0);
+}
+
 void Lines::SaveToFile(const std::string& fileName) const {
     const TEncoding encoding = FEncoding.value_or(DefaultEncoding);
     TextFile::Write(fileName, ByteOrderMark(encoding), [&](const TextFile::Put& put) {
@@ -161,10 +183,11 @@ void Lines::LoadFromBytes(std::string bytes) {
         TakeNarrowUnits(std::move(bytes), offset);
         return;
     }
-    std::u16string text = DecodeText(std::string_view(bytes).substr(offset), encoding);
-    // The bytes go before the text is split into lines.
+    std::vector<TLineRun::TMade> runs =
+        DecodeRuns(std::string_view(bytes).substr(offset), encoding);
     std::string().swap(bytes);
-    TakeText(std::move(text));
+    SetRuns(std::move(runs));
+    Changed();
 }
 
 Lines::Position Lines::Clamp(Position position) const {

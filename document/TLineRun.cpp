@@ -132,7 +132,7 @@ TLineRun::TMade TLineRun::Made(String units, std::size_t offset, TMode mode) {
         run->FIsWide = true;
         run->CountWideUnits();
     }
-    return {std::move(run), breaks.Any};
+    return {std::move(run), breaks.Any, breaks.EndsLoneBreak};
 }
 
 TLineRun::TMade TLineRun::FromNarrow(std::string units, std::size_t offset, TMode mode) {

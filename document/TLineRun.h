@@ -26,10 +26,12 @@ public:
 
     // The text's units from `offset` on become the run, held in the string itself: NULs are
     // dropped and the units moved over the breaks, in place. `HasLines` tells whether the text
-    // held anything but NULs.
+    // held anything but NULs, `EndsLoneBreak` whether the last of it is a CR or LF that is not
+    // a CR LF's (whose line end a whole document drops).
     struct TMade {
         std::shared_ptr<const TLineRun> Run;
         bool HasLines = false;
+        bool EndsLoneBreak = false;
     };
     static TMade FromNarrow(std::string units, std::size_t offset, TMode mode);
     static TMade FromWide(std::u16string units, TMode mode);

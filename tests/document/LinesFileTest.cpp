@@ -50,6 +50,10 @@ TEST(LinesFileTest, LoadThenSaveGivesTheSameBytesInEveryEncodingAndWidth) {
         {"long ASCII line", std::u16string(200'000, u'a'), true},
         {"long Latin-1 lines", Repeated(latin1, 20'000), true},
         {"long wide lines", Repeated(wide, 20'000), false},
+        {"long lines mostly ASCII, one wide character",
+         Repeated(u"{\"nom\":\"Durand\"}\r\n\u00E9", 150'000) + u"\u20AC", true},
+        {"long, a break every few characters", Repeated(u"ab\r\n\u00E9\u20AC\r\n\r\n", 300'000),
+         true},
     };
     for (const auto& c : cases) {
         for (const TEncoding encoding : Encodings) {
@@ -68,6 +72,46 @@ TEST(LinesFileTest, LoadThenSaveGivesTheSameBytesInEveryEncodingAndWidth) {
             lines.SaveToFile("demo.json");
             EXPECT_TRUE(ReadBytes("demo.json") == bytes) << row;
         }
+    }
+}
+
+std::string Bytes(std::string_view text, std::size_t times) {
+    std::string bytes;
+    for (std::size_t i = 0; i < times; ++i)
+        bytes += text;
+    return bytes;
+}
+
+// Bytes that are not their units one for one are decoded a megabyte or so at a time, each
+// stretch as narrow as it can be: a break, NULs or a character across a stretch's edge read as
+// they do anywhere else, and a final lone break ends no line even when NULs follow it.
+TEST(LinesFileTest, ALongFileReadsTheSameAcrossTheEdgesOfItsDecodedStretches) {
+    const TTempFolder folder;
+    const std::size_t mebibyte = std::size_t{1} << 20;
+    const std::u16string as(mebibyte - 3, u'a');
+    const struct {
+        const char* description;
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"CR, NULs and LF at the first edge, NULs after the last LF",
+         "\x80" + std::string(mebibyte - 3, 'a') + std::string("\r\0\0\0\nb\n", 7) +
+             std::string(2 * mebibyte, '\0'),
+         u"\u20AC" + as + u"\r\nb"},
+        {"megabytes of NULs", "\x80" + std::string(3 * mebibyte, '\0') + "x", u"\u20ACx"},
+        {"a character of UTF-8 across every edge", "\xEF\xBB\xBF" + Bytes("\xE2\x82\xAC", mebibyte),
+         Repeated(u"\u20AC", mebibyte)},
+        {"UTF-16 with a lone last byte", "\xFF\xFE\xAC\x20" + Bytes({"a\0", 2}, mebibyte / 2) + "x",
+         u"\u20AC" + std::u16string(mebibyte / 2, u'a')},
+    };
+    for (const auto& c : cases) {
+        WriteBytes("demo.json", c.bytes);
+        Lines lines;
+        lines.LoadFromFile("demo.json");
+        EXPECT_TRUE(lines.Text() == c.text) << c.description;
+        EXPECT_EQ(lines.Count(),
+                  1 + static_cast<std::size_t>(std::count(c.text.begin(), c.text.end(), u'\n')))
+            << c.description;
     }
 }
 
