@@ -1,5 +1,6 @@
 #include "DecodeRuns.h"
 
+#include "HugePages.h"
 #include "TextCodec.h"
 
 #include <algorithm>
@@ -52,14 +53,19 @@ TLineRun::TMade Decoded(std::string_view bytes, TEncoding encoding) {
 
 } // namespace
 
-std::vector<TLineRun::TMade> DecodeRuns(std::string_view bytes, TEncoding encoding) {
-    if (IsUtf16(encoding) && bytes.size() == 1)
-        DecodeText(bytes, encoding);
-    std::vector<TLineRun::TMade> runs;
-    for (std::size_t begin = 0; begin < bytes.size();) {
-        const std::size_t end = StretchEnd(bytes, begin, encoding);
-        runs.push_back(Decoded(bytes.substr(begin, end - begin), encoding));
-        begin = end;
+std::vector<TLineRun::TMade> DecodeRuns(std::string& bytes, std::size_t offset,
+                                        TEncoding encoding) {
+    const std::string_view text = std::string_view(bytes).substr(offset);
+    if (IsUtf16(encoding) && text.size() == 1)
+        DecodeText(text, encoding);
+    std::vector<std::size_t> ends;
+    for (std::size_t begin = 0; begin < text.size(); begin = ends.back())
+        ends.push_back(StretchEnd(text, begin, encoding));
+    std::vector<TLineRun::TMade> runs(ends.size());
+    for (std::size_t i = ends.size(); i-- > 0;) {
+        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+        runs[i] = Decoded(text.substr(begin, ends[i] - begin), encoding);
+        ReleasePages(bytes.data() + offset + begin, ends[i] - begin);
     }
     return runs;
 }

@@ -183,8 +183,7 @@ void Lines::LoadFromBytes(std::string bytes) {
         TakeNarrowUnits(std::move(bytes), offset);
         return;
     }
-    std::vector<TLineRun::TMade> runs =
-        DecodeRuns(std::string_view(bytes).substr(offset), encoding);
+    std::vector<TLineRun::TMade> runs = DecodeRuns(bytes, offset, encoding);
     std::string().swap(bytes);
     SetRuns(std::move(runs));
     Changed();
