@@ -32,7 +32,7 @@ std::size_t SizeOf(const TLineBlock& block) {
 }
 
 bool IsEmpty(const TLineBlock& block) {
-    return UnitsOf(block) == 0 && EndsOf(block) == 0;
+    return SizeOf(block) == 0;
 }
 
 TLineBlock WholeRun(std::shared_ptr<const TLineRun> run) {
@@ -87,10 +87,6 @@ TLineBlock Merged(const TLineBlock& first, const TLineBlock& second) {
     return MergedAs<std::string>(first, second);
 }
 
-bool AllNarrow(std::u16string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit <= 0xFF; });
-}
-
 } // namespace
 
 void Lines::Clear() {
@@ -107,11 +103,10 @@ std::u16string Lines::Text() const {
     return text;
 }
 
+// Copied narrow when every unit allows it.
 void Lines::SetText(std::u16string_view text) {
-    if (AllNarrow(text))
-        TakeNarrowText(std::string(text.begin(), text.end()));
-    else
-        TakeText(std::u16string(text));
+    SetRun(TLineRun::FromUnits(TUnits(text), TMode::Document));
+    Changed();
 }
 
 void Lines::TakeText(std::u16string text) {
@@ -131,9 +126,14 @@ void Lines::TakeNarrowUnits(std::string units, std::size_t offset) {
 void Lines::SetRun(TLineRun::TMade made) {
     FBlocks.clear();
     FHasLines = made.HasLines;
-    if (made.Run && made.Run->Size() + made.Run->Ends().size() > 0)
-        FBlocks.push_back(WholeRun(std::move(made.Run)));
+    AddRun(std::move(made.Run));
     Recount(0);
+}
+
+// Leaves an empty run out: no block is empty.
+void Lines::AddRun(std::shared_ptr<const TLineRun> run) {
+    if (run && run->Size() + run->Ends().size() > 0)
+        FBlocks.push_back(WholeRun(std::move(run)));
 }
 
 // Runs of inserted text that together make a document: its last break ends no line unless it
@@ -146,8 +146,7 @@ void Lines::SetRuns(std::vector<TLineRun::TMade> runs) {
             FHasLines = true;
             endsLoneBreak = made.EndsLoneBreak;
         }
-        if (made.Run->Size() + made.Run->Ends().size() > 0)
-            FBlocks.push_back(WholeRun(std::move(made.Run)));
+        AddRun(std::move(made.Run));
     }
     if (endsLoneBreak) {
         --FBlocks.back().LastEnd;

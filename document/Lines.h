@@ -113,6 +113,7 @@ public:
 private:
     void SetRun(TLineRun::TMade made);
     void SetRuns(std::vector<TLineRun::TMade> runs);
+    void AddRun(std::shared_ptr<const TLineRun> run);
     void TakeNarrowUnits(std::string units, std::size_t offset);
     // The nearest place that exists; the start when there are no lines.
     Position Clamp(Position position) const;
