@@ -96,33 +96,41 @@ bool AllNarrow(std::u16string_view units) {
     return std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit <= 0xFF; });
 }
 
+// Moves the units after `offset` over the breaks and NULs among them, and answers where lines
+// end among the units kept.
+template <class String>
+TLineRun::TEnds DropBreaks(String& units, std::size_t offset, const TBreaks& breaks,
+                           TLineRun::TMode mode) {
+    using Unit = typename String::value_type;
+    Unit* const text = units.data() + offset;
+    if (units.size() - offset > std::numeric_limits<std::uint32_t>::max())
+        ThrowTooLong();
+    auto ends = ReservedString<TLineRun::TEnds>(breaks.Count);
+    std::size_t kept = 0;
+    ScanBreaks(
+        text, units.size() - offset,
+        [&](std::size_t begin, std::size_t end) {
+            std::memmove(text + kept, text + begin, (end - begin) * sizeof(Unit));
+            kept += end - begin;
+        },
+        [&] { ends.push_back(static_cast<std::uint32_t>(kept)); });
+    units.resize(offset + kept);
+    if (mode == TLineRun::TMode::Document && breaks.EndsLoneBreak)
+        ends.pop_back();
+    return ends;
+}
+
 } // namespace
 
 template <class String>
 TLineRun::TMade TLineRun::Made(String units, std::size_t offset, TMode mode) {
     using Unit = typename String::value_type;
-    Unit* const text = units.data() + offset;
-    const std::size_t size = units.size() - offset;
     // Counted first, so that the ends are allocated once at their size.
     const TBreaks breaks = ScanBreaks(
-        text, size, [](std::size_t, std::size_t) {}, [] {});
+        units.data() + offset, units.size() - offset, [](std::size_t, std::size_t) {}, [] {});
     std::shared_ptr<TLineRun> run(new TLineRun());
-    if (breaks.Kept != size) {
-        if (size > std::numeric_limits<std::uint32_t>::max())
-            ThrowTooLong();
-        run->FEnds = ReservedString<TEnds>(breaks.Count);
-        std::size_t kept = 0;
-        ScanBreaks(
-            text, size,
-            [&](std::size_t begin, std::size_t end) {
-                std::memmove(text + kept, text + begin, (end - begin) * sizeof(Unit));
-                kept += end - begin;
-            },
-            [&] { run->FEnds.push_back(static_cast<std::uint32_t>(kept)); });
-        units.resize(offset + kept);
-        if (mode == TMode::Document && breaks.EndsLoneBreak)
-            run->FEnds.pop_back();
-    }
+    if (breaks.Kept != units.size() - offset)
+        run->FEnds = DropBreaks(units, offset, breaks, mode);
     run->FOffset = offset;
     run->FSize = units.size() - offset;
     if constexpr (sizeof(Unit) == 1) {
