@@ -17,6 +17,10 @@
 
 // The text area's content: its lines, the line break CR LF, and the encoding remembered from
 // the last file read. It is the one bridge between the document text and "demo.json".
+//
+// The lines are held as blocks, views of shared runs of code units of one width (TLineRun), one
+// byte a unit wherever every unit of a run is below U+0100: a document of tens of megabytes is
+// held at its size, and an edit costs the same wherever it lands in a line of any length.
 class Lines {
 public:
     // A place in the text: a line and a column, both counted in UTF-16 code units from 0.
@@ -44,7 +48,8 @@ public:
     // keeps an empty last line.
     void SetText(std::u16string_view text);
     // The same, taking the string itself: a document without line breaks becomes the one
-    // line as it is, with its spare capacity, and is never copied.
+    // line as it is, with its spare capacity, and is never copied; one with line breaks is
+    // split in the string itself.
     void TakeText(std::u16string text);
 
     // Writes the text to the file in the remembered encoding (or the default), with its
@@ -55,6 +60,10 @@ public:
     // byte-order mark. Throws EFOpenError or EEncodingError.
     void LoadFromFile(const std::string& fileName);
     // The same for bytes read elsewhere (a pipe, standard input): decoded as a file's are.
+    // Bytes that are their code units one for one (ASCII after UTF-8's mark, the ANSI code page
+    // without the bytes 80 to 9F that stand for other characters, Latin-1 in UTF-8 or UTF-16)
+    // become the lines in the very string read; other bytes are decoded a stretch at a time,
+    // and let go of as they are.
     void LoadFromBytes(std::string bytes);
 
     std::optional<TEncoding> Encoding() const noexcept { return FEncoding; }
