@@ -57,17 +57,14 @@ public:
         AppendTo(text);
         return text;
     }
-    // A narrow unit is the byte's value, 0 to 255: a char would widen with its sign.
     void AppendTo(std::u16string& text) const {
         if (FIsWide) {
-            text += Wide();
+            text.append(Wide());
             return;
         }
-        const std::size_t at = text.size();
-        text.resize(at + FSize);
+        // Unsigned, so that a byte above 0x7F widens to its own value.
         const auto* bytes = static_cast<const unsigned char*>(FData);
-        for (std::size_t i = 0; i < FSize; ++i)
-            text[at + i] = bytes[i];
+        text.append(bytes, bytes + FSize);
     }
 
 private:
