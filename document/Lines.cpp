@@ -1,167 +1,169 @@
 #include "Lines.h"
 
+#include "DecodeRuns.h"
 #include "LargeString.h"
+#include "TTextOutput.h"
 #include "TextCodec.h"
 #include "TextFile.h"
-#include "Utf16.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace {
 
-bool IsBreakOrNul(char16_t unit) {
-    return unit == u'\r' || unit == u'\n' || unit == u'\0';
+using TMode = TLineRun::TMode;
+
+// Blocks that together hold at most this many units and line ends are copied into one: typing at
+// one place then edits a block of a few KiB instead of adding one per key, and a long line's blocks
+// stay few. Small enough that the copy costs microseconds.
+constexpr std::size_t MergedSize = std::size_t{16} << 10;
+
+std::size_t UnitsOf(const TLineBlock& block) {
+    return block.End - block.Begin;
 }
 
-// The index of the first CR, LF or NUL from `from` on, or the text's size. A long line is
-// scanned a block at a time with no early exit inside a block; a document is one line of tens
-// of megabytes. The block test only asks whether some code unit is U+000D or below, a plain
-// comparison that the compiler makes eight code units at a time (the exact test turns into a
-// branch per code unit); a block that passes it is then looked at closely, so that a tab does
-// not end the fast scan.
-std::size_t FindBreakOrNul(std::u16string_view text, std::size_t from) {
-    constexpr std::size_t Block = 32;
-    std::size_t i = from;
-    for (; i + Block <= text.size(); i += Block) {
-        char16_t low = 0;
-        for (std::size_t k = 0; k < Block; ++k)
-            low |= static_cast<char16_t>(text[i + k] <= u'\r');
-        if (low != 0 && std::any_of(&text[i], &text[i] + Block, IsBreakOrNul))
-            break;
+std::size_t EndsOf(const TLineBlock& block) {
+    return block.LastEnd - block.FirstEnd;
+}
+
+// What copying the block costs: its units and its line ends.
+std::size_t SizeOf(const TLineBlock& block) {
+    return UnitsOf(block) + EndsOf(block);
+}
+
+bool IsEmpty(const TLineBlock& block) {
+    return SizeOf(block) == 0;
+}
+
+TLineBlock WholeRun(std::shared_ptr<const TLineRun> run) {
+    TLineBlock block;
+    block.End = run->Size();
+    block.LastEnd = run->Ends().size();
+    block.HasWideUnits = run->HasWideUnits(0, run->Size());
+    block.Run = std::move(run);
+    return block;
+}
+
+// Units [begin, end) and line ends [firstEnd, lastEnd) of the block's run.
+TLineBlock Part(const TLineBlock& block, std::size_t begin, std::size_t end, std::size_t firstEnd,
+                std::size_t lastEnd) {
+    TLineBlock part{block.Run, begin, end, firstEnd, lastEnd, false};
+    part.HasWideUnits = block.HasWideUnits && block.Run->HasWideUnits(begin, end);
+    return part;
+}
+
+void AppendUnits(std::u16string& text, TUnits units) {
+    units.AppendTo(text);
+}
+
+// Units that are all below U+0100.
+void AppendUnits(std::string& text, TUnits units) {
+    if (!units.IsWide()) {
+        text += units.Narrow();
+        return;
     }
-    while (i < text.size() && !IsBreakOrNul(text[i]))
-        ++i;
-    return i;
+    for (const char16_t unit : units.Wide())
+        text += static_cast<char>(unit);
 }
 
-// A line is encoded a piece at a time (see OutputPiece). A piece never ends between the two
-// halves of a surrogate pair, which encode as one character.
-void PutEncoded(std::u16string_view text, TEncoding encoding, const TextFile::Put& put) {
-    while (!text.empty()) {
-        std::size_t size = std::min(Lines::OutputPiece, text.size());
-        if (size < text.size() && IsHighSurrogate(text[size - 1]))
-            ++size;
-        put(EncodeText(text.substr(0, size), encoding));
-        text.remove_prefix(size);
+// The two blocks as one new run, narrow unless a unit needs two bytes.
+template <class String> TLineBlock MergedAs(const TLineBlock& first, const TLineBlock& second) {
+    String units;
+    units.reserve(UnitsOf(first) + UnitsOf(second));
+    TLineRun::TEnds ends;
+    ends.reserve(EndsOf(first) + EndsOf(second));
+    for (const TLineBlock* block : {&first, &second}) {
+        const std::size_t base = units.size();
+        for (std::size_t k = block->FirstEnd; k < block->LastEnd; ++k)
+            ends.push_back(static_cast<std::uint32_t>(base + block->Run->Ends()[k] - block->Begin));
+        AppendUnits(units, block->Run->Units(block->Begin, block->End));
     }
+    return WholeRun(std::make_shared<const TLineRun>(std::move(units), std::move(ends)));
 }
 
-std::u16string CopyOf(std::u16string_view text) {
-    auto copy = LargeString<std::u16string>(text.size());
-    std::copy(text.begin(), text.end(), copy.begin());
-    return copy;
-}
-
-bool HasBreakOrNul(std::u16string_view text) {
-    return FindBreakOrNul(text, 0) < text.size();
-}
-
-// Where the line break at `i` ends: CR LF is one break, a lone CR or LF another.
-std::size_t SkipBreak(std::u16string_view text, std::size_t i) {
-    if (i < text.size() && text[i] == u'\r')
-        ++i;
-    if (i < text.size() && text[i] == u'\n')
-        ++i;
-    return i;
-}
-
-// Calls `each` with every line of a text without NULs: a break at the very end starts no
-// further line, but a final CR LF keeps an empty last line.
-template <class Each> void ForEachLine(std::u16string_view text, Each each) {
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t end = FindBreakOrNul(text, i);
-        each(text.substr(i, end - i));
-        i = SkipBreak(text, end);
-    }
-    if (text.ends_with(Lines::LineBreak))
-        each(std::u16string_view());
-}
-
-// The list of lines is counted first and allocated once: grown by doubling, it would hold up
-// to three times its size while it moves, which for a file of short lines is many times the
-// file's size.
-std::vector<std::u16string> SplitText(std::u16string_view text) {
-    std::size_t count = 0;
-    ForEachLine(text, [&count](std::u16string_view) { ++count; });
-    std::vector<std::u16string> lines;
-    lines.reserve(count);
-    ForEachLine(text, [&lines](std::u16string_view line) { lines.emplace_back(line); });
-    return lines;
-}
-
-// The pieces of an inserted text without NULs: every break starts a new piece, also at the end.
-std::vector<std::u16string> SplitInserted(std::u16string_view text) {
-    std::vector<std::u16string> pieces;
-    for (std::size_t i = 0;;) {
-        const std::size_t end = FindBreakOrNul(text, i);
-        pieces.emplace_back(text.substr(i, end - i));
-        if (end == text.size())
-            return pieces;
-        i = end + (text.substr(end, 2) == Lines::LineBreak ? 2 : 1);
-    }
+TLineBlock Merged(const TLineBlock& first, const TLineBlock& second) {
+    if (first.HasWideUnits || second.HasWideUnits)
+        return MergedAs<std::u16string>(first, second);
+    return MergedAs<std::string>(first, second);
 }
 
 } // namespace
 
 void Lines::Clear() {
-    FLines.clear();
+    SetRun({});
     Changed();
 }
 
 std::u16string Lines::Text() const {
-    if (FLines.empty())
-        return {};
-    std::size_t size = (FLines.size() - 1) * LineBreak.size();
-    for (const std::u16string& line : FLines)
-        size += line.size();
-    auto text = ReservedString<std::u16string>(size);
-    text += FLines.front();
-    for (auto line = FLines.begin() + 1; line != FLines.end(); ++line) {
-        text += LineBreak;
-        text += *line;
-    }
+    std::u16string text = ReservedString<std::u16string>(FStarts.back().Units +
+                                                         FStarts.back().Ends * LineBreak.size());
+    ForEachBetween(
+        TTextPlace(), FStarts.back(), [&text](TUnits units) { units.AppendTo(text); },
+        [&text] { text += LineBreak; });
     return text;
 }
 
+// Copied narrow when every unit allows it.
 void Lines::SetText(std::u16string_view text) {
-    if (HasBreakOrNul(text))
-        SetSplitText(text);
-    else
-        SetSingleLine(CopyOf(text));
+    SetRun(TLineRun::FromUnits(TUnits(text), TMode::Document));
     Changed();
 }
 
 void Lines::TakeText(std::u16string text) {
-    if (HasBreakOrNul(text))
-        SetSplitText(text);
-    else
-        SetSingleLine(std::move(text));
+    SetRun(TLineRun::FromWide(std::move(text), TMode::Document));
     Changed();
 }
 
-void Lines::SetSplitText(std::u16string_view text) {
-    FLines = text.find(u'\0') == text.npos ? SplitText(text) : SplitText(WithoutNuls(text));
+void Lines::TakeNarrowText(std::string text) {
+    TakeNarrowUnits(std::move(text), 0);
 }
 
-// The common case of a whole document, which has no line break: the text itself becomes the
-// one line, without a copy.
-void Lines::SetSingleLine(std::u16string text) {
-    FLines.clear();
-    if (!text.empty())
-        FLines.push_back(std::move(text));
+void Lines::TakeNarrowUnits(std::string units, std::size_t offset) {
+    SetRun(TLineRun::FromNarrow(std::move(units), offset, TMode::Document));
+    Changed();
+}
+
+void Lines::SetRun(TLineRun::TMade made) {
+    FBlocks.clear();
+    FHasLines = made.HasLines;
+    AddRun(std::move(made.Run));
+    Recount(0);
+}
+
+// Leaves an empty run out: no block is empty.
+void Lines::AddRun(std::shared_ptr<const TLineRun> run) {
+    if (run && run->Size() + run->Ends().size() > 0)
+        FBlocks.push_back(WholeRun(std::move(run)));
+}
+
+// Runs of inserted text that together make a document: its last break ends no line unless it
+// is a CR LF.
+void Lines::SetRuns(std::vector<TLineRun::TMade> runs) {
+    SetRun({});
+    bool endsLoneBreak = false;
+    for (TLineRun::TMade& made : runs) {
+        if (made.HasLines) {
+            FHasLines = true;
+            endsLoneBreak = made.EndsLoneBreak;
+        }
+        AddRun(std::move(made.Run));
+    }
+    if (endsLoneBreak) {
+        --FBlocks.back().LastEnd;
+        if (IsEmpty(FBlocks.back()))
+            FBlocks.pop_back();
+    }
+    Recount(0);
 }
 
 void Lines::SaveToFile(const std::string& fileName) const {
     const TEncoding encoding = FEncoding.value_or(DefaultEncoding);
-    const std::string lineBreak = EncodeText(LineBreak, encoding);
     TextFile::Write(fileName, ByteOrderMark(encoding), [&](const TextFile::Put& put) {
-        for (std::size_t i = 0; i < FLines.size(); ++i) {
-            if (i > 0)
-                put(lineBreak);
-            PutEncoded(FLines[i], encoding, put);
-        }
+        TTextOutput output(encoding, put);
+        ForEachBetween(
+            TTextPlace(), FStarts.back(), [&output](TUnits units) { output.Write(units); },
+            [&output] { output.Break(); });
+        output.Finish();
     });
 }
 
@@ -169,86 +171,167 @@ void Lines::LoadFromFile(const std::string& fileName) {
     LoadFromBytes(TextFile::Read(fileName));
 }
 
+// Bytes that are their units one for one stay where they are, the byte-order mark left before
+// them: a document of tens of megabytes is neither widened nor moved.
 void Lines::LoadFromBytes(std::string bytes) {
     const TEncoding encoding = DetectEncoding(bytes);
     // The encoding is remembered even when the bytes then fail to decode.
     FEncoding = encoding;
-    std::u16string text =
-        DecodeText(std::string_view(bytes).substr(ByteOrderMark(encoding).size()), encoding);
-    // The bytes go before the text is split into lines, which may take as much again.
+    const std::size_t offset = ByteOrderMark(encoding).size();
+    if (DecodeNarrowInPlace(bytes, offset, encoding)) {
+        TakeNarrowUnits(std::move(bytes), offset);
+        return;
+    }
+    std::vector<TLineRun::TMade> runs = DecodeRuns(bytes, offset, encoding);
     std::string().swap(bytes);
-    TakeText(std::move(text));
+    SetRuns(std::move(runs));
+    Changed();
 }
 
 Lines::Position Lines::Clamp(Position position) const {
-    if (FLines.empty())
+    if (!FHasLines)
         return {};
-    position.Line = std::min(position.Line, FLines.size() - 1);
-    position.Column = std::min(position.Column, FLines[position.Line].size());
+    position.Line = std::min(position.Line, Count() - 1);
+    position.Column = std::min(position.Column, LineLength(position.Line));
     return position;
 }
 
-Lines::Position Lines::Replace(Position from, Position to, std::u16string_view text) {
+TTextPlace Lines::PlaceOf(Position position) const {
+    return {LineStart(position.Line) + position.Column, position.Line};
+}
+
+std::size_t Lines::EndUnits(std::size_t end) const noexcept {
+    const auto after = std::upper_bound(
+        FStarts.begin(), FStarts.end(), end,
+        [](std::size_t wanted, const TTextPlace& start) { return wanted < start.Ends; });
+    const auto block = static_cast<std::size_t>(after - FStarts.begin()) - 1;
+    const TLineBlock& found = FBlocks[block];
+    return FStarts[block].Units +
+           (found.Run->Ends()[found.FirstEnd + end - FStarts[block].Ends] - found.Begin);
+}
+
+std::size_t Lines::LineStart(std::size_t line) const noexcept {
+    return line == 0 ? 0 : EndUnits(line - 1);
+}
+
+std::size_t Lines::BlockAt(std::size_t rank) const noexcept {
+    const auto after = std::upper_bound(
+        FStarts.begin(), FStarts.end(), rank,
+        [](std::size_t wanted, const TTextPlace& start) { return wanted < start.Rank(); });
+    return std::min(static_cast<std::size_t>(after - FStarts.begin()) - 1, FBlocks.size());
+}
+
+std::size_t Lines::SplitAt(TTextPlace place) {
+    const std::size_t index = BlockAt(place.Rank());
+    if (index == FBlocks.size() || FStarts[index].Rank() == place.Rank())
+        return index;
+    const TLineBlock block = FBlocks[index];
+    const std::size_t middle = block.Begin + (place.Units - FStarts[index].Units);
+    const std::size_t middleEnd = block.FirstEnd + (place.Ends - FStarts[index].Ends);
+    FBlocks[index] = Part(block, block.Begin, middle, block.FirstEnd, middleEnd);
+    FBlocks.insert(FBlocks.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                   Part(block, middle, block.End, middleEnd, block.LastEnd));
+    Recount(index);
+    return index + 1;
+}
+
+Lines::Position Lines::Replace(Position from, Position to, TUnits text) {
     from = Clamp(from);
     to = Clamp(to);
     if (to < from)
         std::swap(from, to);
-    std::vector<std::u16string> pieces =
-        text.find(u'\0') == text.npos ? SplitInserted(text) : SplitInserted(WithoutNuls(text));
-    if (from == to && pieces.size() == 1 && pieces.front().empty())
+    TLineRun::TMade inserted = TLineRun::FromUnits(text, TMode::Inserted);
+    const TLineBlock block = WholeRun(std::move(inserted.Run));
+    if (from == to && IsEmpty(block))
         return from;
-    if (FLines.empty())
-        FLines.emplace_back();
-    const Position end = pieces.size() == 1 && from.Line == to.Line
-                             ? ReplaceInLine(from, to.Column, pieces.front())
-                             : ReplaceLines(from, to, pieces);
+    FHasLines = true;
+    const std::size_t first = SplitAt(PlaceOf(from));
+    const std::size_t last = SplitAt(PlaceOf(to));
+    const auto begin = FBlocks.begin() + static_cast<std::ptrdiff_t>(first);
+    FBlocks.erase(begin, FBlocks.begin() + static_cast<std::ptrdiff_t>(last));
+    if (!IsEmpty(block))
+        FBlocks.insert(FBlocks.begin() + static_cast<std::ptrdiff_t>(first), block);
+    MergeSmall(first == 0 ? 0 : first - 1, first + 1);
+    const Position end = EndsOf(block) == 0 ? Position{from.Line, from.Column + UnitsOf(block)}
+                                            : Position{from.Line + EndsOf(block),
+                                                       UnitsOf(block) - block.Run->Ends().back()};
     Changed();
     return end;
 }
 
-// Typing into a long line touches only that line.
-Lines::Position Lines::ReplaceInLine(Position from, std::size_t toColumn,
-                                     std::u16string_view piece) {
-    std::u16string& line = FLines[from.Line];
-    ReserveLarge(line, line.size() - (toColumn - from.Column) + piece.size());
-    line.replace(from.Column, toColumn - from.Column, piece);
-    return {from.Line, from.Column + piece.size()};
+Lines::Position Lines::Replace(Position from, Position to, std::u16string_view text) {
+    return Replace(from, to, TUnits(text));
 }
 
-Lines::Position Lines::ReplaceLines(Position from, Position to,
-                                    std::vector<std::u16string>& pieces) {
-    const std::u16string rest = FLines[to.Line].substr(to.Column);
-    FLines[from.Line].replace(from.Column, std::u16string::npos, pieces.front());
-    const auto first = FLines.begin() + static_cast<std::ptrdiff_t>(from.Line);
-    FLines.erase(first + 1, first + static_cast<std::ptrdiff_t>(to.Line - from.Line) + 1);
-    FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(from.Line) + 1,
-                  std::make_move_iterator(pieces.begin() + 1),
-                  std::make_move_iterator(pieces.end()));
-    const Position end{from.Line + pieces.size() - 1, FLines[from.Line + pieces.size() - 1].size()};
-    FLines[end.Line] += rest;
-    return end;
+// Blocks first to last (and the one after) that are small together become one.
+void Lines::MergeSmall(std::size_t first, std::size_t last) {
+    for (std::size_t i = std::min(last, FBlocks.size()); i-- > first;) {
+        if (i + 1 < FBlocks.size() && SizeOf(FBlocks[i]) + SizeOf(FBlocks[i + 1]) <= MergedSize) {
+            FBlocks[i] = Merged(FBlocks[i], FBlocks[i + 1]);
+            FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        }
+    }
+    Recount(first);
+}
+
+void Lines::Recount(std::size_t first) {
+    FStarts.resize(FBlocks.size() + 1);
+    for (std::size_t i = std::min(first, FBlocks.size()); i < FBlocks.size(); ++i)
+        FStarts[i + 1] = {FStarts[i].Units + UnitsOf(FBlocks[i]),
+                          FStarts[i].Ends + EndsOf(FBlocks[i])};
+}
+
+// Hands the units between the two places to `units`, a piece of one width at a time, and calls
+// `brk` for every line end among them.
+template <class Units, class Break>
+void Lines::ForEachBetween(TTextPlace from, TTextPlace to, Units units, Break brk) const {
+    for (std::size_t i = BlockAt(from.Rank()); i < FBlocks.size() && FStarts[i].Rank() < to.Rank();
+         ++i) {
+        const TLineBlock& block = FBlocks[i];
+        const TTextPlace start = FStarts[i];
+        std::size_t at = block.Begin + (std::max(from.Units, start.Units) - start.Units);
+        const std::size_t stop =
+            block.Begin + (std::min(to.Units, FStarts[i + 1].Units) - start.Units);
+        const std::size_t lastEnd =
+            block.FirstEnd + (std::min(to.Ends, FStarts[i + 1].Ends) - start.Ends);
+        for (std::size_t k = block.FirstEnd + (std::max(from.Ends, start.Ends) - start.Ends);
+             k < lastEnd; ++k) {
+            const std::size_t end = block.Run->Ends()[k];
+            if (end > at)
+                units(block.Run->Units(at, end));
+            brk();
+            at = end;
+        }
+        if (stop > at)
+            units(block.Run->Units(at, stop));
+    }
 }
 
 std::u16string Lines::TextBetween(Position from, Position to) const {
-    from = Clamp(from);
-    to = Clamp(to);
-    if (to < from)
-        std::swap(from, to);
-    if (FLines.empty())
-        return {};
-    if (from.Line == to.Line)
-        return FLines[from.Line].substr(from.Column, to.Column - from.Column);
-    std::u16string text = FLines[from.Line].substr(from.Column);
-    for (std::size_t line = from.Line + 1; line < to.Line; ++line) {
-        text += LineBreak;
-        text += FLines[line];
-    }
-    text += LineBreak;
-    text += std::u16string_view(FLines[to.Line]).substr(0, to.Column);
+    std::u16string text;
+    ForEachBetween(
+        PlaceOf(std::min(Clamp(from), Clamp(to))), PlaceOf(std::max(Clamp(from), Clamp(to))),
+        [&text](TUnits units) { units.AppendTo(text); }, [&text] { text += LineBreak; });
     return text;
 }
 
+TCompactText Lines::CompactBetween(Position from, Position to) const {
+    const TTextPlace first = PlaceOf(std::min(Clamp(from), Clamp(to)));
+    const TTextPlace last = PlaceOf(std::max(Clamp(from), Clamp(to)));
+    bool wide = false;
+    ForEachBetween(
+        first, last, [&wide](TUnits units) { wide = wide || units.IsWide(); }, [] {});
+    if (wide)
+        return TCompactText(TUnits(std::u16string_view(TextBetween(from, to))));
+    std::string text;
+    ForEachBetween(
+        first, last, [&text](TUnits units) { text += units.Narrow(); },
+        [&text] { text += "\r\n"; });
+    return TCompactText(TUnits(std::string_view(text)));
+}
+
 void Lines::Changed() const {
+    FLineCopies.clear();
     if (FOnChange)
         FOnChange();
 }
@@ -260,22 +343,32 @@ std::u16string WithoutNuls(std::u16string_view text) {
 }
 
 std::size_t Lines::Count() const noexcept {
-    return FLines.size();
+    return FHasLines ? FStarts.back().Ends + 1 : 0;
 }
 
 std::size_t Lines::LineLength(std::size_t line) const noexcept {
-    return line < FLines.size() ? FLines[line].size() : 0;
+    if (line >= Count())
+        return 0;
+    const std::size_t end = line == FStarts.back().Ends ? FStarts.back().Units : EndUnits(line);
+    return end - LineStart(line);
+}
+
+const std::u16string& Lines::operator[](std::size_t index) const {
+    const auto found = FLineCopies.find(index);
+    if (found != FLineCopies.end())
+        return found->second;
+    return FLineCopies.emplace(index, Line(index)).first->second;
 }
 
 void Lines::ForEachPiece(std::size_t line, std::size_t from, std::size_t to,
                          const std::function<void(TUnits piece)>& each) const {
-    if (line >= FLines.size())
+    if (line >= Count())
         return;
-    const std::u16string_view text = FLines[line];
-    from = std::min(from, text.size());
-    to = std::clamp(to, from, text.size());
+    const std::size_t length = LineLength(line);
+    from = std::min(from, length);
+    to = std::clamp(to, from, length);
     if (to > from)
-        each(TUnits(text.substr(from, to - from)));
+        ForEachBetween(PlaceOf({line, from}), PlaceOf({line, to}), each, [] {});
 }
 
 std::u16string Lines::LinePart(std::size_t line, std::size_t from, std::size_t to) const {
@@ -285,33 +378,25 @@ std::u16string Lines::LinePart(std::size_t line, std::size_t from, std::size_t t
 }
 
 bool Lines::HasWideUnits() const noexcept {
-    return std::any_of(FLines.begin(), FLines.end(), [](const std::u16string& line) {
-        return std::any_of(line.begin(), line.end(), [](char16_t unit) { return unit > 0xFF; });
-    });
+    return std::any_of(FBlocks.begin(), FBlocks.end(),
+                       [](const TLineBlock& block) { return block.HasWideUnits; });
 }
 
 Lines::TJoined Lines::Joined() const {
     TJoined joined;
-    if (FLines.size() == 1) {
-        joined.FView = TUnits(std::u16string_view(FLines.front()));
-        return joined;
+    if (FBlocks.size() == 1 && EndsOf(FBlocks.front()) == 0) {
+        joined.FView = FBlocks.front().Run->Units(FBlocks.front().Begin, FBlocks.front().End);
+    } else if (HasWideUnits()) {
+        joined.FWideCopy = Text();
+        joined.FView = TUnits(std::u16string_view(joined.FWideCopy));
+    } else {
+        joined.FNarrowCopy = ReservedString<std::string>(FStarts.back().Units +
+                                                         FStarts.back().Ends * LineBreak.size());
+        ForEachBetween(
+            TTextPlace(), FStarts.back(),
+            [&joined](TUnits units) { AppendUnits(joined.FNarrowCopy, units); },
+            [&joined] { joined.FNarrowCopy += "\r\n"; });
+        joined.FView = TUnits(std::string_view(joined.FNarrowCopy));
     }
-    joined.FWideCopy = Text();
-    joined.FView = TUnits(std::u16string_view(joined.FWideCopy));
     return joined;
-}
-
-void Lines::TakeNarrowText(std::string text) {
-    TakeText(TUnits(std::string_view(text)).ToU16String());
-}
-
-Lines::Position Lines::Replace(Position from, Position to, TUnits text) {
-    if (text.IsWide())
-        return Replace(from, to, text.Wide());
-    return Replace(from, to, std::u16string_view(text.ToU16String()));
-}
-
-TCompactText Lines::CompactBetween(Position from, Position to) const {
-    const std::u16string text = TextBetween(from, to);
-    return TCompactText(TUnits(std::u16string_view(text)));
 }

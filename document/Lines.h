@@ -2,6 +2,9 @@
 
 #include "TCompactText.h"
 #include "TEncoding.h"
+#include "TLineBlock.h"
+#include "TLineRun.h"
+#include "TTextPlace.h"
 #include "TUnits.h"
 
 #include <cstddef>
@@ -9,10 +12,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The text area's content: its lines, the line break CR LF, and the encoding remembered from
 // the last file read. It is the one bridge between the document text and "demo.json".
+//
+// The lines are held as blocks, views of shared runs of code units of one width (TLineRun), one
+// byte a unit wherever every unit of a run is below U+0100: a document of tens of megabytes is
+// held at its size, and an edit costs the same wherever it lands in a line of any length.
 class Lines {
 public:
     // A place in the text: a line and a column, both counted in UTF-16 code units from 0.
@@ -40,7 +48,8 @@ public:
     // keeps an empty last line.
     void SetText(std::u16string_view text);
     // The same, taking the string itself: a document without line breaks becomes the one
-    // line as it is, with its spare capacity, and is never copied.
+    // line as it is, with its spare capacity, and is never copied; one with line breaks is
+    // split in the string itself.
     void TakeText(std::u16string text);
 
     // Writes the text to the file in the remembered encoding (or the default), with its
@@ -51,13 +60,18 @@ public:
     // byte-order mark. Throws EFOpenError or EEncodingError.
     void LoadFromFile(const std::string& fileName);
     // The same for bytes read elsewhere (a pipe, standard input): decoded as a file's are.
+    // Bytes that are their code units one for one (ASCII after UTF-8's mark, the ANSI code page
+    // without the bytes 80 to 9F that stand for other characters, Latin-1 in UTF-8 or UTF-16)
+    // become the lines in the very string read; other bytes are decoded a stretch at a time,
+    // and let go of as they are.
     void LoadFromBytes(std::string bytes);
 
     std::optional<TEncoding> Encoding() const noexcept { return FEncoding; }
 
     std::size_t Count() const noexcept;
-    // Until every reader goes through the calls below.
-    const std::u16string& operator[](std::size_t index) const { return FLines[index]; }
+    // Until every reader goes through the calls below: a copy of the line, kept until the next
+    // change.
+    const std::u16string& operator[](std::size_t index) const;
     std::size_t LineLength(std::size_t line) const noexcept;
     // Columns [from, to) of a line, cut at its end: in pieces of one width each, in order,
     // handed to `each` (at least one piece unless the part is empty). Nothing is copied or
@@ -106,17 +120,39 @@ public:
     void SetOnChange(std::function<void()> onChange) { FOnChange = std::move(onChange); }
 
 private:
-    void SetSplitText(std::u16string_view text);
-    void SetSingleLine(std::u16string text);
+    void SetRun(TLineRun::TMade made);
+    void SetRuns(std::vector<TLineRun::TMade> runs);
+    void AddRun(std::shared_ptr<const TLineRun> run);
+    void TakeNarrowUnits(std::string units, std::size_t offset);
     // The nearest place that exists; the start when there are no lines.
     Position Clamp(Position position) const;
-    Position ReplaceInLine(Position from, std::size_t toColumn, std::u16string_view piece);
-    Position ReplaceLines(Position from, Position to, std::vector<std::u16string>& pieces);
+    // The place of a position that exists.
+    TTextPlace PlaceOf(Position position) const;
+    // Where a line starts, in units from the text's start; the end-th line end's place.
+    std::size_t LineStart(std::size_t line) const noexcept;
+    std::size_t EndUnits(std::size_t end) const noexcept;
+    // The block whose stretch holds the place of this rank (the last one at a boundary before
+    // it): FBlocks.size() past the end.
+    std::size_t BlockAt(std::size_t rank) const noexcept;
+    // Makes the place a boundary between blocks; answers the index of the block after it.
+    std::size_t SplitAt(TTextPlace place);
+    void MergeSmall(std::size_t first, std::size_t last);
+    // Counts the places where blocks start again, from block `first` on.
+    void Recount(std::size_t first);
+    template <class Units, class Break>
+    void ForEachBetween(TTextPlace from, TTextPlace to, Units units, Break brk) const;
     void Changed() const;
 
-    std::vector<std::u16string> FLines;
+    // The text as blocks in order; FStarts[i] is where block i starts, and one more entry
+    // holds the totals.
+    std::vector<TLineBlock> FBlocks;
+    std::vector<TTextPlace> FStarts = {TTextPlace()};
+    // False for no lines at all, as opposed to one empty line.
+    bool FHasLines = false;
     std::optional<TEncoding> FEncoding;
     std::function<void()> FOnChange;
+    // The lines that operator[] handed out, until the next change.
+    mutable std::unordered_map<std::size_t, std::u16string> FLineCopies;
 };
 
 // The text without its NULs, which neither the lines nor the text area hold.

@@ -2,8 +2,11 @@
 
 #include "EEncodingError.h"
 #include "LargeString.h"
+#include "TUnits.h"
 #include "Utf8.h"
 #include "Windows1252.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +64,78 @@ std::string EncodeUtf16(std::u16string_view text, std::size_t high) {
     return bytes;
 }
 
+bool IsAscii(std::string_view bytes) {
+    // Eight bytes at a time, with no exit inside a block, so that the compiler vectorizes it.
+    constexpr std::size_t Block = 64;
+    const Byte* p = BytesOf(bytes);
+    std::size_t i = 0;
+    for (; i + Block <= bytes.size(); i += Block) {
+        Byte seen = 0;
+        for (std::size_t k = 0; k < Block; ++k)
+            seen |= p[i + k];
+        if (seen >= 0x80)
+            return false;
+    }
+    return std::all_of(p + i, p + bytes.size(), [](Byte byte) { return byte < 0x80; });
+}
+
+// True when the bytes are UTF-8 of characters below U+0100 only: ASCII, or C2 or C3 and a
+// continuation byte (C0 and C1 would be overlong).
+bool IsLatin1Utf8(std::string_view bytes) {
+    const Byte* p = BytesOf(bytes);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (p[i] < 0x80)
+            continue;
+        if ((p[i] != 0xC2 && p[i] != 0xC3) || i + 1 == bytes.size() || (p[i + 1] & 0xC0) != 0x80)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+// Bytes that IsLatin1Utf8 accepts, decoded over themselves: a character is never longer than
+// its bytes.
+std::size_t DecodeLatin1Utf8(char* bytes, std::size_t size) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < size; ++i, ++out) {
+        const auto byte = static_cast<Byte>(bytes[i]);
+        if (byte < 0x80) {
+            bytes[out] = bytes[i];
+            continue;
+        }
+        bytes[out] =
+            static_cast<char>((byte & 0x03) << 6 | (static_cast<Byte>(bytes[i + 1]) & 0x3F));
+        ++i;
+    }
+    return out;
+}
+
+bool DecodeUtf8Narrow(std::string& bytes, std::size_t offset) {
+    const std::string_view text = std::string_view(bytes).substr(offset);
+    if (IsAscii(text))
+        return true;
+    if (!IsLatin1Utf8(text))
+        return false;
+    bytes.resize(offset + DecodeLatin1Utf8(bytes.data() + offset, text.size()));
+    return true;
+}
+
+// Pairs of bytes whose high byte is 0, each turned into its low byte in place.
+bool DecodeUtf16Narrow(std::string& bytes, std::size_t offset, std::size_t high) {
+    const std::size_t units = (bytes.size() - offset) / 2;
+    if (bytes.size() - offset == 1)
+        return false;
+    const Byte* p = BytesOf(bytes) + offset;
+    for (std::size_t i = 0; i < units; ++i)
+        if (p[2 * i + high] != 0)
+            return false;
+    char* out = bytes.data() + offset;
+    for (std::size_t i = 0; i < units; ++i)
+        out[i] = out[2 * i + 1 - high];
+    bytes.resize(offset + units);
+    return true;
+}
+
 } // namespace
 
 std::string_view ByteOrderMark(TEncoding encoding) {
@@ -110,4 +185,35 @@ std::u16string DecodeText(std::string_view bytes, TEncoding encoding) {
         break;
     }
     return Windows1252::Decode(bytes);
+}
+
+bool WritesAsItself(std::string_view units, TEncoding encoding) {
+    switch (encoding) {
+    case TEncoding::UTF8:
+        return IsAscii(units);
+    case TEncoding::UTF16LE:
+    case TEncoding::UTF16BE:
+        return units.empty();
+    case TEncoding::Ansi:
+        break;
+    }
+    return Windows1252::MapsToItself(units);
+}
+
+std::string EncodeNarrowText(std::string_view units, TEncoding encoding) {
+    return EncodeText(TUnits(units).ToU16String(), encoding);
+}
+
+bool DecodeNarrowInPlace(std::string& bytes, std::size_t offset, TEncoding encoding) {
+    switch (encoding) {
+    case TEncoding::UTF8:
+        return DecodeUtf8Narrow(bytes, offset);
+    case TEncoding::UTF16LE:
+        return DecodeUtf16Narrow(bytes, offset, 1);
+    case TEncoding::UTF16BE:
+        return DecodeUtf16Narrow(bytes, offset, 0);
+    case TEncoding::Ansi:
+        break;
+    }
+    return Windows1252::MapsToItself(bytes);
 }

@@ -2,6 +2,7 @@
 
 #include "TEncoding.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,3 +19,12 @@ std::string EncodeText(std::u16string_view text, TEncoding encoding);
 // Throws EEncodingError when the bytes are not well-formed UTF-8, or are a single byte of
 // UTF-16.
 std::u16string DecodeText(std::string_view bytes, TEncoding encoding);
+
+// Latin-1 units (one byte each, U+0000 to U+00FF), encoded: true when their bytes in the
+// encoding are the units themselves, so that they can be written as they stand.
+bool WritesAsItself(std::string_view units, TEncoding encoding);
+std::string EncodeNarrowText(std::string_view units, TEncoding encoding);
+// Turns the bytes from `offset` on into the Latin-1 units they decode to, in place, when every
+// character they stand for is below U+0100 (the string is then cut to its units); answers false,
+// changing nothing, when one is not or the bytes do not decode (DecodeText then says why).
+bool DecodeNarrowInPlace(std::string& bytes, std::size_t offset, TEncoding encoding);

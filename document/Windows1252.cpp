@@ -3,6 +3,7 @@
 #include "LargeString.h"
 #include "Utf16.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -79,6 +80,19 @@ bool CopyAsciiRun(const char16_t* units, char* out) {
     return true;
 }
 
+bool ByteMapsToItself(std::uint8_t byte) {
+    return DecodeTable[byte] == byte;
+}
+
+// A fixed-size block with no exit inside asks only whether some byte lies in 80 to 9F, which
+// the compiler tests many bytes at a time; a block that has one is then looked at closely.
+bool RunMapsToItself(const std::uint8_t* bytes) {
+    std::uint8_t seen = 0;
+    for (std::size_t i = 0; i < Run; ++i)
+        seen |= static_cast<std::uint8_t>(static_cast<std::uint8_t>(bytes[i] - 0x80) < 0x20);
+    return seen == 0 || std::all_of(bytes, bytes + Run, ByteMapsToItself);
+}
+
 } // namespace
 
 namespace Windows1252 {
@@ -112,6 +126,15 @@ std::string Encode(std::u16string_view text) {
     }
     bytes.resize(static_cast<std::size_t>(out - bytes.data()));
     return bytes;
+}
+
+bool MapsToItself(std::string_view bytes) noexcept {
+    const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    std::size_t i = 0;
+    for (; i + Run <= bytes.size(); i += Run)
+        if (!RunMapsToItself(in + i))
+            return false;
+    return std::all_of(in + i, in + bytes.size(), ByteMapsToItself);
 }
 
 } // namespace Windows1252

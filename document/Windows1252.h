@@ -10,5 +10,8 @@ namespace Windows1252 {
 
 std::u16string Decode(std::string_view bytes);
 std::string Encode(std::u16string_view text);
+// True when every byte decodes to the code unit of the same value (and so that unit encodes
+// back to it): all but the bytes 80 to 9F that stand for other characters.
+bool MapsToItself(std::string_view bytes) noexcept;
 
 } // namespace Windows1252

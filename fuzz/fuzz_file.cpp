@@ -24,7 +24,7 @@ const std::u16string TextBefore = u"avant";
 
 bool HasNoLineBreakInLines(const Lines& lines) {
     for (std::size_t i = 0; i < lines.Count(); ++i)
-        if (lines[i].find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string::npos)
+        if (lines.Line(i).find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string::npos)
             return false;
     return true;
 }

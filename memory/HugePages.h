@@ -10,6 +10,12 @@
 // left alone.
 void AdviseHugePages(void* data, std::size_t bytes) noexcept;
 
+// Gives the whole pages inside a buffer back to the system while the buffer stays its owner's:
+// its content is no longer needed, and reads as zeros if touched again. A file's bytes decoded
+// from their end are so let go of as they are read, so that the bytes and the text they become
+// are not held whole at once.
+void ReleasePages(void* data, std::size_t bytes) noexcept;
+
 // From this size on a buffer is large: worth the system call that advises huge pages, and, as a
 // block of THugePageMemory, worth huge pages of its own even half empty, since touching it page
 // by page would cost more than the memory.

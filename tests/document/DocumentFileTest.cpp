@@ -190,7 +190,7 @@ TEST_F(DocumentFileTest, FinalCrLfShowsAsAnEmptyLastLine) {
     Lines lines;
     lines.LoadFromFile("demo.json");
     EXPECT_EQ(lines.Count(), 3u);
-    EXPECT_EQ(lines[2], u"");
+    EXPECT_EQ(lines.Line(2), u"");
 }
 
 TEST_F(DocumentFileTest, TheRememberedEncodingOutlivesClearAndSetText) {

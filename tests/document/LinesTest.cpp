@@ -9,7 +9,7 @@ namespace {
 std::vector<std::u16string> LinesOf(const Lines& lines) {
     std::vector<std::u16string> result;
     for (std::size_t i = 0; i < lines.Count(); ++i)
-        result.push_back(lines[i]);
+        result.push_back(lines.Line(i));
     return result;
 }
 
@@ -136,6 +136,73 @@ TEST(LinesTest, TextBetweenJoinsLinesWithCrLf) {
     for (const auto& c : cases)
         EXPECT_EQ(lines.TextBetween(c.From, c.To), c.text) << c.Description;
     EXPECT_EQ(Lines().TextBetween({0, 0}, {3, 3}), u"");
+}
+
+// A document of one line is held in the very string it came in, whatever took it: the loader
+// then reads it where it lies.
+TEST(LinesTest, AOneLineDocumentIsHeldInTheStringItCameIn) {
+    const std::size_t size = 100'000;
+    const struct {
+        const char* Description;
+        std::string Bytes; // loaded; empty: the text is taken
+        std::size_t Offset;
+    } cases[] = {
+        {"taken narrow", "", 0},
+        {"loaded in the ANSI code page", std::string(size, 'a'), 0},
+        {"loaded in UTF-8, after its mark", "\xEF\xBB\xBF" + std::string(size, 'a'), 3},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.Bytes.empty() ? std::string(size, 'a') : c.Bytes;
+        const char* const data = text.data();
+        Lines lines;
+        if (c.Bytes.empty())
+            lines.TakeNarrowText(std::move(text));
+        else
+            lines.LoadFromBytes(std::move(text));
+        const TUnits joined = lines.Joined().View();
+        ASSERT_FALSE(joined.IsWide()) << c.Description;
+        EXPECT_EQ(joined.Narrow().data(), data + c.Offset) << c.Description;
+        EXPECT_EQ(joined.Size(), size) << c.Description;
+    }
+    std::u16string wide(size, u'\u20AC');
+    const char16_t* const data = wide.data();
+    Lines lines;
+    lines.TakeText(std::move(wide));
+    EXPECT_EQ(lines.Joined().View().Wide().data(), data) << "taken wide";
+}
+
+std::size_t WideUnitsHeld(const Lines& lines, std::size_t line) {
+    std::size_t wide = 0;
+    lines.ForEachPiece(line, 0, TUnits::Npos,
+                       [&wide](TUnits piece) { wide += piece.IsWide() ? piece.Size() : 0; });
+    return wide;
+}
+
+// A character beyond Latin-1 typed into a long narrow line makes only a small stretch of it two
+// bytes a unit, wherever it lands.
+TEST(LinesTest, AWideCharacterTypedWidensOnlyASmallStretch) {
+    const std::size_t size = std::size_t{1} << 20;
+    const struct {
+        const char* Description;
+        Lines::Position At;
+    } cases[] = {
+        {"at the line's start", {0, 0}},
+        {"in its middle", {0, size / 2}},
+        {"at its end", {0, size}},
+        {"on the next line", {1, 3}},
+    };
+    for (const auto& c : cases) {
+        Lines lines;
+        lines.TakeNarrowText(std::string(size, 'a') + "\r\nbbbbbb");
+        lines.Replace(c.At, c.At, u"\u20AC");
+        EXPECT_TRUE(lines.HasWideUnits()) << c.Description;
+        EXPECT_EQ(lines.LinePart(c.At.Line, c.At.Column, c.At.Column + 1), u"\u20AC")
+            << c.Description;
+        EXPECT_LE(WideUnitsHeld(lines, 0) + WideUnitsHeld(lines, 1), std::size_t{64} << 10)
+            << c.Description;
+        lines.Replace(c.At, {c.At.Line, c.At.Column + 1}, u"");
+        EXPECT_FALSE(lines.HasWideUnits()) << c.Description << ", deleted again";
+    }
 }
 
 } // namespace
