@@ -331,7 +331,6 @@ TCompactText Lines::CompactBetween(Position from, Position to) const {
 }
 
 void Lines::Changed() const {
-    FLineCopies.clear();
     if (FOnChange)
         FOnChange();
 }
@@ -351,13 +350,6 @@ std::size_t Lines::LineLength(std::size_t line) const noexcept {
         return 0;
     const std::size_t end = line == FStarts.back().Ends ? FStarts.back().Units : EndUnits(line);
     return end - LineStart(line);
-}
-
-const std::u16string& Lines::operator[](std::size_t index) const {
-    const auto found = FLineCopies.find(index);
-    if (found != FLineCopies.end())
-        return found->second;
-    return FLineCopies.emplace(index, Line(index)).first->second;
 }
 
 void Lines::ForEachPiece(std::size_t line, std::size_t from, std::size_t to,

@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // The text area's content: its lines, the line break CR LF, and the encoding remembered from
@@ -69,9 +68,6 @@ public:
     std::optional<TEncoding> Encoding() const noexcept { return FEncoding; }
 
     std::size_t Count() const noexcept;
-    // Until every reader goes through the calls below: a copy of the line, kept until the next
-    // change.
-    const std::u16string& operator[](std::size_t index) const;
     std::size_t LineLength(std::size_t line) const noexcept;
     // Columns [from, to) of a line, cut at its end: in pieces of one width each, in order,
     // handed to `each` (at least one piece unless the part is empty). Nothing is copied or
@@ -151,8 +147,6 @@ private:
     bool FHasLines = false;
     std::optional<TEncoding> FEncoding;
     std::function<void()> FOnChange;
-    // The lines that operator[] handed out, until the next change.
-    mutable std::unordered_map<std::size_t, std::u16string> FLineCopies;
 };
 
 // The text without its NULs, which neither the lines nor the text area hold.

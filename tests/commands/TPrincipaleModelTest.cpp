@@ -49,6 +49,7 @@ TEST_F(TPrincipaleModelTest, TheDocumentGoesToTheTextAreaAsBytesAndComesBack) {
     const std::u16string document = memory.Document();
     window.btnSerialiserClick();
     EXPECT_FALSE(memJSON.HasWideUnits());
+    EXPECT_FALSE(memJSON.Joined().View().IsWide());
     EXPECT_EQ(memJSON.Joined().View().ToU16String(), document);
     window.ChargerTexte();
     EXPECT_EQ(Shown(), shown);
