@@ -10,8 +10,23 @@
 TDocumentBuffer::TDocumentBuffer(std::size_t units)
     : std::stringbuf(ReservedString<std::string>(units), std::ios_base::out | std::ios_base::ate) {}
 
+TDocumentBuffer::TDocumentBuffer(std::size_t units, Sink sink)
+    : TDocumentBuffer(units) {
+    FSink = std::move(sink);
+}
+
+void TDocumentBuffer::Flush() {
+    FSink(std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())));
+    setp(pbase(), epptr());
+}
+
 // A larger room is made as the first was, advised for huge pages.
 void TDocumentBuffer::Grow(std::size_t units) {
+    if (FSink) {
+        Flush();
+        if (static_cast<std::size_t>(epptr() - pptr()) >= units)
+            return;
+    }
     const std::size_t written = static_cast<std::size_t>(pptr() - pbase());
     const std::size_t reserved = static_cast<std::size_t>(epptr() - pbase());
     Replace(std::max(written + units, 2 * reserved));

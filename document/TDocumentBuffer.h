@@ -2,8 +2,10 @@
 
 #include <climits>
 #include <cstddef>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 // The string a document is written into, written in place: each piece asks for room for its
 // longest form, writes there through a pointer, then says where it ended. The room is the
@@ -14,8 +16,14 @@
 // The document is ASCII, so each code unit is written as its byte.
 class TDocumentBuffer : private std::stringbuf {
 public:
+    // Receives the written text a piece at a time, in order.
+    using Sink = std::function<void(std::string_view piece)>;
+
     // Room for `units` code units, reserved and left untouched until it is written.
     explicit TDocumentBuffer(std::size_t units);
+    // Room for `units` code units, handed to `sink` each time it is full and then written
+    // again from its start: a document bound for a stream is never held whole.
+    TDocumentBuffer(std::size_t units, Sink sink);
 
     // Where the next `units` code units may be written.
     char* Room(std::size_t units) {
@@ -35,8 +43,12 @@ public:
 
     // The text written, with the spare room that the text area needs.
     std::string Take();
+    // Hands what was written since the last time to the sink.
+    void Flush();
 
 private:
     void Grow(std::size_t units);
     void Replace(std::size_t room);
+
+    Sink FSink;
 };

@@ -5,6 +5,7 @@
 #include "TPersonne.h"
 #include "TUnits.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ public:
     // ASCII, one line, one byte a code unit.
     static std::string ObjectToJsonString(const TObjectList<TPersonne>& AObject,
                                           TJsonOptions AOptions);
+    // The same document handed to `put` a piece at a time, in order: one bound for a stream is
+    // never held whole, and its memory is never fresh after the first piece.
+    static void WriteJson(const TObjectList<TPersonne>& AObject, TJsonOptions AOptions,
+                          const std::function<void(std::string_view piece)>& put);
 
     // A new list rebuilt from document text, of either width, restoring the ownership flag, the
     // count and the slot array as the text states them. Throws EConversionError or EInvalidCast.

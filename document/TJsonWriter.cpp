@@ -209,7 +209,24 @@ std::size_t UnescapedLength(const TObjectList<TPersonne>& list) noexcept {
     return length;
 }
 
+// A streamed document's pieces: large enough that the sink is called rarely, small enough to
+// stay in the cache between the writer and the sink.
+constexpr std::size_t StreamPiece = std::size_t{1} << 18;
+
 } // namespace
+
+void TJson::WriteJson(const TObjectList<TPersonne>& AObject, TJsonOptions /*AOptions*/,
+                      const std::function<void(std::string_view piece)>& put) {
+    try {
+        TDocumentBuffer buffer(StreamPiece, put);
+        WriteDocument(AObject, buffer);
+        buffer.Flush();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    } catch (const std::length_error&) {
+        throw EOutOfMemory();
+    }
+}
 
 std::string TJson::ObjectToJsonString(const TObjectList<TPersonne>& AObject,
                                       TJsonOptions /*AOptions*/) {

@@ -96,12 +96,10 @@ void CreatePersons(TMemoryControls& controls, TPrincipaleModel& window, std::str
     });
 }
 
-// The document goes out a block at a time, as a file's lines do: it is pure ASCII, written as
-// its bytes, so it goes out as it stands.
+// The document goes out as it is written, a piece at a time: it is never held whole.
 void WriteDocument(const TPrincipaleModel& window, const CliStreams& streams) {
-    const std::string document = TJson::ObjectToJsonString(*window.listePersonne(), DateOptions);
-    for (std::size_t at = 0; at < document.size(); at += Lines::OutputPiece)
-        streams.WriteOutput(std::string_view(document).substr(at, Lines::OutputPiece));
+    TJson::WriteJson(*window.listePersonne(), DateOptions,
+                     [&streams](std::string_view piece) { streams.WriteOutput(piece); });
 }
 
 // One line per person, as the window's list shows them, a block at a time.

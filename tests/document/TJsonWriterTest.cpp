@@ -23,8 +23,18 @@ const std::vector<Person> FivePersons = {{u"Martin", u"Paul", 42},
                                          {u"Roux", u"Noël", 150},
                                          {u"Moreau", u"", 0}};
 
+// The document written whole, and the same document streamed piece by piece, which must agree.
 std::string Write(const TObjectList<TPersonne>& list) {
-    return TJson::ObjectToJsonString(list, DateOptions);
+    std::string streamed;
+    std::size_t pieces = 0;
+    TJson::WriteJson(list, DateOptions, [&](std::string_view piece) {
+        streamed += piece;
+        ++pieces;
+    });
+    std::string whole = TJson::ObjectToJsonString(list, DateOptions);
+    EXPECT_TRUE(streamed == whole);
+    EXPECT_GE(pieces, whole.size() >> 18);
+    return whole;
 }
 
 // A list grown by Add alone, as the window grows its own.
@@ -217,6 +227,7 @@ TEST(TJsonWriterTest, DocumentsOfAnySizeAndShareOfEscapesAreExact) {
         const std::string text = TJson::ObjectToJsonString(list, DateOptions);
         EXPECT_TRUE(text == expected);
         EXPECT_GE(text.capacity(), text.size() + text.size() / 8);
+        EXPECT_TRUE(Write(list) == expected);
     }
 }
 
