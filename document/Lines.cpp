@@ -308,10 +308,12 @@ void Lines::ForEachBetween(TTextPlace from, TTextPlace to, Units units, Break br
 }
 
 std::u16string Lines::TextBetween(Position from, Position to) const {
-    std::u16string text;
+    const TTextPlace first = PlaceOf(std::min(Clamp(from), Clamp(to)));
+    const TTextPlace last = PlaceOf(std::max(Clamp(from), Clamp(to)));
+    auto text = ReservedString<std::u16string>(SizeBetween(first, last));
     ForEachBetween(
-        PlaceOf(std::min(Clamp(from), Clamp(to))), PlaceOf(std::max(Clamp(from), Clamp(to))),
-        [&text](TUnits units) { units.AppendTo(text); }, [&text] { text += LineBreak; });
+        first, last, [&text](TUnits units) { units.AppendTo(text); },
+        [&text] { text += LineBreak; });
     return text;
 }
 
@@ -322,12 +324,17 @@ TCompactText Lines::CompactBetween(Position from, Position to) const {
     ForEachBetween(
         first, last, [&wide](TUnits units) { wide = wide || units.IsWide(); }, [] {});
     if (wide)
-        return TCompactText(TUnits(std::u16string_view(TextBetween(from, to))));
-    std::string text;
+        return TCompactText(TextBetween(from, to));
+    auto text = ReservedString<std::string>(SizeBetween(first, last));
     ForEachBetween(
         first, last, [&text](TUnits units) { text += units.Narrow(); },
         [&text] { text += "\r\n"; });
-    return TCompactText(TUnits(std::string_view(text)));
+    return TCompactText(std::move(text));
+}
+
+// The code units between two places, each line end counted as its CR LF.
+std::size_t Lines::SizeBetween(TTextPlace first, TTextPlace last) noexcept {
+    return (last.Units - first.Units) + LineBreak.size() * (last.Ends - first.Ends);
 }
 
 void Lines::Changed() const {

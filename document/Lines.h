@@ -137,6 +137,7 @@ private:
     void Recount(std::size_t first);
     template <class Units, class Break>
     void ForEachBetween(TTextPlace from, TTextPlace to, Units units, Break brk) const;
+    static std::size_t SizeBetween(TTextPlace first, TTextPlace last) noexcept;
     void Changed() const;
 
     // The text as blocks in order; FStarts[i] is where block i starts, and one more entry

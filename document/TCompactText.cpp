@@ -2,15 +2,31 @@
 
 #include <algorithm>
 
+namespace {
+
+bool NeedsTwoBytes(std::u16string_view units) {
+    return std::any_of(units.begin(), units.end(), [](char16_t unit) { return unit > 0xFF; });
+}
+
+} // namespace
+
 TCompactText::TCompactText(TUnits units) {
     if (!units.IsWide()) {
         FNarrowUnits = units.Narrow();
         return;
     }
     const std::u16string_view wide = units.Wide();
-    FIsWide = std::any_of(wide.begin(), wide.end(), [](char16_t unit) { return unit > 0xFF; });
+    FIsWide = NeedsTwoBytes(wide);
     if (FIsWide)
         FWideUnits = wide;
     else
         FNarrowUnits.assign(wide.begin(), wide.end());
+}
+
+TCompactText::TCompactText(std::u16string units) {
+    FIsWide = NeedsTwoBytes(units);
+    if (FIsWide)
+        FWideUnits = std::move(units);
+    else
+        FNarrowUnits.assign(units.begin(), units.end());
 }

@@ -3,6 +3,7 @@
 #include "TUnits.h"
 
 #include <string>
+#include <utility>
 
 // Code units owned in the compact form of TUnits: one byte each when every unit is below U+0100,
 // two otherwise. What the editor keeps of an edit for its undo: a whole document removed or
@@ -12,6 +13,11 @@ public:
     TCompactText() = default;
     // A copy of the units, narrow when all of them allow it.
     explicit TCompactText(TUnits units);
+    // Units already narrow, taken as they are.
+    explicit TCompactText(std::string narrowUnits) noexcept
+        : FNarrowUnits(std::move(narrowUnits)) {}
+    // UTF-16 units, taken as they are when some unit needs two bytes, else copied narrow.
+    explicit TCompactText(std::u16string units);
 
     TUnits View() const noexcept {
         return FIsWide ? TUnits(std::u16string_view(FWideUnits))
