@@ -16,8 +16,8 @@ from collections import defaultdict
 # (group, contender, baseline, limit, meaning): the ratio contender / baseline must be >= limit
 # when limit > 0, or <= -limit when limit < 0.
 RATIO_GOALS = [
-    ("load", "rapidjson-dom", "demo", 2.0, "loader at least 2x faster than RapidJSON's UTF-16 DOM + extraction"),
-    ("write", "rapidjson", "demo", 2.0, "writer at least 2x faster than RapidJSON's Writer"),
+    ("load", "rapidjson-dom", "demo", 3.0, "loader at least 3x faster than RapidJSON's DOM + extraction"),
+    ("write", "rapidjson", "demo", 3.0, "writer at least 3x faster than RapidJSON's Writer"),
     ("lines-load", "demo", "read", -3.0, "Lines.LoadFromFile within 3x of a plain read()"),
     ("lines-save", "demo", "write+fsync", -3.0, "Lines.SaveToFile within 3x of a plain write() + fsync"),
     ("lines-save", "demo", "write", -3.0, "Lines.SaveToFile within 3x of a plain write() (no fsync)"),
@@ -29,11 +29,13 @@ TIME_GOALS = [
     ("window", "Sérialiser", 1000000, 1000.0, "window: Sérialiser at 1M persons, painted"),
     ("window", "Charger", 1000000, 1000.0, "window: Charger at 1M persons, painted"),
     ("window", "Effacer", 1000000, 1000.0, "window: Effacer at 1M persons, painted"),
-    ("textarea-set", "demo", None, 1000.0, "text area: set a one-line text and paint"),
+    ("textarea-set", "demo", None, 20.0, "text area: set a one-line text and paint"),
     ("textarea-scroll", "demo", None, 16.0, "text area: scroll to the end of the line and paint"),
     ("textarea-key", "demo", None, 16.0, "text area: the first keystroke at the end of a line just set, painted"),
     ("textarea-key-again", "demo", None, 16.0, "text area: a further keystroke at the end of the line, painted"),
     ("textarea-key-start", "demo", None, 16.0, "text area: the first keystroke at the start of a line just set, painted"),
+    ("textarea-key-start-narrow", "demo", None, 16.0, "text area: the first keystroke at the start of the writer's one-byte document, painted"),
+    ("textarea-key-wide-narrow", "demo", None, 16.0, "text area: the first character above U+00FF typed into the one-byte document, painted"),
     ("textarea-set", "demo-mixed", None, 20.0, "text area: set a one-line text of mixed scripts and paint"),
     ("textarea-scroll", "demo-mixed", None, 16.0, "text area: scroll to the end of a line of mixed scripts and paint"),
     ("textarea-key", "demo-mixed", None, 16.0, "text area: the first keystroke at the end of a line of mixed scripts, painted"),

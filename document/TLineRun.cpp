@@ -3,6 +3,7 @@
 #include "LargeString.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -83,13 +84,25 @@ TBreaks ScanBreaks(const Unit* text, std::size_t size, Units units, Break brk) {
     throw std::bad_alloc();
 }
 
+// Counted a stretch of at most 65,535 units at a time into a 16-bit sum, which the compiler
+// keeps in vector lanes as wide as the units: through std::count_if's 64-bit count the
+// measure of a 67 MB line took longer than finding its line breaks.
 template <class Unit>
 std::size_t CountWide(const Unit* units, std::size_t begin, std::size_t end) noexcept {
-    if constexpr (sizeof(Unit) == 1)
+    if constexpr (sizeof(Unit) == 1) {
         return 0;
-    else
-        return static_cast<std::size_t>(
-            std::count_if(units + begin, units + end, [](Unit unit) { return unit > 0xFF; }));
+    } else {
+        constexpr std::size_t Piece = 0xFFFF;
+        std::size_t count = 0;
+        for (std::size_t at = begin; at < end; at += Piece) {
+            const std::size_t stop = std::min(end, at + Piece);
+            std::uint16_t piece = 0;
+            for (std::size_t i = at; i < stop; ++i)
+                piece = static_cast<std::uint16_t>(piece + (units[i] > 0xFF));
+            count += piece;
+        }
+        return count;
+    }
 }
 
 bool AllNarrow(std::u16string_view units) {
