@@ -65,8 +65,8 @@ std::string EncodeUtf16(std::u16string_view text, std::size_t high) {
 }
 
 bool IsAscii(std::string_view bytes) {
-    // Eight bytes at a time, with no exit inside a block, so that the compiler vectorizes it.
-    constexpr std::size_t Block = 64;
+    // A block at a time, with no exit inside a block, so that the compiler vectorizes it.
+    constexpr std::size_t Block = 256;
     const Byte* p = BytesOf(bytes);
     std::size_t i = 0;
     for (; i + Block <= bytes.size(); i += Block) {

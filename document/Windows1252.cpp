@@ -84,13 +84,18 @@ bool ByteMapsToItself(std::uint8_t byte) {
     return DecodeTable[byte] == byte;
 }
 
+// The bytes looked at between two exits of the scan below: a whole file is scanned before it is
+// read in place or written as it stands, and with an exit every 16 bytes the scan of a 67 MB
+// document took longer than the rest of its save.
+constexpr std::size_t ScanBlock = 256;
+
 // A fixed-size block with no exit inside asks only whether some byte lies in 80 to 9F, which
 // the compiler tests many bytes at a time; a block that has one is then looked at closely.
-bool RunMapsToItself(const std::uint8_t* bytes) {
+bool BlockMapsToItself(const std::uint8_t* bytes) {
     std::uint8_t seen = 0;
-    for (std::size_t i = 0; i < Run; ++i)
+    for (std::size_t i = 0; i < ScanBlock; ++i)
         seen |= static_cast<std::uint8_t>(static_cast<std::uint8_t>(bytes[i] - 0x80) < 0x20);
-    return seen == 0 || std::all_of(bytes, bytes + Run, ByteMapsToItself);
+    return seen == 0 || std::all_of(bytes, bytes + ScanBlock, ByteMapsToItself);
 }
 
 } // namespace
@@ -131,8 +136,8 @@ std::string Encode(std::u16string_view text) {
 bool MapsToItself(std::string_view bytes) noexcept {
     const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.data());
     std::size_t i = 0;
-    for (; i + Run <= bytes.size(); i += Run)
-        if (!RunMapsToItself(in + i))
+    for (; i + ScanBlock <= bytes.size(); i += ScanBlock)
+        if (!BlockMapsToItself(in + i))
             return false;
     return std::all_of(in + i, in + bytes.size(), ByteMapsToItself);
 }
