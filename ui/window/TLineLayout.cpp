@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t Context = 64;
 // The longest piece laid out to fill the width, whatever it holds (a run of combining marks
 // has no width at all).
-constexpr std::size_t kLongestPiece = std::size_t{1} << 16;
+constexpr std::size_t LongestPiece = std::size_t{1} << 16;
 
 // How far back the tab before a tab, or the line's start, is looked for.
 constexpr std::size_t TabReach = 1024;
@@ -66,7 +66,7 @@ TLineLayout::TLineLayout(const TTextNavigation& nav, std::size_t line, std::size
     for (std::size_t length = 2 * wanted + Context;; length *= 2) {
         const std::size_t end = nav.Clamped({line, FFirst + length}).Column;
         LayOut(nav.Content(), line, end);
-        if (end >= lineLength || X(end) > width + Context * advance || length >= kLongestPiece)
+        if (end >= lineLength || X(end) > width + Context * advance || length >= LongestPiece)
             break;
     }
 }

@@ -63,9 +63,9 @@ TCharKind KindOf(char16_t c) {
 } // namespace
 
 TTextBoundaries QtTextBoundaries() {
-    constexpr auto kCluster = QTextBoundaryFinder::Grapheme;
-    constexpr auto kWord = QTextBoundaryFinder::Word;
-    constexpr std::size_t kWordReach = TTextBoundaries::WordReach;
-    return {&Next<kCluster, ClusterReach>, &Previous<kCluster, ClusterReach>,
-            &Next<kWord, kWordReach>, &Previous<kWord, kWordReach>, &KindOf};
+    constexpr auto ClusterFinder = QTextBoundaryFinder::Grapheme;
+    constexpr auto WordFinder = QTextBoundaryFinder::Word;
+    return {&Next<ClusterFinder, ClusterReach>, &Previous<ClusterFinder, ClusterReach>,
+            &Next<WordFinder, TTextBoundaries::WordReach>,
+            &Previous<WordFinder, TTextBoundaries::WordReach>, &KindOf};
 }

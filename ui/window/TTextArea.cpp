@@ -331,12 +331,12 @@ bool TTextArea::EditByKey(QKeyEvent* e) {
 // Keys the area uses itself, which window shortcuts must not take from it. Typing with Alt
 // is left to the window's mnemonics.
 bool TTextArea::IsEditingKey(QKeyEvent* e) const {
-    static constexpr QKeySequence::StandardKey kCommands[] = {
+    static constexpr QKeySequence::StandardKey Commands[] = {
         QKeySequence::Undo, QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
         QKeySequence::SelectAll};
     const bool isReturn = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     return (IsTypedText(e) && !HasAlt(e)) || IsRedoKey(e) ||
-           std::any_of(std::begin(kCommands), std::end(kCommands),
+           std::any_of(std::begin(Commands), std::end(Commands),
                        [e](QKeySequence::StandardKey key) { return e->matches(key); }) ||
            (IsEditorKey(e->key()) && !HasAlt(e) && !(isReturn && HasControl(e)));
 }
@@ -376,12 +376,12 @@ void TTextArea::inputMethodEvent(QInputMethodEvent* e) {
 
 // Input methods see a bounded window of the caret's line: a line may be millions long.
 QVariant TTextArea::inputMethodQuery(Qt::InputMethodQuery query) const {
-    constexpr std::size_t kAround = 256;
+    constexpr std::size_t Around = 256;
     const Position caret = FEditor.Caret();
     const Position anchor = FEditor.Anchor();
-    const std::size_t start = caret.Column - std::min(caret.Column, kAround);
+    const std::size_t start = caret.Column - std::min(caret.Column, Around);
     const std::size_t end =
-        std::min(FEditor.Navigation().LineLength(caret.Line), caret.Column + kAround);
+        std::min(FEditor.Navigation().LineLength(caret.Line), caret.Column + Around);
     switch (query) {
     case Qt::ImEnabled:
         return true;
