@@ -95,12 +95,7 @@ void Lines::Clear() {
 }
 
 std::u16string Lines::Text() const {
-    std::u16string text = ReservedString<std::u16string>(FStarts.back().Units +
-                                                         FStarts.back().Ends * LineBreak.size());
-    ForEachBetween(
-        TTextPlace(), FStarts.back(), [&text](TUnits units) { units.AppendTo(text); },
-        [&text] { text += LineBreak; });
-    return text;
+    return WideBetween(TTextPlace(), FStarts.back());
 }
 
 // Copied narrow when every unit allows it.
@@ -308,8 +303,11 @@ void Lines::ForEachBetween(TTextPlace from, TTextPlace to, Units units, Break br
 }
 
 std::u16string Lines::TextBetween(Position from, Position to) const {
-    const TTextPlace first = PlaceOf(std::min(Clamp(from), Clamp(to)));
-    const TTextPlace last = PlaceOf(std::max(Clamp(from), Clamp(to)));
+    return WideBetween(PlaceOf(std::min(Clamp(from), Clamp(to))),
+                       PlaceOf(std::max(Clamp(from), Clamp(to))));
+}
+
+std::u16string Lines::WideBetween(TTextPlace first, TTextPlace last) const {
     auto text = ReservedString<std::u16string>(SizeBetween(first, last));
     ForEachBetween(
         first, last, [&text](TUnits units) { units.AppendTo(text); },
@@ -324,7 +322,7 @@ TCompactText Lines::CompactBetween(Position from, Position to) const {
     ForEachBetween(
         first, last, [&wide](TUnits units) { wide = wide || units.IsWide(); }, [] {});
     if (wide)
-        return TCompactText(TextBetween(from, to));
+        return TCompactText(WideBetween(first, last));
     auto text = ReservedString<std::string>(SizeBetween(first, last));
     ForEachBetween(
         first, last, [&text](TUnits units) { text += units.Narrow(); },

@@ -138,6 +138,8 @@ private:
     template <class Units, class Break>
     void ForEachBetween(TTextPlace from, TTextPlace to, Units units, Break brk) const;
     static std::size_t SizeBetween(TTextPlace first, TTextPlace last) noexcept;
+    // The text between two places, lines joined with CR LF, two bytes a unit.
+    std::u16string WideBetween(TTextPlace first, TTextPlace last) const;
     void Changed() const;
 
     // The text as blocks in order; FStarts[i] is where block i starts, and one more entry

@@ -1,15 +1,5 @@
 #include "TCompactText.h"
 
-#include <algorithm>
-
-namespace {
-
-bool NeedsTwoBytes(std::u16string_view units) {
-    return std::any_of(units.begin(), units.end(), [](char16_t unit) { return unit > 0xFF; });
-}
-
-} // namespace
-
 TCompactText::TCompactText(TUnits units) {
     if (!units.IsWide()) {
         FNarrowUnits = units.Narrow();

@@ -105,10 +105,6 @@ std::size_t CountWide(const Unit* units, std::size_t begin, std::size_t end) noe
     }
 }
 
-bool AllNarrow(std::u16string_view units) {
-    return std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit <= 0xFF; });
-}
-
 // Moves the units after `offset` over the breaks and NULs among them, and answers where lines
 // end among the units kept.
 template <class String>
@@ -168,7 +164,7 @@ TLineRun::TMade TLineRun::FromUnits(TUnits units, TMode mode) {
     if (!units.IsWide())
         return FromNarrow(std::string(units.Narrow()), 0, mode);
     const std::u16string_view wide = units.Wide();
-    if (AllNarrow(wide))
+    if (!NeedsTwoBytes(wide))
         return FromNarrow(std::string(wide.begin(), wide.end()), 0, mode);
     return FromWide(std::u16string(wide), mode);
 }

@@ -23,10 +23,6 @@ std::u16string Repeated(std::u16string_view text, std::size_t times) {
     return repeated;
 }
 
-bool HasWide(std::u16string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char16_t unit) { return unit > 0xFF; });
-}
-
 struct TextCase {
     const char* Description;
     std::u16string Text;
@@ -67,8 +63,8 @@ TEST(LinesFileTest, LoadThenSaveGivesTheSameBytesInEveryEncodingAndWidth) {
             lines.LoadFromFile("demo.json");
             EXPECT_TRUE(lines.Text() == c.Text) << row;
             EXPECT_EQ(lines.Encoding(), encoding) << row;
-            EXPECT_EQ(lines.HasWideUnits(), HasWide(c.Text)) << row;
-            EXPECT_EQ(lines.Joined().View().IsWide(), HasWide(c.Text)) << row;
+            EXPECT_EQ(lines.HasWideUnits(), NeedsTwoBytes(c.Text)) << row;
+            EXPECT_EQ(lines.Joined().View().IsWide(), NeedsTwoBytes(c.Text)) << row;
             lines.SaveToFile("demo.json");
             EXPECT_TRUE(ReadBytes("demo.json") == bytes) << row;
         }

@@ -92,10 +92,6 @@ private:
     std::vector<std::u16string> FLines;
 };
 
-bool HasWide(std::u16string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char16_t unit) { return unit > 0xFF; });
-}
-
 std::u16string PiecesOf(const Lines& lines, std::size_t line, std::size_t from, std::size_t to) {
     std::u16string text;
     lines.ForEachPiece(line, from, to, [&text](TUnits piece) { piece.AppendTo(text); });
@@ -112,7 +108,7 @@ void ExpectSame(const Lines& lines, const TModel& model, std::mt19937& random,
         ASSERT_EQ(lines.LineLength(i), model.LinesOf()[i].size()) << step << ", line " << i;
         ASSERT_TRUE(lines.Line(i) == model.LinesOf()[i]) << step << ", line " << i;
     }
-    EXPECT_EQ(lines.HasWideUnits(), HasWide(text)) << step;
+    EXPECT_EQ(lines.HasWideUnits(), NeedsTwoBytes(text)) << step;
     EXPECT_TRUE(lines.Joined().View().ToU16String() == text) << step;
     const std::size_t line = random() % lines.Count();
     const std::size_t from = random() % (lines.LineLength(line) + 1);
