@@ -69,7 +69,12 @@ private:
 
     using TAllocator = std::pmr::polymorphic_allocator<std::byte>;
 
+    // A list of a few persons fits its first block; blocks double, so that a million persons
+    // stand in 16 blocks and finding a person's block looks through few.
     static constexpr std::size_t FirstBlockSize = 16;
+    // The first room for the objects' own allocations (the names longer than a string holds in
+    // itself): below LargeBufferBytes, so that a small list's names take no huge page of their
+    // own; the resource then grows its room geometrically.
     static constexpr std::size_t FirstArenaSize = std::size_t{1} << 18;
 
     template <class... Args> T* MakeAt(T* place, Args&&... args) {

@@ -27,7 +27,9 @@ struct TTextBoundaries {
     std::function<TCharKind(char16_t c)> KindOf;
 
     // Lines can be tens of megabytes long: a word boundary is looked for this far at most on
-    // each side of a column, and a longer word is crossed in steps of about this size.
+    // each side of a column, and a longer word is crossed in steps of about this size. Longer
+    // than the words of ordinary text in any language, so moves by word are exact there; what
+    // is longer (a run of a document's digits, or of one letter) is crossed in steps.
     static constexpr std::size_t WordReach = 256;
 
     // Without tables: every code point is a character, and a surrogate pair is never split;
