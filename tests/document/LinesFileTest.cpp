@@ -1,6 +1,7 @@
 #include "Lines.h"
 #include "TextCodec.h"
 #include "support/Files.h"
+#include "support/Repeated.h"
 #include "support/TTempFolder.h"
 
 #include <algorithm>
@@ -14,13 +15,6 @@ const TEncoding Encodings[] = {TEncoding::Ansi, TEncoding::UTF8, TEncoding::UTF1
 std::string Named(TEncoding encoding) {
     const char* names[] = {"ANSI", "UTF-8", "UTF-16 LE", "UTF-16 BE"};
     return names[static_cast<int>(encoding)];
-}
-
-std::u16string Repeated(std::u16string_view text, std::size_t times) {
-    std::u16string repeated;
-    for (std::size_t i = 0; i < times; ++i)
-        repeated += text;
-    return repeated;
 }
 
 struct TextCase {

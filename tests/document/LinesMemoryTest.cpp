@@ -1,6 +1,7 @@
 #include "Lines.h"
 #include "support/Files.h"
 #include "support/ProcessMemory.h"
+#include "support/Repeated.h"
 #include "support/TChildProcess.h"
 #include "support/TTempFolder.h"
 
@@ -13,14 +14,6 @@ constexpr std::size_t Size = std::size_t{64} << 20;
 // What the process may take beyond the multiple: the bytes' spare room, which is only
 // reserved, and the reading's own buffers.
 constexpr std::size_t Allowance = std::size_t{16} << 20;
-
-std::string Repeated(std::string_view piece, std::size_t times) {
-    std::string repeated;
-    repeated.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        repeated += piece;
-    return repeated;
-}
 
 // Each file is loaded in a child whose data may not grow past the multiple of the file's size
 // (an allocation past it fails the load), and whose resident memory must not either. Text whose

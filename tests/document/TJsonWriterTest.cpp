@@ -1,5 +1,6 @@
 #include "TJson.h"
 #include "Utf.h"
+#include "support/Repeated.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -178,20 +179,6 @@ std::string UnicodeEscape(char16_t unit) {
 
 std::string Form(char16_t unit) {
     return unit < 0x100 ? LatinForms[unit] : UnicodeEscape(unit);
-}
-
-std::string Repeated(std::string_view text, std::size_t times) {
-    std::string out;
-    for (std::size_t i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
-
-std::u16string Repeated(std::u16string_view text, std::size_t times) {
-    std::u16string out;
-    for (std::size_t i = 0; i < times; ++i)
-        out += text;
-    return out;
 }
 
 // Long names, names made only of escapes and hundreds of persons: the document is the same

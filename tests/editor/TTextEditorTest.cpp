@@ -1,5 +1,7 @@
 #include "TTextEditor.h"
 
+#include "support/Repeated.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -590,12 +592,6 @@ TEST(TTextEditorTest, UndoGivesBackANarrowDocumentExactly) {
 // reach far (long runs of white space and punctuation, pairs and marks across the reach).
 TEST(TTextEditorTest, MovesOnALongLineMatchTheSameTextShort) {
     const std::size_t reach = TTextBoundaries::WordReach;
-    const auto repeat = [](std::u16string_view piece, std::size_t count) {
-        std::u16string text;
-        for (std::size_t i = 0; i < count; ++i)
-            text += piece;
-        return text;
-    };
     struct Row {
         const char* Name;
         std::u16string Unit; // repeated to make the text
@@ -603,20 +599,21 @@ TEST(TTextEditorTest, MovesOnALongLineMatchTheSameTextShort) {
     };
     const Row rows[] = {
         {"Runs of punctuation and spaces longer than the reach",
-         repeat(u",", 3 * reach) + repeat(u" ", 3 * reach) + repeat(u"w", reach + 7) + u" ",
+         Repeated(u",", 3 * reach) + Repeated(u" ", 3 * reach) + Repeated(u"w", reach + 7) + u" ",
          TTextBoundaries::CodePoints()},
         {"Spaces just short of the reach between long runs of punctuation",
-         repeat(u";", 3 * reach) + repeat(u" ", reach - 1), TTextBoundaries::CodePoints()},
-        {"Pairs and spaces", repeat(u"\U0001F600", reach + 3) + repeat(u" ", 2 * reach + 1) + u".",
+         Repeated(u";", 3 * reach) + Repeated(u" ", reach - 1), TTextBoundaries::CodePoints()},
+        {"Pairs and spaces",
+         Repeated(u"\U0001F600", reach + 3) + Repeated(u" ", 2 * reach + 1) + u".",
          TTextBoundaries::CodePoints()},
         {"Marks and punctuation",
-         repeat(u"e\u0301", reach) + repeat(u"-", 2 * reach + 5) + repeat(u"\t", reach),
+         Repeated(u"e\u0301", reach) + Repeated(u"-", 2 * reach + 5) + Repeated(u"\t", reach),
          WithMarks()},
     };
     const std::size_t shortLength = TTextNavigation::WholeLine - 100;
     const std::size_t filler = 2 * TTextNavigation::WholeLine + 3;
     for (const Row& row : rows) {
-        const std::u16string text = repeat(row.Unit, shortLength / row.Unit.size() + 1);
+        const std::u16string text = Repeated(row.Unit, shortLength / row.Unit.size() + 1);
         const std::u16string shortLine = text.substr(0, shortLength);
         const std::u16string longLine =
             std::u16string(filler, u'z') + shortLine + std::u16string(filler, u'z');

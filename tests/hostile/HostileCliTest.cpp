@@ -2,6 +2,7 @@
 // message or nothing, well before its deadline, and within ten times the file's size in
 // memory beyond what the tool needs for an empty list.
 #include "support/Files.h"
+#include "support/Repeated.h"
 #include "support/TChildProcess.h"
 #include "support/TTempFolder.h"
 
@@ -134,14 +135,6 @@ std::string PersonsDocument(std::size_t count) {
     for (std::size_t i = count; i < capacity; ++i)
         document += ",null";
     return document + "]}";
-}
-
-std::string Repeated(const std::string& piece, std::size_t times) {
-    std::string text;
-    text.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        text += piece;
-    return text;
 }
 
 std::string RandomBytes(std::size_t count, unsigned seed) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The piece written `times` times over: the long texts of the tests.
+template <class Char>
+std::basic_string<Char> RepeatedPiece(std::basic_string_view<Char> piece, std::size_t times) {
+    std::basic_string<Char> text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+inline std::string Repeated(std::string_view piece, std::size_t times) {
+    return RepeatedPiece(piece, times);
+}
+
+inline std::u16string Repeated(std::u16string_view piece, std::size_t times) {
+    return RepeatedPiece(piece, times);
+}
