@@ -9,7 +9,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -70,28 +69,11 @@ public:
     }
 
     // Reads the ASCII word at the cursor: a literal (true, false or null, see JsonLiterals.h),
-    // or any fixed piece of text made at compile time. The word's length is known where it is
-    // written, and its 64-bit words are made ready at compile time, so the comparison unrolls
-    // into a few loads of eight bytes each, which the compiler compares with constants.
+    // or any fixed piece of text made at compile time. Its length is known where it is written,
+    // so the compiler unrolls the comparison.
     template <std::size_t N> bool TakeWord(const TFixedText<N>& word) {
-        if (static_cast<std::size_t>(FEnd - FPos) < N)
-            return false;
-        std::uint64_t difference = 0;
-        std::size_t i = 0;
-        if constexpr (IsNarrow) {
-            for (; i + 8 <= N; i += 8)
-                difference |= LoadAt<std::uint64_t>(FPos + i) ^ word.NarrowWords[i / 8];
-            if constexpr (N % 8 >= 4) {
-                difference |= LoadAt<std::uint32_t>(FPos + i) ^ word.NarrowHalfWord;
-                i += 4;
-            }
-        } else {
-            for (; i + 4 <= N; i += 4)
-                difference |= LoadAt<std::uint64_t>(FPos + i) ^ word.Words[i / 4];
-        }
-        for (; i < N; ++i)
-            difference |= static_cast<std::uint64_t>(FPos[i] ^ word.Units[i]);
-        if (difference != 0)
+        if (static_cast<std::size_t>(FEnd - FPos) < N ||
+            !std::equal(word.Units, word.Units + N, FPos))
             return false;
         FPos += N;
         return true;
@@ -145,25 +127,20 @@ public:
     // a UTF-16 view into one of two buffers of the cursor, used in turn; either way it lasts
     // until the string after the next is read.
     bool ReadString(TUnits& value) {
-        // The scan runs on a local copy of the position, which the compiler keeps in a register.
-        const TUnit* const start = FPos + 1;
-        const TUnit* p = start;
-        while (p != FEnd) {
-            const TUnit c = *p;
+        const TUnit* const start = ++FPos;
+        while (FPos != FEnd) {
+            const TUnit c = *FPos;
             if (IsPlain(c)) {
-                ++p;
+                ++FPos;
             } else if (c == u'"') {
-                value = ViewOf(start, p);
-                FPos = p + 1;
+                value = ViewOf(start, FPos++);
                 return true;
-            } else if (IsPairAt(p)) {
-                p += 2;
+            } else if (IsPairAt(FPos)) {
+                FPos += 2;
             } else {
-                FPos = p;
                 return DecodeString(start, value);
             }
         }
-        FPos = p;
         return false;
     }
 
@@ -176,13 +153,6 @@ private:
         constexpr std::uint64_t spaces =
             (1ull << ' ') | (1ull << '\t') | (1ull << '\n') | (1ull << '\r');
         return c <= u' ' && ((spaces >> c) & 1) != 0;
-    }
-
-    // The code units at p as one word, to be compared whole.
-    template <class TWord> static TWord LoadAt(const TUnit* p) {
-        TWord word;
-        std::memcpy(&word, p, sizeof word);
-        return word;
     }
 
     // A character of a string that stands for itself whatever surrounds it.
@@ -332,13 +302,6 @@ private:
     // hexadecimal digit counts as 0. A non-ASCII character among them lends the first
     // characters of its escape to the digits, and the rest of its escape is plain text.
     bool DecodeHexEscape(const TUnit*& p, char16_t*& out) const {
-        // Nearly always four ASCII characters, read without the steps below.
-        if (FEnd - p >= 4 && (p[0] | p[1] | p[2] | p[3]) < 0x80) {
-            *out++ = static_cast<char16_t>(HexValue(p[0]) << 12 | HexValue(p[1]) << 8 |
-                                           HexValue(p[2]) << 4 | HexValue(p[3]));
-            p += 4;
-            return true;
-        }
         unsigned unit = 0;
         for (int taken = 0; taken < 4; ++taken) {
             if (p == FEnd)
