@@ -2,17 +2,17 @@
 
 namespace {
 
-bool SamePerson(const TPersonne& read, const PlainPerson& written) {
-    return read.Nom() == written.nom && read.Prenom() == written.prenom && read.fAge == written.age;
+bool SamePerson(const TPersonne& read, const TPlainPerson& written) {
+    return read.Nom() == written.Nom && read.Prenom() == written.Prenom && read.fAge == written.Age;
 }
 
-bool SamePerson(const PlainPerson& read, const PlainPerson& written) {
-    return read.nom == written.nom && read.prenom == written.prenom && read.age == written.age;
+bool SamePerson(const TPlainPerson& read, const TPlainPerson& written) {
+    return read.Nom == written.Nom && read.Prenom == written.Prenom && read.Age == written.Age;
 }
 
 } // namespace
 
-bool SameList(const PlainList& read, const PlainList& written) {
+bool SameList(const TPlainList& read, const TPlainList& written) {
     if (read.OwnsObjects != written.OwnsObjects || read.Capacity != written.Capacity ||
         read.Persons.size() != written.Persons.size())
         return false;
@@ -22,7 +22,7 @@ bool SameList(const PlainList& read, const PlainList& written) {
     return true;
 }
 
-bool SameList(const TObjectList<TPersonne>& read, const PlainList& written) {
+bool SameList(const TObjectList<TPersonne>& read, const TPlainList& written) {
     if (read.OwnsObjects() != written.OwnsObjects ||
         static_cast<std::size_t>(read.Count()) != written.Persons.size() ||
         read.Items().size() != written.Capacity)

@@ -4,8 +4,8 @@
 // builds only the lines it shows (bench_window measures that).
 
 #include "BenchFolder.h"
-#include "BenchInputs.h"
-#include "Lines.h"
+#include "TBenchInputs.h"
+#include "TLines.h"
 #include "TMemoryEdit.h"
 #include "TMemoryListBox.h"
 #include "TMemoryNumberBox.h"
@@ -40,7 +40,7 @@ public:
     // Back to the persons of the size, from the file written at the start.
     void Refill() {
         if (!FWritten) {
-            Lines lines;
+            TLines lines;
             lines.TakeNarrowText(InputsFor(FPersons).Bytes);
             lines.SaveToFile(FFileName);
             FWritten = true;
@@ -53,7 +53,7 @@ private:
     TMemoryEdit FPrenom;
     TMemoryNumberBox FAge;
     TMemoryListBox FListBox;
-    Lines FLines;
+    TLines FLines;
     std::string FFileName;
     TPrincipaleModel FModel;
     std::size_t FPersons;

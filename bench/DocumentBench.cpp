@@ -5,13 +5,13 @@
 
 #include "BenchChecks.h"
 #include "BenchFolder.h"
-#include "BenchInputs.h"
 #include "JsonReader.h"
-#include "Lines.h"
 #include "PeerLoaders.h"
 #include "PeerWriters.h"
+#include "TBenchInputs.h"
 #include "TJSONObject.h"
 #include "TJson.h"
+#include "TLines.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -67,7 +67,7 @@ private:
 
 // Throughput is counted in bytes of the document as the file holds it (one per character),
 // whatever the contender reads or writes, so that the figures of one size compare.
-void CountDocument(benchmark::State& state, const BenchInputs& inputs) {
+void CountDocument(benchmark::State& state, const TBenchInputs& inputs) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(inputs.Bytes.size()));
     state.counters["document_MB"] = static_cast<double>(inputs.Bytes.size()) / 1e6;
@@ -76,7 +76,7 @@ void CountDocument(benchmark::State& state, const BenchInputs& inputs) {
 // --- Loader ----------------------------------------------------------------------------------
 
 void LoadDemo(benchmark::State& state, std::size_t persons) {
-    const BenchInputs& inputs = InputsFor(persons);
+    const TBenchInputs& inputs = InputsFor(persons);
     const TUnits document = std::string_view(inputs.Bytes);
     if (!SameList(*TJson::JsonToObject<TObjectList<TPersonne>>(document, DateOptions),
                   inputs.Plain))
@@ -89,9 +89,9 @@ void LoadDemo(benchmark::State& state, std::size_t persons) {
 }
 
 // The peers read the same bytes as ours, UTF-8 being their own form.
-template <PlainList (*Load)(const std::string&)>
+template <TPlainList (*Load)(const std::string&)>
 void LoadPeer(benchmark::State& state, std::size_t persons) {
-    const BenchInputs& inputs = InputsFor(persons);
+    const TBenchInputs& inputs = InputsFor(persons);
     if (!SameList(Load(inputs.Bytes), inputs.Plain))
         return state.SkipWithError("the peer read another list");
     TFaultCount faults(state);
@@ -111,10 +111,10 @@ std::string Departure(const char* peer, std::string_view theirs, std::string_vie
 
 // --- Writer ----------------------------------------------------------------------------------
 
-using TInputs = const BenchInputs& (*)(std::size_t persons);
+using TInputs = const TBenchInputs& (*)(std::size_t persons);
 
 template <TInputs Inputs = InputsFor> void WriteDemo(benchmark::State& state, std::size_t persons) {
-    const BenchInputs& inputs = Inputs(persons);
+    const TBenchInputs& inputs = Inputs(persons);
     TFaultCount faults(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(TJson::ObjectToJsonString(*inputs.List, DateOptions));
@@ -123,9 +123,9 @@ template <TInputs Inputs = InputsFor> void WriteDemo(benchmark::State& state, st
 
 template <TInputs Inputs = InputsFor>
 void WriteRapidJsonPeer(benchmark::State& state, std::size_t persons) {
-    const BenchInputs& inputs = Inputs(persons);
+    const TBenchInputs& inputs = Inputs(persons);
     {
-        RapidJsonBuffer buffer;
+        TRapidJsonBuffer buffer;
         WriteRapidJson(*inputs.List, buffer);
         const std::string_view written(buffer.GetString(), buffer.GetSize());
         if (written != inputs.Bytes)
@@ -133,7 +133,7 @@ void WriteRapidJsonPeer(benchmark::State& state, std::size_t persons) {
     }
     TFaultCount faults(state);
     for (auto _ : state) {
-        RapidJsonBuffer buffer;
+        TRapidJsonBuffer buffer;
         WriteRapidJson(*inputs.List, buffer);
         benchmark::DoNotOptimize(buffer.GetString());
     }
@@ -141,7 +141,7 @@ void WriteRapidJsonPeer(benchmark::State& state, std::size_t persons) {
 }
 
 void WriteAppendPeer(benchmark::State& state, std::size_t persons) {
-    const BenchInputs& inputs = InputsFor(persons);
+    const TBenchInputs& inputs = InputsFor(persons);
     if (const std::string written = WriteByAppending(*inputs.List); written != inputs.Bytes)
         return state.SkipWithError(Departure("the append loop", written, inputs.Bytes).c_str());
     for (auto _ : state)
@@ -150,7 +150,7 @@ void WriteAppendPeer(benchmark::State& state, std::size_t persons) {
 }
 
 void WriteNlohmannPeer(benchmark::State& state, std::size_t persons) {
-    const BenchInputs& inputs = InputsFor(persons);
+    const TBenchInputs& inputs = InputsFor(persons);
     if (WriteNlohmann(*inputs.List).size() != inputs.Bytes.size())
         return state.SkipWithError("nlohmann wrote a document of another length");
     for (auto _ : state)
@@ -159,7 +159,7 @@ void WriteNlohmannPeer(benchmark::State& state, std::size_t persons) {
 }
 
 void WriteQtPeer(benchmark::State& state, std::size_t persons) {
-    const BenchInputs& inputs = InputsFor(persons);
+    const TBenchInputs& inputs = InputsFor(persons);
     const QByteArray written = WriteQtJson(*inputs.List);
     if (!SameList(LoadQtJson(written.toStdString()), inputs.Plain))
         return state.SkipWithError("QJsonDocument wrote another list");
@@ -172,40 +172,40 @@ void WriteQtPeer(benchmark::State& state, std::size_t persons) {
 // The writers' diagnostic: the same number of persons, whose names come back every thousand
 // persons, so that the branch predictor learns their lengths as it does those of a list of a
 // thousand.
-const BenchInputs& RepeatingEveryThousand(std::size_t persons) {
+const TBenchInputs& RepeatingEveryThousand(std::size_t persons) {
     return RepeatingInputsFor(persons, 1'000);
 }
 
 // --- Reader alone, and the physical limit ----------------------------------------------------
 
 // Takes the reader's events and does nothing with them but count.
-struct CountingHandler {
-    std::size_t events = 0;
-    void StartObject() { ++events; }
-    void Key(TUnits) { ++events; }
-    void EndObject() { ++events; }
-    void StartArray() { ++events; }
-    void EndArray() { ++events; }
-    void String(TUnits) { ++events; }
-    void Number(TUnits) { ++events; }
-    void True() { ++events; }
-    void False() { ++events; }
-    void Null() { ++events; }
+struct TCountingHandler {
+    std::size_t Events = 0;
+    void StartObject() { ++Events; }
+    void Key(TUnits) { ++Events; }
+    void EndObject() { ++Events; }
+    void StartArray() { ++Events; }
+    void EndArray() { ++Events; }
+    void String(TUnits) { ++Events; }
+    void Number(TUnits) { ++Events; }
+    void True() { ++Events; }
+    void False() { ++Events; }
+    void Null() { ++Events; }
 };
 
 void ReadEvents(benchmark::State& state, std::size_t persons) {
-    const BenchInputs& inputs = InputsFor(persons);
+    const TBenchInputs& inputs = InputsFor(persons);
     for (auto _ : state) {
-        CountingHandler handler;
+        TCountingHandler handler;
         if (!ReadJson(std::string_view(inputs.Bytes), handler))
             return state.SkipWithError("the reader refused the document");
-        benchmark::DoNotOptimize(handler.events);
+        benchmark::DoNotOptimize(handler.Events);
     }
     CountDocument(state, inputs);
 }
 
 void ReadTree(benchmark::State& state, std::size_t persons) {
-    const BenchInputs& inputs = InputsFor(persons);
+    const TBenchInputs& inputs = InputsFor(persons);
     for (auto _ : state) {
         auto tree = TJSONObject::ParseJSONValue(std::string_view(inputs.Bytes), false);
         if (!tree)
@@ -218,7 +218,7 @@ void ReadTree(benchmark::State& state, std::size_t persons) {
 // The document's bytes, which the loader reads, copied into a buffer that is already mapped:
 // no reader of that text can go faster.
 void CopyMemcpy(benchmark::State& state, std::size_t persons) {
-    const BenchInputs& inputs = InputsFor(persons);
+    const TBenchInputs& inputs = InputsFor(persons);
     std::string target(inputs.Bytes.size(), ' ');
     for (auto _ : state) {
         std::memcpy(target.data(), inputs.Bytes.data(), inputs.Bytes.size());
@@ -232,7 +232,7 @@ void CopyMemcpy(benchmark::State& state, std::size_t persons) {
 std::string DocumentFile(std::size_t persons) {
     const std::string path = BenchFolder() + "/demo-" + std::to_string(persons) + ".json";
     if (!std::filesystem::exists(path)) {
-        Lines lines;
+        TLines lines;
         lines.TakeNarrowText(InputsFor(persons).Bytes);
         lines.SaveToFile(path);
     }
@@ -240,10 +240,10 @@ std::string DocumentFile(std::size_t persons) {
 }
 
 void LinesLoad(benchmark::State& state, std::size_t persons) {
-    const BenchInputs& inputs = InputsFor(persons);
+    const TBenchInputs& inputs = InputsFor(persons);
     const std::string path = DocumentFile(persons);
     for (auto _ : state) {
-        Lines lines;
+        TLines lines;
         lines.LoadFromFile(path);
         benchmark::DoNotOptimize(lines.Count());
     }
@@ -252,7 +252,7 @@ void LinesLoad(benchmark::State& state, std::size_t persons) {
 
 // What a program that only wants the bytes does: measure, allocate, read, close.
 void PlainRead(benchmark::State& state, std::size_t persons) {
-    const BenchInputs& inputs = InputsFor(persons);
+    const TBenchInputs& inputs = InputsFor(persons);
     const std::string path = DocumentFile(persons);
     for (auto _ : state) {
         const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -269,9 +269,9 @@ void PlainRead(benchmark::State& state, std::size_t persons) {
 }
 
 void LinesSave(benchmark::State& state, std::size_t persons) {
-    const BenchInputs& inputs = InputsFor(persons);
+    const TBenchInputs& inputs = InputsFor(persons);
     const std::string path = BenchFolder() + "/saved.json";
-    Lines lines;
+    TLines lines;
     lines.TakeNarrowText(inputs.Bytes);
     for (auto _ : state)
         lines.SaveToFile(path);
@@ -290,7 +290,7 @@ void WriteBytes(const std::string& path, const std::string& bytes, bool sync) {
 
 // The document's bytes, ready, written over the file with one request.
 void PlainWrite(benchmark::State& state, std::size_t persons) {
-    const BenchInputs& inputs = InputsFor(persons);
+    const TBenchInputs& inputs = InputsFor(persons);
     const std::string path = BenchFolder() + "/plain.json";
     for (auto _ : state)
         WriteBytes(path, inputs.Bytes, false);
@@ -299,7 +299,7 @@ void PlainWrite(benchmark::State& state, std::size_t persons) {
 
 // The same, then waiting for the disk, as the lines do before the file takes its place.
 void PlainWriteSync(benchmark::State& state, std::size_t persons) {
-    const BenchInputs& inputs = InputsFor(persons);
+    const TBenchInputs& inputs = InputsFor(persons);
     const std::string path = BenchFolder() + "/plain.json";
     for (auto _ : state)
         WriteBytes(path, inputs.Bytes, true);

@@ -5,7 +5,7 @@
 //
 //     bench_load_memory FILE
 
-#include "Lines.h"
+#include "TLines.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     }
     const double size = double(std::filesystem::file_size(argv[1]));
     const double before = PeakBytes();
-    Lines lines;
+    TLines lines;
     lines.LoadFromFile(argv[1]);
     const double after = PeakBytes();
     std::printf("%s\t%.1f MB\t%zu lines\t%.2f x its size\n", argv[1], size / 1e6, lines.Count(),

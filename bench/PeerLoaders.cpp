@@ -24,25 +24,25 @@ std::u16string TextOf(const rapidjson::Value& value) {
 
 // Fills one list from the SAX events of the document: root object, its listHelper and items
 // arrays, and the persons in items.
-class SaxHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, SaxHandler> {
+class TSaxHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TSaxHandler> {
 public:
-    PlainList list;
+    TPlainList FList;
 
     bool Null() {
         return true; // an empty slot: the capacity is counted at the end of items
     }
     bool Bool(bool value) {
         if (FKey == TMember::OwnsObjects)
-            list.OwnsObjects = value;
+            FList.OwnsObjects = value;
         return true;
     }
     bool Int(int value) { return Number(value); }
     bool Uint(unsigned value) { return Number(static_cast<std::int32_t>(value)); }
     bool String(const char* text, rapidjson::SizeType length, bool) {
         if (FKey == TMember::Nom)
-            FPerson.nom = PeerToUtf16(std::string_view(text, length));
+            FPerson.Nom = PeerToUtf16(std::string_view(text, length));
         else if (FKey == TMember::Prenom)
-            FPerson.prenom = PeerToUtf16(std::string_view(text, length));
+            FPerson.Prenom = PeerToUtf16(std::string_view(text, length));
         return true;
     }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
@@ -58,12 +58,12 @@ public:
     // The root object stands at depth 1, its arrays at 2, the persons at 3.
     bool StartObject() {
         if (++FDepth == 3)
-            FPerson = PlainPerson();
+            FPerson = TPlainPerson();
         return true;
     }
     bool EndObject(rapidjson::SizeType) {
         if (FDepth-- == 3)
-            list.Persons.push_back(std::move(FPerson));
+            FList.Persons.push_back(std::move(FPerson));
         return true;
     }
     bool StartArray() {
@@ -73,7 +73,7 @@ public:
     }
     bool EndArray(rapidjson::SizeType count) {
         if (FDepth-- == 2 && FInItems)
-            list.Capacity = count;
+            FList.Capacity = count;
         return true;
     }
 
@@ -82,95 +82,95 @@ private:
 
     bool Number(std::int32_t value) {
         if (FKey == TMember::Age)
-            FPerson.age = value;
+            FPerson.Age = value;
         return true;
     }
 
     TMember FKey = TMember::Other;
     int FDepth = 0;
     bool FInItems = false;
-    PlainPerson FPerson;
+    TPlainPerson FPerson;
 };
 
 } // namespace
 
-PlainList LoadRapidJsonDom(const std::string& bytes) {
+TPlainList LoadRapidJsonDom(const std::string& bytes) {
     rapidjson::Document document;
     document.Parse(bytes.c_str(), bytes.size());
     if (document.HasParseError() || !document.IsObject())
         Refuse("RapidJSON");
-    PlainList list;
+    TPlainList list;
     list.OwnsObjects = document["ownsObjects"].GetBool();
     const rapidjson::Value& items = document["items"];
     list.Capacity = items.Size();
     for (const rapidjson::Value& item : items.GetArray()) {
         if (item.IsNull())
             continue;
-        PlainPerson person;
-        person.nom = TextOf(item["nom"]);
-        person.prenom = TextOf(item["prenom"]);
-        person.age = item["age"].GetInt();
+        TPlainPerson person;
+        person.Nom = TextOf(item["nom"]);
+        person.Prenom = TextOf(item["prenom"]);
+        person.Age = item["age"].GetInt();
         list.Persons.push_back(std::move(person));
     }
     return list;
 }
 
-PlainList LoadRapidJsonSax(const std::string& bytes) {
+TPlainList LoadRapidJsonSax(const std::string& bytes) {
     rapidjson::Reader reader;
     rapidjson::StringStream stream(bytes.c_str());
-    SaxHandler handler;
+    TSaxHandler handler;
     if (reader.Parse(stream, handler).IsError())
         Refuse("RapidJSON SAX");
-    return std::move(handler.list);
+    return std::move(handler.FList);
 }
 
-PlainList LoadSimdjson(const std::string& bytes) {
+TPlainList LoadSimdjson(const std::string& bytes) {
     static simdjson::dom::parser parser;
     simdjson::dom::element root;
     if (parser.parse(bytes).get(root) != simdjson::SUCCESS)
         Refuse("simdjson");
-    PlainList list;
+    TPlainList list;
     list.OwnsObjects = bool(root["ownsObjects"]);
     simdjson::dom::array items = root["items"];
     list.Capacity = items.size();
     for (simdjson::dom::element item : items) {
         if (item.is_null())
             continue;
-        PlainPerson person;
-        person.nom = PeerToUtf16(std::string_view(item["nom"]));
-        person.prenom = PeerToUtf16(std::string_view(item["prenom"]));
-        person.age = static_cast<std::int32_t>(std::int64_t(item["age"]));
+        TPlainPerson person;
+        person.Nom = PeerToUtf16(std::string_view(item["nom"]));
+        person.Prenom = PeerToUtf16(std::string_view(item["prenom"]));
+        person.Age = static_cast<std::int32_t>(std::int64_t(item["age"]));
         list.Persons.push_back(std::move(person));
     }
     return list;
 }
 
-PlainList LoadNlohmann(const std::string& bytes) {
+TPlainList LoadNlohmann(const std::string& bytes) {
     const nlohmann::json document = nlohmann::json::parse(bytes);
-    PlainList list;
+    TPlainList list;
     list.OwnsObjects = document.at("ownsObjects").get<bool>();
     const nlohmann::json& items = document.at("items");
     list.Capacity = items.size();
     for (const nlohmann::json& item : items) {
         if (item.is_null())
             continue;
-        PlainPerson person;
-        person.nom = PeerToUtf16(item.at("nom").get_ref<const std::string&>());
-        person.prenom = PeerToUtf16(item.at("prenom").get_ref<const std::string&>());
-        person.age = item.at("age").get<std::int32_t>();
+        TPlainPerson person;
+        person.Nom = PeerToUtf16(item.at("nom").get_ref<const std::string&>());
+        person.Prenom = PeerToUtf16(item.at("prenom").get_ref<const std::string&>());
+        person.Age = item.at("age").get<std::int32_t>();
         list.Persons.push_back(std::move(person));
     }
     return list;
 }
 
-PlainList LoadQtJson(const std::string& bytes) {
+TPlainList LoadQtJson(const std::string& bytes) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(
         QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         Refuse("QJsonDocument");
     const QJsonObject root = document.object();
-    PlainList list;
+    TPlainList list;
     list.OwnsObjects = root.value(u"ownsObjects").toBool();
     const QJsonArray items = root.value(u"items").toArray();
     list.Capacity = std::size_t(items.size());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlainPerson.h"
+#include "TPlainPerson.h"
 
 #include <string>
 #include <string_view>
@@ -10,13 +10,13 @@
 // widened to UTF-16 as ours are. Each throws std::runtime_error on a text it refuses.
 
 // RapidJSON's UTF-8 DOM (Document), then extraction.
-PlainList LoadRapidJsonDom(const std::string& bytes);
+TPlainList LoadRapidJsonDom(const std::string& bytes);
 // RapidJSON's UTF-8 SAX reader, with a handler that fills the list as the events come.
-PlainList LoadRapidJsonSax(const std::string& bytes);
+TPlainList LoadRapidJsonSax(const std::string& bytes);
 // simdjson's UTF-8 DOM, names widened. The parser is kept from one call to the next, as
 // simdjson advises.
-PlainList LoadSimdjson(const std::string& bytes);
+TPlainList LoadSimdjson(const std::string& bytes);
 // nlohmann/json, names widened from its UTF-8 strings.
-PlainList LoadNlohmann(const std::string& bytes);
+TPlainList LoadNlohmann(const std::string& bytes);
 // Qt's QJsonDocument: the bytes parsed, names as QString then UTF-16.
-PlainList LoadQtJson(const std::string& bytes);
+TPlainList LoadQtJson(const std::string& bytes);

@@ -12,8 +12,8 @@
 
 namespace {
 
-using Utf16 = rapidjson::UTF16<char16_t>;
-using Ascii = rapidjson::ASCII<char>;
+using TUtf16 = rapidjson::UTF16<char16_t>;
+using TAscii = rapidjson::ASCII<char>;
 
 void AppendEscaped(std::string& out, std::u16string_view text) {
     static constexpr char Hex[] = "0123456789ABCDEF";
@@ -65,8 +65,8 @@ void AppendInteger(std::string& out, std::int32_t value) {
 
 } // namespace
 
-void WriteRapidJson(const TObjectList<TPersonne>& list, RapidJsonBuffer& buffer) {
-    rapidjson::Writer<RapidJsonBuffer, Utf16, Ascii> writer(buffer);
+void WriteRapidJson(const TObjectList<TPersonne>& list, TRapidJsonBuffer& buffer) {
+    rapidjson::Writer<TRapidJsonBuffer, TUtf16, TAscii> writer(buffer);
     writer.StartObject();
     writer.Key(u"ownsObjects");
     writer.Bool(list.OwnsObjects());

@@ -10,13 +10,13 @@
 // The document written by each peer from the same person list as our writer, every slot of
 // the slot array included, as close to our exact text as the peer allows.
 
-using RapidJsonBuffer = rapidjson::GenericStringBuffer<rapidjson::ASCII<char>>;
+using TRapidJsonBuffer = rapidjson::GenericStringBuffer<rapidjson::ASCII<char>>;
 
 // RapidJSON's Writer from UTF-16 to ASCII bytes, so that every character above U+007F is
 // escaped with upper-case digits as ours. RapidJSON 1.1.0 has no option to escape the slash,
 // which the generated names never hold: the text is then ours exactly. The document stays in
 // the buffer: the peer is not made to pay a copy into a std::string.
-void WriteRapidJson(const TObjectList<TPersonne>& list, RapidJsonBuffer& buffer);
+void WriteRapidJson(const TObjectList<TPersonne>& list, TRapidJsonBuffer& buffer);
 
 // What a program would write by hand: appends bytes to a std::string without measuring first,
 // escaping code unit by code unit. Exactly our text.

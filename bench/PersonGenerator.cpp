@@ -30,9 +30,9 @@ constexpr std::array<std::u16string_view, 48> FirstNames = {
 };
 
 // A small, fast generator whose sequence is fixed by its seed on every platform.
-class SplitMix {
+class TSplitMix {
 public:
-    explicit SplitMix(std::uint64_t seed)
+    explicit TSplitMix(std::uint64_t seed)
         : FState(seed) {}
     std::uint64_t Next() {
         std::uint64_t z = (FState += 0x9E3779B97F4A7C15ull);
@@ -47,7 +47,7 @@ private:
 };
 
 template <std::size_t N>
-std::u16string Name(SplitMix& random, const std::array<std::u16string_view, N>& names,
+std::u16string Name(TSplitMix& random, const std::array<std::u16string_view, N>& names,
                     std::size_t compoundPercent) {
     std::u16string name(names[random.Below(N)]);
     if (random.Below(100) < compoundPercent)
@@ -57,15 +57,15 @@ std::u16string Name(SplitMix& random, const std::array<std::u16string_view, N>& 
 
 } // namespace
 
-PlainList GeneratePersons(std::size_t count) {
-    SplitMix random(20);
-    PlainList list;
+TPlainList GeneratePersons(std::size_t count) {
+    TSplitMix random(20);
+    TPlainList list;
     list.Persons.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        PlainPerson person;
-        person.nom = Name(random, LastNames, 85);
-        person.prenom = Name(random, FirstNames, 90);
-        person.age = static_cast<std::int32_t>(random.Below(151));
+        TPlainPerson person;
+        person.Nom = Name(random, LastNames, 85);
+        person.Prenom = Name(random, FirstNames, 90);
+        person.Age = static_cast<std::int32_t>(random.Below(151));
         list.Persons.push_back(std::move(person));
     }
     return list;

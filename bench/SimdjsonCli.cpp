@@ -61,16 +61,16 @@ constexpr char* PutUnicodeEscape(std::uint32_t unit, char* out) {
 // The document's form of each ASCII character, its length in the last of its eight bytes: a
 // backslash and a letter, "\u" and four digits, or the character itself.
 constexpr auto AsciiForms = [] {
-    constexpr std::string_view shortEscaped = "\b\t\n\f\r\"/\\"sv;
-    constexpr std::string_view shortLetters = "btnfr\"/\\"sv;
+    constexpr std::string_view ShortEscaped = "\b\t\n\f\r\"/\\"sv;
+    constexpr std::string_view ShortLetters = "btnfr\"/\\"sv;
     std::array<std::array<char, 8>, 0x80> forms{};
     for (std::uint32_t character = 0; character < forms.size(); ++character) {
         char* const form = forms[character].data();
         char* end = form;
-        if (const std::size_t at = shortEscaped.find(static_cast<char>(character));
-            at != shortEscaped.npos) {
+        if (const std::size_t at = ShortEscaped.find(static_cast<char>(character));
+            at != ShortEscaped.npos) {
             *end++ = '\\';
-            *end++ = shortLetters[at];
+            *end++ = ShortLetters[at];
         } else if (character < 0x20) {
             end = PutUnicodeEscape(character, end);
         } else {

@@ -8,10 +8,10 @@
 // of mixed scripts (Latin with combining marks, CJK, emoji, Arabic, Hebrew) are the contender
 // "demo-mixed". The size in each benchmark's name is the line's length in megabytes.
 
-#include "BenchInputs.h"
 #include "LargeString.h"
 #include "QtBench.h"
 #include "QtText.h"
+#include "TBenchInputs.h"
 #include "TTextArea.h"
 
 #include <QKeyEvent>
@@ -26,13 +26,13 @@ namespace {
 constexpr QSize AreaSize(378, 360); // the window's text area at its first size
 
 // Which line a benchmark runs on: a length in megabytes of the document or of mixed scripts.
-struct Input {
+struct TInput {
     std::size_t Megabytes = 1;
     bool Mixed = false;
 };
 
 const std::u16string& MixedScripts() {
-    static const std::u16string text = [] {
+    static const std::u16string Text = [] {
         const std::u16string_view piece =
             u"\u00C5sa e\u0301 \u65E5\u672C\u8A9E \U0001F600 "
             u"\u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD ";
@@ -44,15 +44,15 @@ const std::u16string& MixedScripts() {
         mixed.resize(length);
         return mixed;
     }();
-    return text;
+    return Text;
 }
 
-std::u16string_view Line(Input input) {
+std::u16string_view Line(TInput input) {
     const std::u16string& text = input.Mixed ? MixedScripts() : InputsFor(1'000'000).Document;
     return std::u16string_view(text).substr(0, input.Megabytes * 1'000'000);
 }
 
-void CountText(benchmark::State& state, Input input) {
+void CountText(benchmark::State& state, TInput input) {
     state.counters["text_MB"] = static_cast<double>(Line(input).size()) / 1e6;
 }
 
@@ -80,12 +80,12 @@ public:
         FArea.show();
     }
     QWidget& Widget() { return FArea; }
-    void Take(std::u16string text) { FArea.lines().TakeText(std::move(text)); }
+    void Take(std::u16string text) { FArea.Lines().TakeText(std::move(text)); }
     // As "Sérialiser en JSON" does: the writer's fresh text, with its spare room, is taken
     // by the text area's lines without a copy.
-    void Set(std::u16string_view text) { FArea.lines().TakeText(WriterLike(text)); }
-    void TakeNarrow(std::string text) { FArea.lines().TakeNarrowText(std::move(text)); }
-    QString LineStart(std::size_t length) const { return ToQString(FArea.lines(), 0, 0, length); }
+    void Set(std::u16string_view text) { FArea.Lines().TakeText(WriterLike(text)); }
+    void TakeNarrow(std::string text) { FArea.Lines().TakeNarrowText(std::move(text)); }
+    QString LineStart(std::size_t length) const { return ToQString(FArea.Lines(), 0, 0, length); }
     QScrollBar& Across() { return *FArea.horizontalScrollBar(); }
     void ToEnd(std::size_t column) { FArea.SetSelection({0, column}, {0, column}); }
     void ToStart() { FArea.SetSelection({}, {}); }
@@ -118,7 +118,7 @@ template <class TUnder> auto Native(std::u16string_view text) {
         return ToQString(text); // Qt's widget takes a QString, made before the clock runs
 }
 
-template <class TUnder> void Set(benchmark::State& state, Input input) {
+template <class TUnder> void Set(benchmark::State& state, TInput input) {
     TUnder under;
     const auto text = Native<TUnder>(Line(input));
     for (auto _ : state) {
@@ -137,7 +137,7 @@ template <class TUnder> void Set(benchmark::State& state, Input input) {
 }
 
 // Each step jumps to the other end of the line: to its end, then back to its start.
-template <class TUnder> void Scroll(benchmark::State& state, Input input) {
+template <class TUnder> void Scroll(benchmark::State& state, TInput input) {
     TUnder under;
     under.Set(Native<TUnder>(Line(input)));
     PaintNow(under.Widget());
@@ -168,7 +168,7 @@ void TypeX(QWidget& widget) {
 
 // A key typed at the end of a line just set, the caret already there: the first key after a
 // load, which is the one that finds the line's buffer full.
-template <class TUnder> void Key(benchmark::State& state, Input input) {
+template <class TUnder> void Key(benchmark::State& state, TInput input) {
     TUnder under;
     const auto text = Native<TUnder>(Line(input));
     for (auto _ : state) {
@@ -183,7 +183,7 @@ template <class TUnder> void Key(benchmark::State& state, Input input) {
 }
 
 // A key typed at the start of a line just set: every character of the line moves along.
-template <class TUnder> void KeyAtStart(benchmark::State& state, Input input) {
+template <class TUnder> void KeyAtStart(benchmark::State& state, TInput input) {
     TUnder under;
     const auto text = Native<TUnder>(Line(input));
     for (auto _ : state) {
@@ -200,7 +200,7 @@ template <class TUnder> void KeyAtStart(benchmark::State& state, Input input) {
 // A key typed at the start of the document's line just set as the writer's text of one byte
 // a unit: `text` is "x", or a character above U+00FF, the first that the line cannot hold
 // in one byte.
-void KeyAtNarrowStart(benchmark::State& state, Input input, Qt::Key key, const QString& text) {
+void KeyAtNarrowStart(benchmark::State& state, TInput input, Qt::Key key, const QString& text) {
     TTextAreaUnder under;
     for (auto _ : state) {
         state.PauseTiming();
@@ -215,16 +215,16 @@ void KeyAtNarrowStart(benchmark::State& state, Input input, Qt::Key key, const Q
     CountText(state, input);
 }
 
-void NarrowKeyAtStart(benchmark::State& state, Input input) {
+void NarrowKeyAtStart(benchmark::State& state, TInput input) {
     KeyAtNarrowStart(state, input, Qt::Key_X, QStringLiteral("x"));
 }
 
-void WideKeyAtNarrowStart(benchmark::State& state, Input input) {
+void WideKeyAtNarrowStart(benchmark::State& state, TInput input) {
     KeyAtNarrowStart(state, input, Qt::Key_A, QString(QChar(0x0101)));
 }
 
 // Keys typed one after another at the end of the line, as a user goes on typing.
-template <class TUnder> void KeyAgain(benchmark::State& state, Input input) {
+template <class TUnder> void KeyAgain(benchmark::State& state, TInput input) {
     TUnder under;
     under.Set(Native<TUnder>(Line(input)));
     under.ToEnd(Line(input).size());
@@ -235,7 +235,7 @@ template <class TUnder> void KeyAgain(benchmark::State& state, Input input) {
     CountText(state, input);
 }
 
-void Register(const std::string& name, Input input, void (*run)(benchmark::State&, Input)) {
+void Register(const std::string& name, TInput input, void (*run)(benchmark::State&, TInput)) {
     benchmark::RegisterBenchmark((name + "/" + std::to_string(input.Megabytes)).c_str(), run, input)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
@@ -245,7 +245,7 @@ void RegisterAll() {
     for (bool mixed : {false, true}) {
         const std::string contender = mixed ? "/demo-mixed" : "/demo";
         for (std::size_t megabytes : {1, 10, 67}) {
-            const Input input{megabytes, mixed};
+            const TInput input{megabytes, mixed};
             Register("textarea-set" + contender, input, Set<TTextAreaUnder>);
             Register("textarea-scroll" + contender, input, Scroll<TTextAreaUnder>);
             Register("textarea-key" + contender, input, Key<TTextAreaUnder>);

@@ -4,9 +4,9 @@
 // this process) is the window's own.
 
 #include "BenchFolder.h"
-#include "BenchInputs.h"
 #include "QtBench.h"
 #include "TApplication.h"
+#include "TBenchInputs.h"
 #include "TObjectList.h"
 #include "TPersonne.h"
 #include "TfPrincipale.h"
@@ -58,7 +58,7 @@ public:
 
     // The list of the size, loaded from its document unless the window already shows it.
     void Prepare(std::size_t persons) {
-        [[maybe_unused]] static const bool written = (WriteDocuments(), true);
+        [[maybe_unused]] static const bool Written = (WriteDocuments(), true);
         if (persons != FPersons || Count() != persons) {
             QDir::setCurrent(QString::fromStdString(SizeFolder(persons)));
             FPersons = persons;
@@ -85,10 +85,10 @@ private:
 };
 
 // Made in main, under the application object, and gone before it.
-TBenchWindow* gWindow = nullptr;
+TBenchWindow* SharedWindow = nullptr;
 
 TBenchWindow& Window() {
-    return *gWindow;
+    return *SharedWindow;
 }
 
 void Report(benchmark::State& state) {
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     TApplication application(argc, argv);
     application.Initialize();
     TBenchWindow window;
-    gWindow = &window;
+    SharedWindow = &window;
     Register("Charger", Charger);
     Register("Créer", Creer);
     Register("Sérialiser", Serialiser);

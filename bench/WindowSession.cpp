@@ -8,9 +8,9 @@
 //     bench_window_session [PERSONS]
 
 #include "BenchFolder.h"
-#include "BenchInputs.h"
 #include "QtBench.h"
 #include "TApplication.h"
+#include "TBenchInputs.h"
 #include "TObjectList.h"
 #include "TfPrincipale.h"
 
@@ -70,7 +70,7 @@ public:
                     "peak MB");
     }
 
-    template <class Step> void Measure(const char* name, Step step) {
+    template <class TStep> void Measure(const char* name, TStep step) {
         const double cpu = ProcessorSeconds();
         const auto start = std::chrono::steady_clock::now();
         step();

@@ -10,7 +10,7 @@ namespace {
 
 // The whole answer of a call that fills a buffer and answers its length, or fails with ERANGE
 // when the buffer is too small: the size may change between asking and reading.
-template <class Call> int Fetch(std::string& into, Call call) {
+template <class TCall> int Fetch(std::string& into, TCall call) {
     for (;;) {
         const ssize_t size = call(nullptr, 0);
         if (size < 0)

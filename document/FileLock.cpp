@@ -15,8 +15,8 @@ namespace FileLock {
 
 // flock, not fcntl locks: these belong to the process, so a second open of the same file in
 // the same program would neither conflict nor survive the first one's close.
-int Take(int file, Kind kind, std::chrono::milliseconds wait) {
-    const int operation = (kind == Kind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+int Take(int file, TKind kind, std::chrono::milliseconds wait) {
+    const int operation = (kind == TKind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
     const auto end = std::chrono::steady_clock::now() + wait;
     for (;;) {
         if (::flock(file, operation) == 0)

@@ -22,9 +22,9 @@
 // from 8-bit text), and as UTF-16 units where it does; a number always as the text's units.
 // On a refused text the handler may already have received the events before the fault; it
 // is told nothing more, and the caller discards what it built.
-template <class Handler> bool ReadJson(std::u16string_view text, Handler& handler);
-template <class Handler> bool ReadJson(std::string_view text, Handler& handler);
-template <class Handler> bool ReadJson(TUnits text, Handler& handler);
+template <class THandler> bool ReadJson(std::u16string_view text, THandler& handler);
+template <class THandler> bool ReadJson(std::string_view text, THandler& handler);
+template <class THandler> bool ReadJson(TUnits text, THandler& handler);
 
 namespace JsonReading {
 
@@ -37,7 +37,8 @@ enum class TStep { Refused, AtValue, ValueRead, TextRead };
 using TOpenContainers = std::vector<std::uint8_t>;
 
 // Reads a member's name and its colon, leaving the cursor at the member's value.
-template <class TChar, class Handler> TStep ReadName(TJsonCursor<TChar>& cursor, Handler& handler) {
+template <class TChar, class THandler>
+TStep ReadName(TJsonCursor<TChar>& cursor, THandler& handler) {
     TUnits name;
     if (cursor.Peek() != u'"' || !cursor.ReadString(name))
         return TStep::Refused;
@@ -49,8 +50,8 @@ template <class TChar, class Handler> TStep ReadName(TJsonCursor<TChar>& cursor,
     return TStep::AtValue;
 }
 
-template <class TChar, class Handler>
-TStep OpenObject(TJsonCursor<TChar>& cursor, Handler& handler, TOpenContainers& open) {
+template <class TChar, class THandler>
+TStep OpenObject(TJsonCursor<TChar>& cursor, THandler& handler, TOpenContainers& open) {
     cursor.Advance();
     cursor.SkipWhitespace();
     handler.StartObject();
@@ -62,8 +63,8 @@ TStep OpenObject(TJsonCursor<TChar>& cursor, Handler& handler, TOpenContainers& 
     return ReadName(cursor, handler);
 }
 
-template <class TChar, class Handler>
-TStep OpenArray(TJsonCursor<TChar>& cursor, Handler& handler, TOpenContainers& open) {
+template <class TChar, class THandler>
+TStep OpenArray(TJsonCursor<TChar>& cursor, THandler& handler, TOpenContainers& open) {
     cursor.Advance();
     cursor.SkipWhitespace();
     handler.StartArray();
@@ -76,8 +77,8 @@ TStep OpenArray(TJsonCursor<TChar>& cursor, Handler& handler, TOpenContainers& o
 }
 
 // Reads a literal; event tells the handler.
-template <class TChar, std::size_t N, class Event>
-TStep ReadWord(TJsonCursor<TChar>& cursor, const TFixedText<N>& word, Event event) {
+template <class TChar, std::size_t N, class TEvent>
+TStep ReadWord(TJsonCursor<TChar>& cursor, const TFixedText<N>& word, TEvent event) {
     if (!cursor.TakeWord(word))
         return TStep::Refused;
     event();
@@ -86,8 +87,8 @@ TStep ReadWord(TJsonCursor<TChar>& cursor, const TFixedText<N>& word, Event even
 
 // Reads the value at the cursor: a scalar or an empty container whole, or the opening of a
 // container, leaving the cursor at its first value.
-template <class TChar, class Handler>
-TStep ReadValue(TJsonCursor<TChar>& cursor, Handler& handler, TOpenContainers& open) {
+template <class TChar, class THandler>
+TStep ReadValue(TJsonCursor<TChar>& cursor, THandler& handler, TOpenContainers& open) {
     TUnits string;
     typename TJsonCursor<TChar>::TView number;
     switch (cursor.Peek()) {
@@ -128,8 +129,8 @@ TStep ReadValue(TJsonCursor<TChar>& cursor, Handler& handler, TOpenContainers& o
 
 // After a value: closes the containers that end there, then reaches the next value or the
 // end of the text.
-template <class TChar, class Handler>
-TStep ReadAfterValue(TJsonCursor<TChar>& cursor, Handler& handler, TOpenContainers& open) {
+template <class TChar, class THandler>
+TStep ReadAfterValue(TJsonCursor<TChar>& cursor, THandler& handler, TOpenContainers& open) {
     for (;;) {
         cursor.SkipWhitespace();
         if (open.empty())
@@ -149,8 +150,8 @@ TStep ReadAfterValue(TJsonCursor<TChar>& cursor, Handler& handler, TOpenContaine
     }
 }
 
-template <class TChar, class Handler>
-bool Read(std::basic_string_view<TChar> text, Handler& handler) {
+template <class TChar, class THandler>
+bool Read(std::basic_string_view<TChar> text, THandler& handler) {
     TJsonCursor<TChar> cursor(text);
     TOpenContainers open;
     cursor.SkipWhitespace();
@@ -167,14 +168,14 @@ bool Read(std::basic_string_view<TChar> text, Handler& handler) {
 
 } // namespace JsonReading
 
-template <class Handler> bool ReadJson(std::u16string_view text, Handler& handler) {
+template <class THandler> bool ReadJson(std::u16string_view text, THandler& handler) {
     return JsonReading::Read(text, handler);
 }
 
-template <class Handler> bool ReadJson(std::string_view text, Handler& handler) {
+template <class THandler> bool ReadJson(std::string_view text, THandler& handler) {
     return JsonReading::Read(text, handler);
 }
 
-template <class Handler> bool ReadJson(TUnits text, Handler& handler) {
+template <class THandler> bool ReadJson(TUnits text, THandler& handler) {
     return text.Visit([&handler](auto units) { return JsonReading::Read(units, handler); });
 }

@@ -10,7 +10,7 @@
 TDocumentBuffer::TDocumentBuffer(std::size_t units)
     : std::stringbuf(ReservedString<std::string>(units), std::ios_base::out | std::ios_base::ate) {}
 
-TDocumentBuffer::TDocumentBuffer(std::size_t units, Sink sink)
+TDocumentBuffer::TDocumentBuffer(std::size_t units, TSink sink)
     : TDocumentBuffer(units) {
     FSink = std::move(sink);
 }

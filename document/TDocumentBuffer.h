@@ -17,13 +17,13 @@
 class TDocumentBuffer : private std::stringbuf {
 public:
     // Receives the written text a piece at a time, in order.
-    using Sink = std::function<void(std::string_view piece)>;
+    using TSink = std::function<void(std::string_view piece)>;
 
     // Room for `units` code units, reserved and left untouched until it is written.
     explicit TDocumentBuffer(std::size_t units);
     // Room for `units` code units, handed to `sink` each time it is full and then written
     // again from its start: a document bound for a stream is never held whole.
-    TDocumentBuffer(std::size_t units, Sink sink);
+    TDocumentBuffer(std::size_t units, TSink sink);
 
     // Where the next `units` code units may be written.
     char* Room(std::size_t units) {
@@ -50,5 +50,5 @@ private:
     void Grow(std::size_t units);
     void Replace(std::size_t room);
 
-    Sink FSink;
+    TSink FSink;
 };

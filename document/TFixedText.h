@@ -25,13 +25,13 @@ template <std::size_t N> struct TFixedText {
 // The pieces that `pieces` answers, one after the other. `pieces` is a lambda without captures,
 // so that their length is known where the text's type is made.
 template <class TPieces> consteval auto JoinedText(TPieces pieces) {
-    constexpr std::size_t length = [] {
+    constexpr std::size_t Length = [] {
         std::size_t total = 0;
         for (std::u16string_view piece : TPieces{}())
             total += piece.size();
         return total;
     }();
-    TFixedText<length> text;
+    TFixedText<Length> text;
     std::size_t at = 0;
     for (std::u16string_view piece : pieces())
         for (char16_t unit : piece)

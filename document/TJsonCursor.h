@@ -150,9 +150,9 @@ private:
     }
 
     static bool IsWhitespace(TUnit c) {
-        constexpr std::uint64_t spaces =
+        constexpr std::uint64_t Spaces =
             (1ull << ' ') | (1ull << '\t') | (1ull << '\n') | (1ull << '\r');
-        return c <= u' ' && ((spaces >> c) & 1) != 0;
+        return c <= u' ' && ((Spaces >> c) & 1) != 0;
     }
 
     // A character of a string that stands for itself whatever surrounds it.

@@ -13,8 +13,8 @@ namespace {
 // The stretch of units that one wide count covers: a split of a wide run scans at most two.
 constexpr std::size_t Stretch = 4096;
 
-template <class Unit> bool IsBreakOrNul(Unit unit) {
-    return unit == Unit('\r') || unit == Unit('\n') || unit == Unit('\0');
+template <class TUnit> bool IsBreakOrNul(TUnit unit) {
+    return unit == TUnit('\r') || unit == TUnit('\n') || unit == TUnit('\0');
 }
 
 // The index of the first CR, LF or NUL from `from` on, or `size`. A long line is scanned a
@@ -22,15 +22,15 @@ template <class Unit> bool IsBreakOrNul(Unit unit) {
 // megabytes. The block test only asks whether some unit is CR or below, a plain comparison
 // that the compiler makes many units at a time; a block that passes it is then looked at
 // closely, so that a tab does not end the fast scan.
-template <class Unit>
-std::size_t FindBreakOrNul(const Unit* text, std::size_t size, std::size_t from) {
+template <class TUnit>
+std::size_t FindBreakOrNul(const TUnit* text, std::size_t size, std::size_t from) {
     constexpr std::size_t Block = 32;
     std::size_t i = from;
     for (; i + Block <= size; i += Block) {
         unsigned low = 0;
         for (std::size_t k = 0; k < Block; ++k)
-            low |= static_cast<unsigned>(text[i + k] <= Unit('\r'));
-        if (low != 0 && std::any_of(text + i, text + i + Block, IsBreakOrNul<Unit>))
+            low |= static_cast<unsigned>(text[i + k] <= TUnit('\r'));
+        if (low != 0 && std::any_of(text + i, text + i + Block, IsBreakOrNul<TUnit>))
             break;
     }
     while (i < size && !IsBreakOrNul(text[i]))
@@ -48,8 +48,8 @@ struct TBreaks {
 
 // Calls `units(begin, end)` for every run of units between breaks and NULs, and `brk()` for
 // every break, in order.
-template <class Unit, class Units, class Break>
-TBreaks ScanBreaks(const Unit* text, std::size_t size, Units units, Break brk) {
+template <class TUnit, class TOnUnits, class TOnBreak>
+TBreaks ScanBreaks(const TUnit* text, std::size_t size, TOnUnits units, TOnBreak brk) {
     TBreaks breaks;
     for (std::size_t i = 0; i < size;) {
         const std::size_t next = FindBreakOrNul(text, size, i);
@@ -62,12 +62,12 @@ TBreaks ScanBreaks(const Unit* text, std::size_t size, Units units, Break brk) {
         if (next == size)
             break;
         i = next + 1;
-        if (text[next] == Unit('\0'))
+        if (text[next] == TUnit('\0'))
             continue;
         std::size_t after = i;
-        while (text[next] == Unit('\r') && after < size && text[after] == Unit('\0'))
+        while (text[next] == TUnit('\r') && after < size && text[after] == TUnit('\0'))
             ++after;
-        const bool crLf = text[next] == Unit('\r') && after < size && text[after] == Unit('\n');
+        const bool crLf = text[next] == TUnit('\r') && after < size && text[after] == TUnit('\n');
         if (crLf)
             i = after + 1;
         brk();
@@ -87,9 +87,9 @@ TBreaks ScanBreaks(const Unit* text, std::size_t size, Units units, Break brk) {
 // Counted a stretch of at most 65,535 units at a time into a 16-bit sum, which the compiler
 // keeps in vector lanes as wide as the units: through std::count_if's 64-bit count the
 // measure of a 67 MB line took longer than finding its line breaks.
-template <class Unit>
-std::size_t CountWide(const Unit* units, std::size_t begin, std::size_t end) noexcept {
-    if constexpr (sizeof(Unit) == 1) {
+template <class TUnit>
+std::size_t CountWide(const TUnit* units, std::size_t begin, std::size_t end) noexcept {
+    if constexpr (sizeof(TUnit) == 1) {
         return 0;
     } else {
         constexpr std::size_t Piece = 0xFFFF;
@@ -107,11 +107,11 @@ std::size_t CountWide(const Unit* units, std::size_t begin, std::size_t end) noe
 
 // Moves the units after `offset` over the breaks and NULs among them, and answers where lines
 // end among the units kept.
-template <class String>
-TLineRun::TEnds DropBreaks(String& units, std::size_t offset, const TBreaks& breaks,
+template <class TString>
+TLineRun::TEnds DropBreaks(TString& units, std::size_t offset, const TBreaks& breaks,
                            TLineRun::TMode mode) {
-    using Unit = typename String::value_type;
-    Unit* const text = units.data() + offset;
+    using TUnit = typename TString::value_type;
+    TUnit* const text = units.data() + offset;
     if (units.size() - offset > std::numeric_limits<std::uint32_t>::max())
         ThrowTooLong();
     auto ends = ReservedString<TLineRun::TEnds>(breaks.Count);
@@ -119,7 +119,7 @@ TLineRun::TEnds DropBreaks(String& units, std::size_t offset, const TBreaks& bre
     ScanBreaks(
         text, units.size() - offset,
         [&](std::size_t begin, std::size_t end) {
-            std::memmove(text + kept, text + begin, (end - begin) * sizeof(Unit));
+            std::memmove(text + kept, text + begin, (end - begin) * sizeof(TUnit));
             kept += end - begin;
         },
         [&] { ends.push_back(static_cast<std::uint32_t>(kept)); });
@@ -131,9 +131,9 @@ TLineRun::TEnds DropBreaks(String& units, std::size_t offset, const TBreaks& bre
 
 } // namespace
 
-template <class String>
-TLineRun::TMade TLineRun::Made(String units, std::size_t offset, TMode mode) {
-    using Unit = typename String::value_type;
+template <class TString>
+TLineRun::TMade TLineRun::Made(TString units, std::size_t offset, TMode mode) {
+    using TUnit = typename TString::value_type;
     // Counted first, so that the ends are allocated once at their size.
     const TBreaks breaks = ScanBreaks(
         units.data() + offset, units.size() - offset, [](std::size_t, std::size_t) {}, [] {});
@@ -142,7 +142,7 @@ TLineRun::TMade TLineRun::Made(String units, std::size_t offset, TMode mode) {
         run->FEnds = DropBreaks(units, offset, breaks, mode);
     run->FOffset = offset;
     run->FSize = units.size() - offset;
-    if constexpr (sizeof(Unit) == 1) {
+    if constexpr (sizeof(TUnit) == 1) {
         run->FNarrow = std::move(units);
     } else {
         run->FWide = std::move(units);

@@ -52,7 +52,7 @@ public:
 
 private:
     TLineRun() = default;
-    template <class String> static TMade Made(String units, std::size_t offset, TMode mode);
+    template <class TString> static TMade Made(TString units, std::size_t offset, TMode mode);
     void CountWideUnits();
     bool ScanWide(std::size_t begin, std::size_t end) const noexcept;
 

@@ -63,35 +63,35 @@ std::u16string Fill(std::u16string_view pattern,
 // What each kind of value does, for each field a member can reach (by its name without the F,
 // in any letter case) and for the places that take values without a name. A number counts as
 // text, by its text as written.
-using H = TPersonListHandler;
+using THandler = TPersonListHandler;
 
 // clang-format off
 //   name                               text               true or false   null             object          array              type in messages
-const H::TRule H::ListFields[] = {
-    {Lowered<MemberNames::OwnsObjects>, &H::SetOwns,       &H::SetOwns,    &H::ClearOwns,   &H::Skip,       &H::RefuseArray,   BooleanType},
-    {Lowered<MemberNames::ListHelper>,  &H::RefuseText,    &H::RefuseCast, &H::ClearCount,  &H::Skip,       &H::ReadCount,     {}},
-    {Lowered<MemberNames::Items>,       &H::RefuseText,    &H::RefuseCast, &H::DropSlots,   &H::Skip,       &H::ReadSlots,     {}},
-    {Lowered<MemberNames::Comparer>,    &H::RefuseText,    &H::RefuseCast, &H::RemoveHook,  &H::Skip,       &H::RefuseArray,   ComparerType},
-    {Lowered<MemberNames::OnNotify>,    &H::RefuseText,    &H::RefuseCast, &H::RemoveHook,  &H::Skip,       &H::RefuseArray,   HookType},
+const THandler::TRule THandler::ListFields[] = {
+    {Lowered<MemberNames::OwnsObjects>, &THandler::SetOwns,       &THandler::SetOwns,    &THandler::ClearOwns,   &THandler::Skip,       &THandler::RefuseArray,   BooleanType},
+    {Lowered<MemberNames::ListHelper>,  &THandler::RefuseText,    &THandler::RefuseCast, &THandler::ClearCount,  &THandler::Skip,       &THandler::ReadCount,     {}},
+    {Lowered<MemberNames::Items>,       &THandler::RefuseText,    &THandler::RefuseCast, &THandler::DropSlots,   &THandler::Skip,       &THandler::ReadSlots,     {}},
+    {Lowered<MemberNames::Comparer>,    &THandler::RefuseText,    &THandler::RefuseCast, &THandler::RemoveHook,  &THandler::Skip,       &THandler::RefuseArray,   ComparerType},
+    {Lowered<MemberNames::OnNotify>,    &THandler::RefuseText,    &THandler::RefuseCast, &THandler::RemoveHook,  &THandler::Skip,       &THandler::RefuseArray,   HookType},
 };
-const H::TRule H::PersonFields[] = {
-    {Lowered<MemberNames::Nom>,         &H::SetNom,        &H::RefuseCast, &H::ClearNom,    &H::Skip,       &H::RefuseArray,   StringType},
-    {Lowered<MemberNames::Prenom>,      &H::SetPrenom,     &H::RefuseCast, &H::ClearPrenom, &H::Skip,       &H::RefuseArray,   StringType},
-    {Lowered<MemberNames::Age>,         &H::SetAge,        &H::RefuseCast, &H::ClearAge,    &H::Skip,       &H::RefuseArray,   IntegerType},
+const THandler::TRule THandler::PersonFields[] = {
+    {Lowered<MemberNames::Nom>,         &THandler::SetNom,        &THandler::RefuseCast, &THandler::ClearNom,    &THandler::Skip,       &THandler::RefuseArray,   StringType},
+    {Lowered<MemberNames::Prenom>,      &THandler::SetPrenom,     &THandler::RefuseCast, &THandler::ClearPrenom, &THandler::Skip,       &THandler::RefuseArray,   StringType},
+    {Lowered<MemberNames::Age>,         &THandler::SetAge,        &THandler::RefuseCast, &THandler::ClearAge,    &THandler::Skip,       &THandler::RefuseArray,   IntegerType},
 };
 // The whole text's value.
-const H::TRule H::Root =
-    {{},                                &H::RefuseRoot,    &H::RefuseRoot, &H::RefuseRoot,  &H::OpenList,   &H::RefuseRoot,    {}};
+const THandler::TRule THandler::Root =
+    {{},                                &THandler::RefuseRoot,    &THandler::RefuseRoot, &THandler::RefuseRoot,  &THandler::OpenList,   &THandler::RefuseRoot,    {}};
 // A member that reaches no field, and the elements of listHelper after its first.
-const H::TRule H::Unexamined =
-    {{},                                &H::Ignore,        &H::Ignore,     &H::Ignore,      &H::Skip,       &H::Skip,          {}};
+const THandler::TRule THandler::Unexamined =
+    {{},                                &THandler::Ignore,        &THandler::Ignore,     &THandler::Ignore,      &THandler::Skip,       &THandler::Skip,          {}};
 // The first element of listHelper: the count.
-const H::TRule H::FirstCount =
-    {{},                                &H::SetCount,      &H::RefuseCast, &H::CountZero,   &H::RefuseCast, &H::CountZeroSkip, {}};
+const THandler::TRule THandler::FirstCount =
+    {{},                                &THandler::SetCount,      &THandler::RefuseCast, &THandler::CountZero,   &THandler::RefuseCast, &THandler::CountZeroSkip, {}};
 // An element of items: a slot. True and false are refused only at the array's end, so that
 // any other refusal in the array comes first.
-const H::TRule H::Slot =
-    {{},                                &H::RefuseElement, &H::PutOffCast, &H::EmptySlot,   &H::NewPerson,  &H::RefuseElement, {}};
+const THandler::TRule THandler::Slot =
+    {{},                                &THandler::RefuseElement, &THandler::PutOffCast, &THandler::EmptySlot,   &THandler::NewPerson,  &THandler::RefuseElement, {}};
 // clang-format on
 
 TPersonListHandler::TPersonListHandler()

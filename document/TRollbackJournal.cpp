@@ -87,19 +87,19 @@ void MakeFolders(const std::string& path) {
 // all the same, only a crash of the system may not.
 int SyncFolderOf(const std::string& path) {
     const std::string folder = FolderOf(path);
-    const FileHandle handle(
+    const TFileHandle handle(
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return handle.IsOpen() ? Descriptor::Sync(handle.Get()) : 0;
 }
 
 // A new journal at `path`, for the user alone until it is filled; a missing state folder is
 // made.
-FileHandle Create(const std::string& path) {
+TFileHandle Create(const std::string& path) {
     constexpr int Flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
-    FileHandle journal(::open(path.c_str(), Flags, 0600));
+    TFileHandle journal(::open(path.c_str(), Flags, 0600));
     if (!journal.IsOpen() && errno == ENOENT) {
         MakeFolders(path);
-        journal = FileHandle(::open(path.c_str(), Flags, 0600));
+        journal = TFileHandle(::open(path.c_str(), Flags, 0600));
     }
     return journal;
 }
@@ -230,22 +230,22 @@ int Remove(const std::string& path, int journal) {
 // once never take each other for its writer. Only a journal of this user or of the file's
 // owner counts: another user who may put files in the folder must not choose what the file
 // is rolled back to.
-FileHandle OpenUnlocked(const std::string& path, int kind, const struct stat& file) {
+TFileHandle OpenUnlocked(const std::string& path, int kind, const struct stat& file) {
     constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    FileHandle journal(::open(path.c_str(), O_RDWR | Flags));
+    TFileHandle journal(::open(path.c_str(), O_RDWR | Flags));
     if (!journal.IsOpen() && errno == EACCES)
-        journal = FileHandle(::open(path.c_str(), O_RDONLY | Flags));
+        journal = TFileHandle(::open(path.c_str(), O_RDONLY | Flags));
     struct stat status {};
     if (!journal.IsOpen() || ::fstat(journal.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         (status.st_uid != ::geteuid() && status.st_uid != file.st_uid) ||
         ::flock(journal.Get(), kind | LOCK_NB) != 0)
-        return FileHandle();
+        return TFileHandle();
     return journal;
 }
 
 // Rolls the file back from one journal found for it.
 int RollBackFrom(const std::string& path, const std::string& target, struct stat& status) {
-    const FileHandle journal = OpenUnlocked(path, LOCK_EX, status);
+    const TFileHandle journal = OpenUnlocked(path, LOCK_EX, status);
     THeader header{};
     if (!journal.IsOpen())
         return 0;
@@ -253,7 +253,7 @@ int RollBackFrom(const std::string& path, const std::string& target, struct stat
     if (kind == EJournal::Foreign)
         return 0;
     if (kind == EJournal::Whole) {
-        const FileHandle file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+        const TFileHandle file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
         struct stat opened {};
         if (!file.IsOpen() || ::fstat(file.Get(), &opened) != 0)
             return errno;
@@ -284,7 +284,7 @@ bool TRollbackJournal::Begin(const std::string& target, int file) {
         return false;
     bool cutShort = false;
     for (const std::string& path : Places(target, status)) {
-        FileHandle journal = Create(path);
+        TFileHandle journal = Create(path);
         if (!journal.IsOpen())
             continue;
         ::flock(journal.Get(), LOCK_EX | LOCK_NB);
@@ -309,12 +309,12 @@ void TRollbackJournal::Commit() {
         return;
     if (Remove(FPath, FJournal.Get()) != 0)
         ThrowWriteError();
-    FJournal = FileHandle();
+    FJournal = TFileHandle();
 }
 
 bool HasJournalToApply(const std::string& target, const struct stat& status) {
     for (const std::string& path : Places(target, status)) {
-        const FileHandle journal = OpenUnlocked(path, LOCK_SH, status);
+        const TFileHandle journal = OpenUnlocked(path, LOCK_SH, status);
         THeader header{};
         if (journal.IsOpen() && Owner(journal.Get(), status, header) != EJournal::Foreign)
             return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileHandle.h"
+#include "TFileHandle.h"
 
 #include <string>
 #include <sys/stat.h>
@@ -39,7 +39,7 @@ public:
 
 private:
     std::string FPath;
-    FileHandle FJournal;
+    TFileHandle FJournal;
     int FFile = -1;
 };
 

@@ -1,15 +1,15 @@
 #include "TTextOutput.h"
 
-#include "Lines.h"
+#include "TLines.h"
 #include "TextCodec.h"
 #include "Utf16.h"
 
 #include <algorithm>
 
-TTextOutput::TTextOutput(TEncoding encoding, const TextFile::Put& put)
+TTextOutput::TTextOutput(TEncoding encoding, const TextFile::TPut& put)
     : FEncoding(encoding)
     , FPut(put)
-    , FLineBreak(EncodeText(Lines::LineBreak, encoding)) {}
+    , FLineBreak(EncodeText(TLines::LineBreak, encoding)) {}
 
 void TTextOutput::Write(TUnits units) {
     if (units.IsWide()) {
@@ -36,8 +36,8 @@ void TTextOutput::WriteNarrow(std::string_view units) {
         FPut(units);
         return;
     }
-    for (std::size_t at = 0; at < units.size(); at += Lines::OutputPiece) {
-        const std::string_view piece = units.substr(at, Lines::OutputPiece);
+    for (std::size_t at = 0; at < units.size(); at += TLines::OutputPiece) {
+        const std::string_view piece = units.substr(at, TLines::OutputPiece);
         if (WritesAsItself(piece, FEncoding))
             FPut(piece);
         else
@@ -53,7 +53,7 @@ void TTextOutput::WriteWide(std::u16string_view units) {
         units.remove_suffix(1);
     }
     while (!units.empty()) {
-        std::size_t size = std::min(Lines::OutputPiece, units.size());
+        std::size_t size = std::min(TLines::OutputPiece, units.size());
         if (size < units.size() && IsHighSurrogate(units[size - 1]))
             ++size;
         FPut(EncodeText(units.substr(0, size), FEncoding));

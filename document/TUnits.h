@@ -55,7 +55,7 @@ public:
     }
 
     // Calls `f` with the std::string_view or the std::u16string_view the units stand in.
-    template <class F> decltype(auto) Visit(F&& f) const {
+    template <class TVisitor> decltype(auto) Visit(TVisitor&& f) const {
         return FIsWide ? f(Wide()) : f(Narrow());
     }
 

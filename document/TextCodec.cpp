@@ -10,15 +10,15 @@
 
 namespace {
 
-using Byte = unsigned char;
+using TByte = unsigned char;
 
 [[noreturn]] void ThrowNoMapping() {
     throw EEncodingError(
         u"Aucun mappage pour le caractère Unicode n'existe dans la page de code multi-octet cible");
 }
 
-const Byte* BytesOf(std::string_view bytes) {
-    return reinterpret_cast<const Byte*>(bytes.data());
+const TByte* BytesOf(std::string_view bytes) {
+    return reinterpret_cast<const TByte*>(bytes.data());
 }
 
 // Strict: bytes that are not well-formed UTF-8 fail the whole decoding.
@@ -44,7 +44,7 @@ std::string EncodeUtf8(std::u16string_view text) {
 std::u16string DecodeUtf16(std::string_view bytes, std::size_t high) {
     if (bytes.size() == 1)
         ThrowNoMapping();
-    const Byte* p = BytesOf(bytes);
+    const TByte* p = BytesOf(bytes);
     auto text = LargeString<std::u16string>(bytes.size() / 2);
     const std::size_t low = 1 - high;
     for (std::size_t i = 0; i < text.size(); ++i, p += 2)
@@ -67,22 +67,22 @@ std::string EncodeUtf16(std::u16string_view text, std::size_t high) {
 bool IsAscii(std::string_view bytes) {
     // A block at a time, with no exit inside a block, so that the compiler vectorizes it.
     constexpr std::size_t Block = 256;
-    const Byte* p = BytesOf(bytes);
+    const TByte* p = BytesOf(bytes);
     std::size_t i = 0;
     for (; i + Block <= bytes.size(); i += Block) {
-        Byte seen = 0;
+        TByte seen = 0;
         for (std::size_t k = 0; k < Block; ++k)
             seen |= p[i + k];
         if (seen >= 0x80)
             return false;
     }
-    return std::all_of(p + i, p + bytes.size(), [](Byte byte) { return byte < 0x80; });
+    return std::all_of(p + i, p + bytes.size(), [](TByte byte) { return byte < 0x80; });
 }
 
 // True when the bytes are UTF-8 of characters below U+0100 only: ASCII, or C2 or C3 and a
 // continuation byte (C0 and C1 would be overlong).
 bool IsLatin1Utf8(std::string_view bytes) {
-    const Byte* p = BytesOf(bytes);
+    const TByte* p = BytesOf(bytes);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (p[i] < 0x80)
             continue;
@@ -98,13 +98,13 @@ bool IsLatin1Utf8(std::string_view bytes) {
 std::size_t DecodeLatin1Utf8(char* bytes, std::size_t size) {
     std::size_t out = 0;
     for (std::size_t i = 0; i < size; ++i, ++out) {
-        const auto byte = static_cast<Byte>(bytes[i]);
+        const auto byte = static_cast<TByte>(bytes[i]);
         if (byte < 0x80) {
             bytes[out] = bytes[i];
             continue;
         }
         bytes[out] =
-            static_cast<char>((byte & 0x03) << 6 | (static_cast<Byte>(bytes[i + 1]) & 0x3F));
+            static_cast<char>((byte & 0x03) << 6 | (static_cast<TByte>(bytes[i + 1]) & 0x3F));
         ++i;
     }
     return out;
@@ -125,7 +125,7 @@ bool DecodeUtf16Narrow(std::string& bytes, std::size_t offset, std::size_t high)
     const std::size_t units = (bytes.size() - offset) / 2;
     if (bytes.size() - offset == 1)
         return false;
-    const Byte* p = BytesOf(bytes) + offset;
+    const TByte* p = BytesOf(bytes) + offset;
     for (std::size_t i = 0; i < units; ++i)
         if (p[2 * i + high] != 0)
             return false;

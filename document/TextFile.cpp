@@ -3,12 +3,12 @@
 #include "Descriptor.h"
 #include "ExtendedAttributes.h"
 #include "FileErrors.h"
-#include "FileHandle.h"
 #include "FileLock.h"
 #include "FilePath.h"
 #include "LargeString.h"
+#include "TFileHandle.h"
 #include "TRollbackJournal.h"
-#include "TemporaryFile.h"
+#include "TTemporaryFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -99,14 +99,14 @@ private:
     off_t FStarted = 0;
 };
 
-off_t WriteContent(int file, std::string_view mark, const TextFile::Content& content) {
+off_t WriteContent(int file, std::string_view mark, const TextFile::TContent& content) {
     TContentWriter writer(file);
     writer.Put(mark);
     content([&writer](std::string_view piece) { writer.Put(piece); });
     return writer.Finish();
 }
 
-off_t SizeOf(std::string_view mark, const TextFile::Content& content) {
+off_t SizeOf(std::string_view mark, const TextFile::TContent& content) {
     auto size = static_cast<off_t>(mark.size());
     content([&size](std::string_view piece) { size += static_cast<off_t>(piece.size()); });
     return size;
@@ -117,7 +117,7 @@ void Sync(int file) {
         ThrowWriteError();
 }
 
-void WriteWhole(FileHandle& file, std::string_view mark, const TextFile::Content& content) {
+void WriteWhole(TFileHandle& file, std::string_view mark, const TextFile::TContent& content) {
     WriteContent(file.Get(), mark, content);
     Sync(file.Get());
     if (file.Close() != 0)
@@ -131,8 +131,8 @@ void WriteWhole(FileHandle& file, std::string_view mark, const TextFile::Content
 // reads fails at once instead of waiting for ever; written blocking, so that a slow reader is
 // waited for.
 void WriteDirectly(const std::string& fileName, const std::string& target, std::string_view mark,
-                   const TextFile::Content& content) {
-    FileHandle file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+                   const TextFile::TContent& content) {
+    TFileHandle file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.IsOpen())
         ThrowCreateError(fileName, errno);
     const int flags = ::fcntl(file.Get(), F_GETFL);
@@ -159,7 +159,7 @@ bool IsOnProc(const std::string& path) {
 // One of this process's descriptors is written where it stands, as the shell set it up: a
 // file opened for appending is appended to, and is never replaced.
 void WriteToDescriptor(const std::string& fileName, const std::string& link, std::string_view mark,
-                       const TextFile::Content& content) {
+                       const TextFile::TContent& content) {
     const int descriptor = std::atoi(BaseNameOf(link).c_str());
     const int flags = ::fcntl(descriptor, F_GETFL);
     if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
@@ -179,12 +179,12 @@ bool SameFile(const struct stat& one, const struct stat& other) {
 // that took its place, within the same bound of time: an instance that saves again and again
 // may win the race for a few new files in a row. Only regular files are locked. Answers 0 or
 // the error met, ENOENT when no file is there any more.
-int OpenLocked(const std::string& path, int flags, FileLock::Kind kind, FileHandle& file,
+int OpenLocked(const std::string& path, int flags, FileLock::TKind kind, TFileHandle& file,
                struct stat& status) {
-    using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + FileLock::DefaultWait;
-    for (auto now = Clock::now(); now < end; now = Clock::now()) {
-        file = FileHandle(::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    using TClock = std::chrono::steady_clock;
+    const auto end = TClock::now() + FileLock::DefaultWait;
+    for (auto now = TClock::now(); now < end; now = TClock::now()) {
+        file = TFileHandle(::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
         if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0)
             return errno;
         if (!S_ISREG(status.st_mode))
@@ -204,14 +204,14 @@ int OpenLocked(const std::string& path, int flags, FileLock::Kind kind, FileHand
 
 // The target held under the exclusive lock for the whole save, or an empty handle when it is
 // gone meanwhile. A file that may be written but not read is opened for writing.
-FileHandle LockForSaving(const std::string& fileName, const std::string& target,
-                         struct stat& status) {
-    FileHandle file;
-    int error = OpenLocked(target, O_RDONLY, FileLock::Kind::Exclusive, file, status);
+TFileHandle LockForSaving(const std::string& fileName, const std::string& target,
+                          struct stat& status) {
+    TFileHandle file;
+    int error = OpenLocked(target, O_RDONLY, FileLock::TKind::Exclusive, file, status);
     if (error == EACCES)
-        error = OpenLocked(target, O_WRONLY, FileLock::Kind::Exclusive, file, status);
+        error = OpenLocked(target, O_WRONLY, FileLock::TKind::Exclusive, file, status);
     if (error == ENOENT)
-        return FileHandle();
+        return TFileHandle();
     if (error != 0)
         ThrowCreateError(fileName, error);
     return file;
@@ -242,10 +242,10 @@ void CheckSizeLimit(off_t size) {
 }
 
 // Open for reading too where it may be, so that its old content can go to the journal.
-FileHandle OpenForOverwrite(const std::string& fileName, const std::string& target) {
-    FileHandle file(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
+TFileHandle OpenForOverwrite(const std::string& fileName, const std::string& target) {
+    TFileHandle file(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
     if (!file.IsOpen() && errno == EACCES)
-        file = FileHandle(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+        file = TFileHandle(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     if (!file.IsOpen())
         ThrowCreateError(fileName, errno);
     return file;
@@ -260,10 +260,10 @@ FileHandle OpenForOverwrite(const std::string& fileName, const std::string& targ
 // puts the old content back from the journal. Where no journal can be had (the file cannot be
 // read, no folder takes one), the file is written all the same.
 void OverwriteInPlace(const std::string& fileName, const std::string& target, std::string_view mark,
-                      const TextFile::Content& content) {
+                      const TextFile::TContent& content) {
     const off_t size = SizeOf(mark, content);
     CheckSizeLimit(size);
-    FileHandle file = OpenForOverwrite(fileName, target);
+    TFileHandle file = OpenForOverwrite(fileName, target);
     TRollbackJournal journal;
     if ((::fcntl(file.Get(), F_GETFL) & O_ACCMODE) == O_RDWR)
         journal.Begin(target, file.Get());
@@ -331,7 +331,7 @@ int KeepWhatOthersRelyOn(int old, int replacement, const struct stat& status) {
 // The rename reaches the disk only with its folder.
 void SyncFolder(const std::string& target) {
     const std::string folder = FolderOf(target);
-    FileHandle handle(
+    TFileHandle handle(
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // A folder that may be written but not read cannot be synchronized; the content is in
     // place all the same.
@@ -343,13 +343,13 @@ void SyncFolder(const std::string& target) {
 // folder from creating or renaming the temporary file, or EPERM when the replacement could not
 // keep what the old file had. Write failures throw. The temporary file stays open, and locked,
 // until it stands in the target's place, so that a reader waits for it whole.
-int ReplaceThroughTemporary(const std::string& target, const FileHandle& old,
+int ReplaceThroughTemporary(const std::string& target, const TFileHandle& old,
                             const struct stat& status, std::string_view mark,
-                            const TextFile::Content& content) {
-    TemporaryFile temporary;
+                            const TextFile::TContent& content) {
+    TTemporaryFile temporary;
     if (const int error = temporary.Create(target))
         return error;
-    FileHandle& file = temporary.Handle();
+    TFileHandle& file = temporary.Handle();
     if (old.IsOpen())
         if (const int error = KeepWhatOthersRelyOn(old.Get(), file.Get(), status))
             return error;
@@ -366,8 +366,8 @@ int ReplaceThroughTemporary(const std::string& target, const FileHandle& old,
 // A regular file, or none yet: the new content replaces it whole, or, where a replacement
 // would lose something, is written over it under the exclusive lock.
 void WriteRegular(const std::string& fileName, const std::string& target, bool exists,
-                  struct stat& status, std::string_view mark, const TextFile::Content& content) {
-    FileHandle old;
+                  struct stat& status, std::string_view mark, const TextFile::TContent& content) {
+    TFileHandle old;
     if (exists) {
         CheckWritable(fileName, target, status);
         old = LockForSaving(fileName, target, status);
@@ -392,10 +392,10 @@ void WriteRegular(const std::string& fileName, const std::string& target, bool e
 // A reader that finds a journal left by a killed writer (perhaps the very writer it waited for)
 // lets go of its shared lock and takes the exclusive one, under which it puts the old content
 // back before it reads.
-FileHandle RollBackForReading(const std::string& fileName, const std::string& target,
-                              struct stat& status) {
-    FileHandle file;
-    if (const int error = OpenLocked(fileName, O_RDONLY, FileLock::Kind::Exclusive, file, status))
+TFileHandle RollBackForReading(const std::string& fileName, const std::string& target,
+                               struct stat& status) {
+    TFileHandle file;
+    if (const int error = OpenLocked(fileName, O_RDONLY, FileLock::TKind::Exclusive, file, status))
         ThrowOpenError(fileName, error);
     if (const int error = RollBackJournals(target, status))
         ThrowOpenError(fileName, error);
@@ -413,7 +413,7 @@ bool IsReadableFile(const std::string& fileName) {
     struct stat status {};
     if (::stat(fileName.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    return FileHandle(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY))
+    return TFileHandle(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY))
         .IsOpen();
 }
 
@@ -437,10 +437,10 @@ bool ListedAsFile(const std::string& fileName) {
 namespace TextFile {
 
 std::string Read(const std::string& fileName) {
-    FileHandle file;
+    TFileHandle file;
     struct stat status {};
     // Non-blocking, so that opening a pipe with no writer does not wait for ever.
-    if (const int error = OpenLocked(fileName, O_RDONLY, FileLock::Kind::Shared, file, status))
+    if (const int error = OpenLocked(fileName, O_RDONLY, FileLock::TKind::Shared, file, status))
         ThrowOpenError(fileName, error);
     if (S_ISDIR(status.st_mode))
         ThrowOpenError(fileName, EISDIR);
@@ -450,7 +450,7 @@ std::string Read(const std::string& fileName) {
     const std::string target = FollowLinks(fileName);
     if (HasJournalToApply(target, status)) {
         // The shared lock must go first, or the exclusive one would wait for it.
-        file = FileHandle();
+        file = TFileHandle();
         file = RollBackForReading(fileName, target, status);
     }
     // The file as it was at opening: what a writer outside the lock appends meanwhile is not
@@ -460,7 +460,7 @@ std::string Read(const std::string& fileName) {
     return bytes;
 }
 
-void Write(const std::string& fileName, std::string_view mark, const Content& content) {
+void Write(const std::string& fileName, std::string_view mark, const TContent& content) {
     const std::string target = FollowLinks(fileName);
     if (IsOwnDescriptorLink(target))
         return WriteToDescriptor(fileName, target, mark, content);

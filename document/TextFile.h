@@ -14,10 +14,10 @@ namespace TextFile {
 std::string Read(const std::string& fileName);
 
 // Receives the new content of a file, a piece at a time, in order.
-using Put = std::function<void(std::string_view piece)>;
+using TPut = std::function<void(std::string_view piece)>;
 // Hands every piece of the new content to `put`, in order. It may be asked more than once,
 // and must give the same bytes each time.
-using Content = std::function<void(const Put& put)>;
+using TContent = std::function<void(const TPut& put)>;
 
 // Gives the file the content `mark` followed by the pieces of `content`, following a symbolic
 // link to its target. The pieces are written as they come, so a large document is never held
@@ -31,7 +31,7 @@ using Content = std::function<void(const Put& put)>;
 // EFCreateError when the file cannot be created, locked or replaced (a read-only file, a folder,
 // a folder that cannot be written), and EWriteError when the system accepts fewer bytes than
 // asked.
-void Write(const std::string& fileName, std::string_view mark, const Content& content);
+void Write(const std::string& fileName, std::string_view mark, const TContent& content);
 
 // The file-existence test: true for a regular file; a link counts by its target, which must be
 // a regular file that can be opened for reading. A folder, a pipe, a device and a dangling link

@@ -24,8 +24,8 @@ inline std::u16string CodeUnits(const std::uint8_t* data, std::size_t size) {
 }
 
 // Runs a check on both readings of the fuzzer's bytes.
-template <class Check>
-void CheckBothReadings(const std::uint8_t* data, std::size_t size, Check check) {
+template <class TCheck>
+void CheckBothReadings(const std::uint8_t* data, std::size_t size, TCheck check) {
     check(Utf8Text(data, size));
     if (size % 2 == 0)
         check(CodeUnits(data, size));

@@ -9,18 +9,18 @@
 //   E Enter, F focus lost (both commit), X Escape, U Up, D Down,
 //   L R H Z cursor left, right, home, end, A select all, B Backspace, C Delete,
 //   P paste the bytes up to the next Q, G drag (see Drag).
-#include "AgeDrag.h"
-#include "AgeText.h"
 #include "FuzzInput.h"
+#include "TAgeDrag.h"
+#include "TAgeText.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
 
-class Actions {
+class TActions {
 public:
-    Actions(const std::uint8_t* data, std::size_t size)
+    TActions(const std::uint8_t* data, std::size_t size)
         : FData(data)
         , FSize(size) {}
     bool Next(std::uint8_t& byte) {
@@ -48,60 +48,60 @@ char16_t Typed(std::uint8_t byte) {
 
 // A plain reading of the commit rule: empty is 0, a sign and digits a number limited to the
 // range, anything else no number.
-enum class TReading { None, Below, Above, InRange };
-struct Reading {
-    TReading Kind;
+enum class TReadingKind { None, Below, Above, InRange };
+struct TReading {
+    TReadingKind Kind;
     int Value;
 };
 
-Reading Read(std::u16string_view text) {
+TReading Read(std::u16string_view text) {
     if (text.empty())
-        return {TReading::InRange, 0};
+        return {TReadingKind::InRange, 0};
     const bool negative = text.front() == u'-';
     if (text.front() == u'-' || text.front() == u'+')
         text.remove_prefix(1);
     if (text.empty() ||
         !std::ranges::all_of(text, [](char16_t c) { return c >= u'0' && c <= u'9'; }))
-        return {TReading::None, 0};
+        return {TReadingKind::None, 0};
     text.remove_prefix(std::min(text.find_first_not_of(u'0'), text.size()));
     if (text.size() > 3)
-        return {negative ? TReading::Below : TReading::Above, 0};
+        return {negative ? TReadingKind::Below : TReadingKind::Above, 0};
     int value = 0;
     for (char16_t c : text)
         value = value * 10 + (c - u'0');
     if (negative && value > 0)
-        return {TReading::Below, 0};
-    if (value > AgeText::Maximum)
-        return {TReading::Above, 0};
-    return {TReading::InRange, value};
+        return {TReadingKind::Below, 0};
+    if (value > TAgeText::Maximum)
+        return {TReadingKind::Above, 0};
+    return {TReadingKind::InRange, value};
 }
 
 int ExpectedCommit(std::u16string_view text, int previous) {
-    const Reading reading = Read(text);
+    const TReading reading = Read(text);
     switch (reading.Kind) {
-    case TReading::None:
+    case TReadingKind::None:
         return previous;
-    case TReading::Below:
-        return AgeText::Minimum;
-    case TReading::Above:
-        return AgeText::Maximum;
+    case TReadingKind::Below:
+        return TAgeText::Minimum;
+    case TReadingKind::Above:
+        return TAgeText::Maximum;
     default:
         return reading.Value;
     }
 }
 
 int ExpectedStep(std::u16string_view text, int previous, int delta) {
-    const Reading reading = Read(text);
-    if (reading.Kind == TReading::Below || reading.Kind == TReading::Above)
+    const TReading reading = Read(text);
+    if (reading.Kind == TReadingKind::Below || reading.Kind == TReadingKind::Above)
         return ExpectedCommit(text, previous);
-    const int from = reading.Kind == TReading::None ? previous : reading.Value;
-    return std::clamp(from + delta, AgeText::Minimum, AgeText::Maximum);
+    const int from = reading.Kind == TReadingKind::None ? previous : reading.Value;
+    return std::clamp(from + delta, TAgeText::Minimum, TAgeText::Maximum);
 }
 
 // The box: its text, cursor, selection and value, changed as the real box changes them.
-class Box {
+class TBox {
 public:
-    void Act(std::uint8_t action, Actions& actions) {
+    void Act(std::uint8_t action, TActions& actions) {
         switch (action) {
         case 'E':
         case 'F':
@@ -137,8 +137,8 @@ public:
     }
 
     void CheckState() const {
-        Expect(FValue >= AgeText::Minimum && FValue <= AgeText::Maximum, "value out of range");
-        Expect(std::ranges::all_of(FText, AgeText::IsAccepted), "a refused character in the text");
+        Expect(FValue >= TAgeText::Minimum && FValue <= TAgeText::Maximum, "value out of range");
+        Expect(std::ranges::all_of(FText, TAgeText::IsAccepted), "a refused character in the text");
         Expect(FCursor <= FText.size(), "the cursor is past the text");
         Expect(FSelectionStart + FSelectionLength <= FText.size(),
                "the selection is past the text");
@@ -146,24 +146,24 @@ public:
 
 private:
     void Show(int value) {
-        Expect(value >= AgeText::Minimum && value <= AgeText::Maximum, "a value out of range");
+        Expect(value >= TAgeText::Minimum && value <= TAgeText::Maximum, "a value out of range");
         FValue = value;
-        FText = AgeText::Show(value);
-        Expect(FText == AgeText::Filter(FText) && !FText.empty(), "a shown value is no number");
-        Expect(AgeText::Commit(FText, AgeText::Maximum - value) == value,
+        FText = TAgeText::Show(value);
+        Expect(FText == TAgeText::Filter(FText) && !FText.empty(), "a shown value is no number");
+        Expect(TAgeText::Commit(FText, TAgeText::Maximum - value) == value,
                "a shown value does not commit to itself");
         MoveTo(FText.size());
     }
 
     void Commit() {
         const int expected = ExpectedCommit(FText, FValue);
-        Expect(AgeText::Commit(FText, FValue) == expected, "a commit breaks the rule");
+        Expect(TAgeText::Commit(FText, FValue) == expected, "a commit breaks the rule");
         Show(expected);
     }
 
     void StepBy(int delta) {
         const int expected = ExpectedStep(FText, FValue, delta);
-        Expect(AgeText::Step(FText, FValue, delta) == expected, "a step breaks the rule");
+        Expect(TAgeText::Step(FText, FValue, delta) == expected, "a step breaks the rule");
         Show(expected);
     }
 
@@ -192,7 +192,7 @@ private:
 
     void Type(char16_t typed) {
         const std::size_t start = FSelectionLength > 0 ? FSelectionStart : FCursor;
-        const AgeText::Edit edit = AgeText::Type(FText, FCursor, start, FSelectionLength, typed);
+        const TAgeText::TEdit edit = TAgeText::Type(FText, FCursor, start, FSelectionLength, typed);
         Expect(edit.Start <= FText.size() && edit.Length <= FText.size() - edit.Start,
                "an edit reaches past the text");
         Expect(edit.Inserted.empty() || edit.Inserted == std::u16string(1, typed),
@@ -204,11 +204,11 @@ private:
             Replace(edit.Start, edit.Length, edit.Inserted);
     }
 
-    void Paste(Actions& actions) {
+    void Paste(TActions& actions) {
         std::u16string pasted;
         for (std::uint8_t byte = 0; actions.Next(byte) && byte != 'Q';)
             pasted += Typed(byte);
-        const std::u16string kept = AgeText::Filter(pasted);
+        const std::u16string kept = TAgeText::Filter(pasted);
         Expect(kept.size() <= pasted.size(), "a paste gains characters");
         if (FSelectionLength > 0)
             Replace(FSelectionStart, FSelectionLength, kept);
@@ -218,10 +218,10 @@ private:
 
     // G, then the pointer's press position as two signed bytes, a count of moves (low four
     // bits), and each move as two signed bytes from the pointer's last place.
-    void Drag(Actions& actions) {
+    void Drag(TActions& actions) {
         int x = actions.Offset();
         int y = actions.Offset();
-        AgeDrag drag;
+        TAgeDrag drag;
         drag.Press(x, y);
         std::uint8_t moves = 0;
         actions.Next(moves);
@@ -235,13 +235,13 @@ private:
         }
     }
 
-    static void CheckDragStep(AgeDrag::Direction direction, int delta) {
-        using enum AgeDrag::Direction;
+    static void CheckDragStep(TAgeDrag::TDirection direction, int delta) {
+        using enum TAgeDrag::TDirection;
         const int step = direction == Horizontal ? 1 : direction == Vertical ? 5 : 0;
         Expect(delta == 0 || delta == step || delta == -step, "a drag step of the wrong size");
     }
 
-    std::u16string FText = AgeText::Show(0);
+    std::u16string FText = TAgeText::Show(0);
     std::size_t FCursor = FText.size();
     std::size_t FSelectionStart = FCursor;
     std::size_t FSelectionLength = 0;
@@ -251,8 +251,8 @@ private:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Actions actions(data, size);
-    Box box;
+    TActions actions(data, size);
+    TBox box;
     for (std::uint8_t action = 0; actions.Next(action);) {
         box.Act(action, actions);
         box.CheckState();

@@ -22,7 +22,7 @@ const TTempFolder Scratch(TTempFolder::TUse::Aside);
 const std::u16string ShownBefore = u"Avant Paul (1)";
 const std::u16string TextBefore = u"avant";
 
-bool HasNoLineBreakInLines(const Lines& lines) {
+bool HasNoLineBreakInLines(const TLines& lines) {
     for (std::size_t i = 0; i < lines.Count(); ++i)
         if (lines.Line(i).find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string::npos)
             return false;
@@ -43,7 +43,7 @@ bool KeepsItsList(const TMemoryWindow& window) {
 
 // True when the load was refused, after checking that the refusal left what it should.
 bool LoadOrRefuse(TMemoryWindow& window) {
-    const Lines& memJSON = window.Controls().memJSON;
+    const TLines& memJSON = window.Controls().memJSON;
     try {
         window.Model().btnChargerClick();
         return false;

@@ -88,7 +88,7 @@ void CheckAccepted(std::unique_ptr<TList> list, bool rootIsObject) {
 }
 
 // The list's document, or the message of the refusal.
-template <class Loading> std::u16string Outcome(Loading load) {
+template <class TLoading> std::u16string Outcome(TLoading load) {
     try {
         return Widened(TJson::ObjectToJsonString(*load(), DateOptions));
     } catch (const Exception& error) {

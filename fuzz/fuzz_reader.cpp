@@ -12,7 +12,7 @@
 namespace {
 
 // Takes every event and keeps nothing: only the reader's answer counts.
-struct NullHandler {
+struct TNullHandler {
     void StartObject() {}
     void Key(TUnits) {}
     void EndObject() {}
@@ -97,7 +97,7 @@ std::u16string Canonical(const TJSONValue& root) {
 }
 
 void Check(const std::u16string& text) {
-    NullHandler handler;
+    TNullHandler handler;
     const bool accepted = ReadJson(text, handler);
     std::unique_ptr<TJSONValue> tree = TJSONObject::ParseJSONValue(text);
     Expect(accepted == (tree != nullptr), "the tree reader and the event reader disagree");
@@ -112,7 +112,7 @@ void Check(const std::u16string& text) {
 // The same units held one byte each and two bytes each: the same answer and the same tree.
 void CheckWidths(std::string_view bytes) {
     const std::u16string units = TUnits(bytes).ToU16String();
-    NullHandler handler;
+    TNullHandler handler;
     const bool accepted = ReadJson(bytes, handler);
     Expect(accepted == ReadJson(units, handler), "8-bit text and UTF-16 text read differently");
     if (!accepted)

@@ -7,7 +7,7 @@
 namespace {
 
 // Calls `advise` with the whole pages inside the buffer, if there are any.
-template <class Advise> void ForWholePages(void* data, std::size_t bytes, Advise advise) {
+template <class TAdvise> void ForWholePages(void* data, std::size_t bytes, TAdvise advise) {
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto start = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t first = (start + page - 1) / page * page;

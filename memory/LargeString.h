@@ -15,27 +15,27 @@ constexpr std::size_t WithSpareRoom(std::size_t size) {
 
 // An empty string (or vector) with room for `room` characters, its buffer advised for huge pages
 // before the first touch (see HugePages.h).
-template <class String> String ReservedString(std::size_t room) {
-    String text;
+template <class TString> TString ReservedString(std::size_t room) {
+    TString text;
     text.reserve(room);
-    AdviseHugePages(text.data(), text.capacity() * sizeof(typename String::value_type));
+    AdviseHugePages(text.data(), text.capacity() * sizeof(typename TString::value_type));
     return text;
 }
 
 // Makes room in a string or a vector for `needed` elements as it would itself, by doubling, but
 // into a buffer advised for huge pages before it is touched: a text area's line of tens of
 // megabytes, or a million slots, would otherwise wait for as many fresh small pages.
-template <class Container> void ReserveLarge(Container& container, std::size_t needed) {
+template <class TContainer> void ReserveLarge(TContainer& container, std::size_t needed) {
     if (needed <= container.capacity())
         return;
-    auto grown = ReservedString<Container>(std::max(needed, 2 * container.capacity()));
+    auto grown = ReservedString<TContainer>(std::max(needed, 2 * container.capacity()));
     grown.assign(container.begin(), container.end());
     container.swap(grown);
 }
 
 // A string of `size` zeroed characters, with its spare room.
-template <class String> String LargeString(std::size_t size) {
-    String text = ReservedString<String>(WithSpareRoom(size));
+template <class TString> TString LargeString(std::size_t size) {
+    TString text = ReservedString<TString>(WithSpareRoom(size));
     text.resize(size);
     return text;
 }

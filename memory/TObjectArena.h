@@ -26,11 +26,11 @@ public:
     ~TObjectArena() { ReleaseAll(); }
 
     // A new object, made from the arguments, held by the arena.
-    template <class... Args> T* New(Args&&... args) {
+    template <class... TArgs> T* New(TArgs&&... args) {
         if (FBlocks.empty() || FBlocks.back().Used == FBlocks.back().Size)
             AddBlock();
         TBlock& block = FBlocks.back();
-        T* item = MakeAt(block.Data + block.Used, std::forward<Args>(args)...);
+        T* item = MakeAt(block.Data + block.Used, std::forward<TArgs>(args)...);
         block.Alive[block.Used] = true;
         ++block.Used;
         ++FAlive;
@@ -77,12 +77,12 @@ private:
     // own; the resource then grows its room geometrically.
     static constexpr std::size_t FirstArenaSize = std::size_t{1} << 18;
 
-    template <class... Args> T* MakeAt(T* place, Args&&... args) {
+    template <class... TArgs> T* MakeAt(T* place, TArgs&&... args) {
         if constexpr (std::uses_allocator_v<T, TAllocator>)
             return std::uninitialized_construct_using_allocator(place, TAllocator(&FArena),
-                                                                std::forward<Args>(args)...);
+                                                                std::forward<TArgs>(args)...);
         else
-            return std::construct_at(place, std::forward<Args>(args)...);
+            return std::construct_at(place, std::forward<TArgs>(args)...);
     }
 
     void AddBlock() {

@@ -162,8 +162,8 @@ public:
     // latest when the list is, unless the list released it before; so a person the loader
     // makes, in whichever slot array it ends up (or none), and a person appended to a list that
     // does not own its persons, are never lost.
-    template <class... Args> T* NewItem(Args&&... args) {
-        return FMade.New(std::forward<Args>(args)...);
+    template <class... TArgs> T* NewItem(TArgs&&... args) {
+        return FMade.New(std::forward<TArgs>(args)...);
     }
 
 private:

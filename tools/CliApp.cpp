@@ -1,9 +1,9 @@
 #include "CliApp.h"
 
-#include "Lines.h"
 #include "PersonRows.h"
 #include "ShownMessage.h"
 #include "TJson.h"
+#include "TLines.h"
 #include "TMemoryControls.h"
 #include "TPrincipaleModel.h"
 #include "TextFile.h"
@@ -38,12 +38,12 @@ constexpr std::string_view Usage =
 constexpr std::string_view Version = "demo-json-cli " DEMO_JSON_VERSION "\n";
 
 // A call the tool cannot run; the message names what was wrong.
-struct UsageMistake {
+struct EUsageMistake {
     std::string what;
 };
 
 // What a call asks for, once its arguments are checked.
-struct Call {
+struct TCall {
     std::string Command;
     std::string File;
     bool AsLines = false;
@@ -60,17 +60,17 @@ std::string Quoted(const std::string& arg) {
 // The one FILE argument, from what the command and its options have left.
 std::string TheFile(const std::string& command, const std::vector<std::string>& rest) {
     if (rest.empty())
-        throw UsageMistake{"argument FICHIER manquant pour " + command};
+        throw EUsageMistake{"argument FICHIER manquant pour " + command};
     if (IsOption(rest.front()))
-        throw UsageMistake{"option inconnue " + Quoted(rest.front())};
+        throw EUsageMistake{"option inconnue " + Quoted(rest.front())};
     if (rest.size() > 1)
-        throw UsageMistake{"argument en trop " + Quoted(rest[1])};
+        throw EUsageMistake{"argument en trop " + Quoted(rest[1])};
     return rest.front();
 }
 
-Call Parse(const std::vector<std::string>& args) {
+TCall Parse(const std::vector<std::string>& args) {
     if (args.empty())
-        throw UsageMistake{"commande manquante"};
+        throw EUsageMistake{"commande manquante"};
     const std::string& command = args.front();
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "serialiser")
@@ -81,34 +81,34 @@ Call Parse(const std::vector<std::string>& args) {
             rest.erase(rest.begin());
         return {command, TheFile(command, rest), asLines};
     }
-    throw UsageMistake{(IsOption(command) ? "option inconnue " : "commande inconnue ") +
-                       Quoted(command)};
+    throw EUsageMistake{(IsOption(command) ? "option inconnue " : "commande inconnue ") +
+                        Quoted(command)};
 }
 
 // Runs "Créer" once per person read, as a user of the window would. The input is released
 // before the document is made: at a million persons it weighs tens of megabytes.
 void CreatePersons(TMemoryControls& controls, TPrincipaleModel& window, std::string input) {
-    ReadPersonRows(input, [&](PersonRow& row) {
-        controls.eNom.SetText(std::move(row.nom));
-        controls.ePrenom.SetText(std::move(row.prenom));
-        controls.eAge.SetValue(row.age);
+    ReadPersonRows(input, [&](TPersonRow& row) {
+        controls.eNom.SetText(std::move(row.Nom));
+        controls.ePrenom.SetText(std::move(row.Prenom));
+        controls.eAge.SetValue(row.Age);
         window.Button2Click();
     });
 }
 
 // The document goes out as it is written, a piece at a time: it is never held whole.
-void WriteDocument(const TPrincipaleModel& window, const CliStreams& streams) {
+void WriteDocument(const TPrincipaleModel& window, const TCliStreams& streams) {
     TJson::WriteJson(*window.listePersonne(), DateOptions,
                      [&streams](std::string_view piece) { streams.WriteOutput(piece); });
 }
 
 // One line per person, as the window's list shows them, a block at a time.
-void WriteLines(const TMemoryListBox& display, const CliStreams& streams) {
+void WriteLines(const TMemoryListBox& display, const TCliStreams& streams) {
     std::string bytes;
     for (const std::u16string& line : display.Items()) {
         bytes += ToUtf8(line);
         bytes += '\n';
-        if (bytes.size() >= Lines::OutputPiece) {
+        if (bytes.size() >= TLines::OutputPiece) {
             streams.WriteOutput(bytes);
             bytes.clear();
         }
@@ -117,13 +117,13 @@ void WriteLines(const TMemoryListBox& display, const CliStreams& streams) {
         streams.WriteOutput(bytes);
 }
 
-int Serialiser(const std::string& file, const CliStreams& streams) {
+int Serialiser(const std::string& file, const TCliStreams& streams) {
     TMemoryControls controls;
     TPrincipaleModel window(controls.View(), file);
     window.FormCreate();
     try {
         CreatePersons(controls, window, streams.ReadInput());
-    } catch (const MalformedInput& error) {
+    } catch (const EMalformedInput& error) {
         streams.WriteError("demo-json-cli : " + std::string(error.what()) + '\n');
         return UsageError;
     }
@@ -134,7 +134,7 @@ int Serialiser(const std::string& file, const CliStreams& streams) {
     return Success;
 }
 
-int Charger(const std::string& file, bool asLines, const CliStreams& streams) {
+int Charger(const std::string& file, bool asLines, const TCliStreams& streams) {
     TMemoryControls controls;
     TPrincipaleModel window(controls.View(), file);
     window.FormCreate();
@@ -156,7 +156,7 @@ int Charger(const std::string& file, bool asLines, const CliStreams& streams) {
     return Success;
 }
 
-int Run(const std::vector<std::string>& args, const CliStreams& streams) {
+int Run(const std::vector<std::string>& args, const TCliStreams& streams) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         streams.WriteOutput(Usage);
         return Success;
@@ -165,10 +165,10 @@ int Run(const std::vector<std::string>& args, const CliStreams& streams) {
         streams.WriteOutput(Version);
         return Success;
     }
-    Call call;
+    TCall call;
     try {
         call = Parse(args);
-    } catch (const UsageMistake& mistake) {
+    } catch (const EUsageMistake& mistake) {
         streams.WriteError("demo-json-cli : " + mistake.what + '\n' + std::string(Usage));
         return UsageError;
     }
@@ -179,7 +179,7 @@ int Run(const std::vector<std::string>& args, const CliStreams& streams) {
 
 } // namespace
 
-int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
+int RunCli(const std::vector<std::string>& args, const TCliStreams& streams) {
     try {
         return Run(args, streams);
     } catch (const std::exception& error) {

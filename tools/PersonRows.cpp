@@ -1,7 +1,7 @@
 #include "PersonRows.h"
 
-#include "AgeText.h"
 #include "EEncodingError.h"
+#include "TAgeText.h"
 #include "TextCodec.h"
 
 #include <algorithm>
@@ -24,7 +24,7 @@ std::u16string Name(std::string_view bytes, std::size_t number) {
     try {
         return DecodeText(bytes, TEncoding::UTF8);
     } catch (const EEncodingError&) {
-        throw MalformedInput(LineError(number, "le texte n'est pas de l'UTF-8 valide"));
+        throw EMalformedInput(LineError(number, "le texte n'est pas de l'UTF-8 valide"));
     }
 }
 
@@ -34,27 +34,27 @@ bool ParseAge(std::string_view field, std::int32_t& age) {
     if (field.empty() || field.front() == '+')
         return false;
     auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), age);
-    return ec == std::errc() && end == field.data() + field.size() && age >= AgeText::Minimum &&
-           age <= AgeText::Maximum;
+    return ec == std::errc() && end == field.data() + field.size() && age >= TAgeText::Minimum &&
+           age <= TAgeText::Maximum;
 }
 
-PersonRow ParseLine(std::string_view line, std::size_t number) {
+TPersonRow ParseLine(std::string_view line, std::size_t number) {
     std::size_t tab1 = line.find('\t');
     std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
     if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos)
-        throw MalformedInput(LineError(number, "trois champs séparés par des tabulations sont "
-                                               "attendus (nom, prénom, âge)"));
-    PersonRow row;
-    row.nom = Name(line.substr(0, tab1), number);
-    row.prenom = Name(line.substr(tab1 + 1, tab2 - tab1 - 1), number);
-    if (!ParseAge(line.substr(tab2 + 1), row.age))
-        throw MalformedInput(LineError(number, "l'âge doit être un entier décimal de 0 à 150"));
+        throw EMalformedInput(LineError(number, "trois champs séparés par des tabulations sont "
+                                                "attendus (nom, prénom, âge)"));
+    TPersonRow row;
+    row.Nom = Name(line.substr(0, tab1), number);
+    row.Prenom = Name(line.substr(tab1 + 1, tab2 - tab1 - 1), number);
+    if (!ParseAge(line.substr(tab2 + 1), row.Age))
+        throw EMalformedInput(LineError(number, "l'âge doit être un entier décimal de 0 à 150"));
     return row;
 }
 
 } // namespace
 
-void ReadPersonRows(std::string_view input, const std::function<void(PersonRow&)>& take) {
+void ReadPersonRows(std::string_view input, const std::function<void(TPersonRow&)>& take) {
     if (input.starts_with("\xEF\xBB\xBF"))
         input.remove_prefix(3);
     std::size_t number = 0;
@@ -65,7 +65,7 @@ void ReadPersonRows(std::string_view input, const std::function<void(PersonRow&)
         input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
         if (end != std::string_view::npos && line.ends_with('\r'))
             line.remove_suffix(1);
-        PersonRow row = ParseLine(line, number);
+        TPersonRow row = ParseLine(line, number);
         take(row);
     }
 }

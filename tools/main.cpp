@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     // A file size limit then fails the write like a full disk, instead of ending the tool.
     std::signal(SIGXFSZ, SIG_IGN);
-    const CliStreams streams{
+    const TCliStreams streams{
         [] { return StandardStreams::ReadAll(STDIN_FILENO, StandardStreams::LargestInput()); },
         [](std::string_view bytes) { StandardStreams::WriteAll(STDOUT_FILENO, bytes); },
         [](std::string_view bytes) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Byte = unsigned char;
+using TByte = unsigned char;
 
 std::size_t Utf8Length(char32_t c) {
     return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
@@ -30,7 +30,7 @@ char* PutUtf8(char* out, char32_t c) {
 }
 
 // True when the eight bytes at p are all ASCII.
-bool AsciiWord(const Byte* p) {
+bool AsciiWord(const TByte* p) {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
     return (word & 0x8080808080808080u) == 0;
@@ -45,7 +45,7 @@ constexpr char32_t IllFormed = 0xFFFFFFFF;
 // byte that breaks it. The lead bounds the second byte; the others are any continuation byte.
 // Inline: called from both decodings, it would otherwise stay one out-of-line function, which
 // makes mostly non-ASCII text decode a fifth slower (43 → 52 ms of processor for 67.5 MB).
-inline const Byte* ReadSequence(const Byte* p, const Byte* end, char32_t& c) {
+inline const TByte* ReadSequence(const TByte* p, const TByte* end, char32_t& c) {
     const TUtf8Lead lead = TUtf8Lead::Of(*p);
     c = IllFormed;
     if (lead.Length == 0 || end - p < 2 || p[1] < lead.Low || p[1] > lead.High)
@@ -64,8 +64,8 @@ inline const Byte* ReadSequence(const Byte* p, const Byte* end, char32_t& c) {
 // bytes are copied without looking at each byte on its own: 67.5 MB of ASCII decode in 12 ms
 // of processor instead of 22.
 template <bool Strict> char16_t* Decode(std::string_view bytes, char16_t* out) {
-    const Byte* p = reinterpret_cast<const Byte*>(bytes.data());
-    const Byte* const end = p + bytes.size();
+    const TByte* p = reinterpret_cast<const TByte*>(bytes.data());
+    const TByte* const end = p + bytes.size();
     while (p != end) {
         while (end - p >= 8 && AsciiWord(p)) {
             for (int i = 0; i < 8; ++i)

@@ -1,12 +1,12 @@
-#include "Lines.h"
 #include "ShownMessage.h"
+#include "TLines.h"
 #include "Utf.h"
 #include "support/Files.h"
 #include "support/TChildProcess.h"
 #include "support/TMemoryWindow.h"
 #include "support/TScopedVariable.h"
 #include "support/TTempFolder.h"
-#include "support/WithoutRootPowers.h"
+#include "support/TWithoutRootPowers.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,7 +28,7 @@
 // was, to the byte. Once the cause is gone, the same command writes the document.
 
 namespace fs = std::filesystem;
-using Listing = std::vector<std::string>;
+using TListing = std::vector<std::string>;
 
 namespace {
 
@@ -54,8 +54,8 @@ struct TWindow : TMemoryWindow {
 };
 
 // What the current folder holds, so that no temporary file is seen to stay behind.
-Listing Names() {
-    Listing names;
+TListing Names() {
+    TListing names;
     for (const auto& entry : fs::directory_iterator("."))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -64,8 +64,8 @@ Listing Names() {
 
 // True for the target and, at most, one hidden file named as a save names its new content: what
 // a kill that falls between that file's naming and its rename leaves, for the next save.
-bool AtMostOneLeftOver(const Listing& names) {
-    if (names == Listing{"demo.json"})
+bool AtMostOneLeftOver(const TListing& names) {
+    if (names == TListing{"demo.json"})
         return true;
     return names.size() == 2 && names[1] == "demo.json" && names[0].starts_with(".demo.json.") &&
            names[0].size() == std::string_view(".demo.json.").size() + 8;
@@ -98,51 +98,51 @@ std::string InUtf16(const std::string& document) {
     return "\xFF\xFE" + Utf16Le(document);
 }
 
-struct DiskFull {
-    const char* description;
-    std::string (*encoded)(const std::string& document); // loaded first, so saved so
-    rlim_t room;                                         // the most bytes any file may hold
-    bool folderWritable;                                 // the current folder lets new files in
+struct TDiskFull {
+    const char* Description;
+    std::string (*Encoded)(const std::string& document); // loaded first, so saved so
+    rlim_t Room;                                         // the most bytes any file may hold
+    bool FolderWritable;                                 // the current folder lets new files in
 };
 
 TEST(SaveFaultTest, ADiskThatFillsDuringTheSaveLeavesThePreviousFileWhole) {
-    const DiskFull cases[] = {
+    const TDiskFull cases[] = {
         {"ANSI, full after 4 KiB", InAnsi, 4096, true},
         {"UTF-8 with mark, full within the mark", InUtf8, 2, true},
         {"UTF-16 LE with mark, no room at all", InUtf16, 0, true},
         {"a folder without write permission, full after 4 KiB", InAnsi, 4096, false},
         {"a folder without write permission, full within the mark", InUtf8, 2, false},
     };
-    for (const DiskFull& c : cases) {
-        SCOPED_TRACE(c.description);
+    for (const TDiskFull& c : cases) {
+        SCOPED_TRACE(c.Description);
         const TTempFolder folder;
-        const std::string previous = c.encoded(OnePerson);
+        const std::string previous = c.Encoded(OnePerson);
         WriteBytes("demo.json", previous);
         TWindow window;
         window.Model().btnChargerClick();
         window.Create(200);
-        ASSERT_GT(window.Document().size(), c.room);
-        if (!c.folderWritable)
+        ASSERT_GT(window.Document().size(), c.Room);
+        if (!c.FolderWritable)
             fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
         const std::string outcome = TChildProcess::Answer([&window, &c] {
             // The file size limit makes the system accept fewer bytes than asked, as a full
             // disk does; the signal it would send is ignored, as the write's answer tells.
             std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{c.room, c.room};
+            const rlimit limit{c.Room, c.Room};
             setrlimit(RLIMIT_FSIZE, &limit);
-            std::optional<WithoutRootPowers> user;
-            if (!c.folderWritable && !user.emplace().Dropped())
+            std::optional<TWithoutRootPowers> user;
+            if (!c.FolderWritable && !user.emplace().Dropped())
                 return std::string("(root's powers stay)");
             const std::string message = window.Serialiser();
             return message + (window.ShowsTheDocument() ? " (shown)" : " (not shown)");
         });
         EXPECT_EQ(outcome, "Erreur d'écriture dans le flux. (shown)");
         EXPECT_EQ(ReadBytes("demo.json"), previous);
-        EXPECT_EQ(Names(), Listing{"demo.json"});
+        EXPECT_EQ(Names(), TListing{"demo.json"});
 
         fs::permissions(".", fs::perms::owner_all);
         EXPECT_EQ(window.Serialiser(), "");
-        EXPECT_EQ(ReadBytes("demo.json"), c.encoded(window.Document()));
+        EXPECT_EQ(ReadBytes("demo.json"), c.Encoded(window.Document()));
     }
 }
 
@@ -155,60 +155,60 @@ TEST(SaveFaultTest, AFileOverwrittenWhereItStandsKeepsNothingOfItsPast) {
     fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
     TWindow window;
     window.Create(1);
-    const WithoutRootPowers user;
+    const TWithoutRootPowers user;
     ASSERT_TRUE(user.Dropped());
     EXPECT_EQ(window.Serialiser(), "");
     EXPECT_EQ(ReadBytes("demo.json"), window.Document());
-    EXPECT_EQ(Names(), Listing{"demo.json"});
+    EXPECT_EQ(Names(), TListing{"demo.json"});
 }
 
-struct PermissionFault {
-    const char* description;
-    bool previousFile;   // a "demo.json" stands there before the save
-    fs::perms fileMode;  // its permission bits
-    bool folderWritable; // the current folder lets new files in
-    bool asUser;         // root's power to pass over permission bits taken away
+struct TPermissionFault {
+    const char* Description;
+    bool PreviousFile;   // a "demo.json" stands there before the save
+    fs::perms FileMode;  // its permission bits
+    bool FolderWritable; // the current folder lets new files in
+    bool AsUser;         // root's power to pass over permission bits taken away
 };
 
 TEST(SaveFaultTest, APermissionFaultLeavesThePreviousFileWhole) {
     using fs::perms;
     const perms readOnly = perms::owner_read | perms::group_read | perms::others_read;
-    const PermissionFault cases[] = {
+    const TPermissionFault cases[] = {
         {"read-only file", true, readOnly, true, false},
         {"read-only file, as a user", true, readOnly, true, true},
         {"file only its owner may read, as a user", true, perms::owner_read, true, true},
         {"folder without write permission, no file", false, perms::none, false, true},
         {"folder without write permission, read-only file", true, readOnly, false, true},
     };
-    for (const PermissionFault& c : cases) {
-        SCOPED_TRACE(c.description);
+    for (const TPermissionFault& c : cases) {
+        SCOPED_TRACE(c.Description);
         const TTempFolder folder;
         TWindow window;
         window.Create(3);
-        if (c.previousFile) {
+        if (c.PreviousFile) {
             WriteBytes("demo.json", OnePerson);
-            fs::permissions("demo.json", c.fileMode);
+            fs::permissions("demo.json", c.FileMode);
         }
-        if (!c.folderWritable)
+        if (!c.FolderWritable)
             fs::permissions(".", perms::owner_read | perms::owner_exec);
-        const Listing before = Names();
+        const TListing before = Names();
 
-        std::optional<WithoutRootPowers> user;
-        if (c.asUser) {
+        std::optional<TWithoutRootPowers> user;
+        if (c.AsUser) {
             ASSERT_TRUE(user.emplace().Dropped());
         }
         EXPECT_EQ(window.Serialiser(), CreateMessage());
         EXPECT_TRUE(window.ShowsTheDocument());
-        if (c.previousFile) {
+        if (c.PreviousFile) {
             EXPECT_EQ(ReadBytes("demo.json"), OnePerson);
-            EXPECT_EQ(fs::status("demo.json").permissions(), c.fileMode);
+            EXPECT_EQ(fs::status("demo.json").permissions(), c.FileMode);
         }
         EXPECT_EQ(Names(), before);
         EXPECT_EQ(window.Shown().size(), 3u);
 
         user.reset();
         fs::permissions(".", perms::owner_all);
-        if (c.previousFile)
+        if (c.PreviousFile)
             fs::permissions("demo.json", perms::owner_write, fs::perm_options::add);
         EXPECT_EQ(window.Serialiser(), "");
         EXPECT_EQ(ReadBytes("demo.json"), window.Document());
@@ -221,7 +221,7 @@ std::u16string Filled(std::size_t size, char16_t fill) {
 }
 
 // The time one whole save of `lines` takes here, and a little more, once it is done.
-std::chrono::microseconds SaveSpan(const Lines& lines) {
+std::chrono::microseconds SaveSpan(const TLines& lines) {
     const auto start = std::chrono::steady_clock::now();
     TChildProcess([&lines] {
         lines.SaveToFile("demo.json");
@@ -239,14 +239,14 @@ TEST(SaveFaultTest, AWriterKilledAnywhereLeavesTheOldOrTheNewFileWhole) {
     const std::string bytes[] = {ToUtf8(documents[0]), ToUtf8(documents[1])};
     WriteBytes("demo.json", bytes[0]);
     // The kills fall anywhere in the time one whole save takes here, and a little after.
-    Lines whole;
+    TLines whole;
     whole.SetText(documents[0]);
     const auto span = SaveSpan(whole);
     std::minstd_rand generator(20240615);
     int renamed = 0;
     for (int kill = 0; kill < 12; ++kill) {
         const int old = ReadBytes("demo.json") == bytes[0] ? 0 : 1;
-        Lines lines;
+        TLines lines;
         lines.SetText(documents[1 - old]);
         TChildProcess writer([&lines] {
             lines.SaveToFile("demo.json");
@@ -264,7 +264,7 @@ TEST(SaveFaultTest, AWriterKilledAnywhereLeavesTheOldOrTheNewFileWhole) {
     RecordProperty("KillsAfterTheRename", renamed);
     // Whatever the kills left, the next save removes.
     whole.SaveToFile("demo.json");
-    EXPECT_EQ(Names(), Listing{"demo.json"});
+    EXPECT_EQ(Names(), TListing{"demo.json"});
 }
 
 // The same where the file has a second hard link, so that every save writes it where it stands,
@@ -281,14 +281,14 @@ TEST(SaveFaultTest, AnInPlaceWriterKilledAnywhereLeavesTheOldOrTheNewDocumentToT
     const std::string bytes[] = {ToUtf8(documents[0]), ToUtf8(documents[1]), ToUtf8(documents[2])};
     WriteBytes("demo.json", bytes[0]);
     fs::create_hard_link("demo.json", "link.json");
-    Lines whole;
+    TLines whole;
     whole.SetText(documents[1]);
     const auto span = SaveSpan(whole);
     std::minstd_rand generator(20261216);
     int current = 1;
     for (int kill = 0; kill < 20; ++kill) {
         const int next = (current + 1 + static_cast<int>(generator() % 2)) % 3;
-        Lines lines;
+        TLines lines;
         lines.SetText(documents[next]);
         TChildProcess writer([&lines] {
             lines.SaveToFile("demo.json");
@@ -296,7 +296,7 @@ TEST(SaveFaultTest, AnInPlaceWriterKilledAnywhereLeavesTheOldOrTheNewDocumentToT
         });
         // 10 and the number of the document it loads, 13 for none of them.
         TChildProcess reader([&documents] {
-            Lines loaded;
+            TLines loaded;
             loaded.LoadFromFile("demo.json");
             return 10 +
                    static_cast<int>(std::find(documents, documents + 3, loaded.Text()) - documents);
@@ -308,12 +308,12 @@ TEST(SaveFaultTest, AnInPlaceWriterKilledAnywhereLeavesTheOldOrTheNewDocumentToT
         // The reader may have come before the writer began: the next load, through the other
         // name, is the one that must find the file whole.
         const int previous = current;
-        Lines after;
+        TLines after;
         after.LoadFromFile("link.json");
         current = static_cast<int>(std::find(documents, documents + 3, after.Text()) - documents);
         ASSERT_TRUE(current == previous || current == next) << "kill " << kill << ": torn";
         EXPECT_EQ(ReadBytes("demo.json"), bytes[current]) << "kill " << kill;
-        EXPECT_EQ(Names(), (Listing{"demo.json", "link.json"})) << "kill " << kill;
+        EXPECT_EQ(Names(), (TListing{"demo.json", "link.json"})) << "kill " << kill;
         const fs::path journals = state.Path() / "demo-json";
         EXPECT_TRUE(!fs::exists(journals) || fs::is_empty(journals)) << "kill " << kill;
     }
@@ -323,22 +323,22 @@ TEST(SaveFaultTest, AnInPlaceWriterKilledAnywhereLeavesTheOldOrTheNewDocumentToT
 // whether the saves replace the file or, in a folder that refuses new files, write over it.
 TEST(SaveFaultTest, TwoInstancesNeverSeeEachOthersHalfWrittenFile) {
     const struct {
-        const char* description;
-        bool folderWritable;
+        const char* Description;
+        bool FolderWritable;
     } cases[] = {{"replaced through a temporary file", true}, {"written in place", false}};
     const std::u16string documents[] = {Filled(1'000'000, u'a'), Filled(3'000'000, u'b')};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.description);
+        SCOPED_TRACE(c.Description);
         const TTempFolder folder;
         WriteBytes("demo.json", ToUtf8(documents[0]));
-        if (!c.folderWritable)
+        if (!c.FolderWritable)
             fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
         TChildProcess saver([&documents, &c] {
-            std::optional<WithoutRootPowers> user;
-            if (!c.folderWritable && !user.emplace().Dropped())
+            std::optional<TWithoutRootPowers> user;
+            if (!c.FolderWritable && !user.emplace().Dropped())
                 throw std::runtime_error("root's powers stay");
             for (int save = 0; save < 16; ++save) {
-                Lines lines;
+                TLines lines;
                 lines.SetText(documents[save % 2 == 0 ? 1 : 0]);
                 lines.SaveToFile("demo.json");
             }
@@ -349,7 +349,7 @@ TEST(SaveFaultTest, TwoInstancesNeverSeeEachOthersHalfWrittenFile) {
         int torn = 0;
         std::optional<TChildProcess::TOutcome> outcome;
         while (!(outcome = saver.Poll())) {
-            Lines lines;
+            TLines lines;
             lines.LoadFromFile("demo.json");
             const std::u16string text = lines.Text();
             torn += text != documents[0] && text != documents[1];
@@ -357,9 +357,9 @@ TEST(SaveFaultTest, TwoInstancesNeverSeeEachOthersHalfWrittenFile) {
         }
         EXPECT_TRUE(outcome->Ended && outcome->Status == 0);
         EXPECT_EQ(torn, 0) << "of " << loads << " loads";
-        RecordProperty(c.folderWritable ? "LoadsDuringReplacements" : "LoadsDuringOverwrites",
+        RecordProperty(c.FolderWritable ? "LoadsDuringReplacements" : "LoadsDuringOverwrites",
                        loads);
-        EXPECT_EQ(Names(), Listing{"demo.json"});
+        EXPECT_EQ(Names(), TListing{"demo.json"});
         fs::permissions(".", fs::perms::owner_all);
     }
 }

@@ -11,11 +11,11 @@
 #include <vector>
 
 TEST(ShownMessageTest, AppendsAFullStopOnlyAfterCharactersBeyondIt) {
-    struct Case {
+    struct TCase {
         std::u16string Message;
         std::u16string Shown;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {u"La valeur d'entrée n'est pas un objet valide",
          u"La valeur d'entrée n'est pas un objet valide."},
         {u"Déjà fini.", u"Déjà fini."},
@@ -28,7 +28,7 @@ TEST(ShownMessageTest, AppendsAFullStopOnlyAfterCharactersBeyondIt) {
         {u"", u""},
         {u"Zoé", u"Zoé."},
     };
-    for (const Case& c : cases)
+    for (const TCase& c : cases)
         EXPECT_EQ(ShownMessage(EConversionError(c.Message)), c.Shown);
 }
 
@@ -41,12 +41,12 @@ Exception Chain(const std::vector<std::u16string>& messages) {
 }
 
 TEST(ShownMessageTest, ShowsItsOwnMessageOrTheInnermostOneWhenThatIsNotEmpty) {
-    struct Case {
+    struct TCase {
         const char* Description;
         std::vector<std::u16string> Chain; // the outermost first
         std::u16string Shown;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"no inner error", {u"Dessus"}, u"Dessus."},
         {"the innermost of three", {u"Dessus", u"Milieu", u"Cause première"}, u"Cause première."},
         {"an empty inner error", {u"Dessus", u""}, u"Dessus."},
@@ -55,7 +55,7 @@ TEST(ShownMessageTest, ShowsItsOwnMessageOrTheInnermostOneWhenThatIsNotEmpty) {
         {"an empty outer error", {u"", u"Dessous"}, u"Dessous."},
         {"all empty", {u"", u""}, u""},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Description);
         EXPECT_EQ(ShownMessage(Chain(c.Chain)), c.Shown);
     }

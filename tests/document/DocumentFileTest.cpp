@@ -3,8 +3,8 @@
 #include "EFOpenError.h"
 #include "EWriteError.h"
 #include "FileLock.h"
-#include "Lines.h"
-#include "TemporaryFile.h"
+#include "TLines.h"
+#include "TTemporaryFile.h"
 #include "TextCodec.h"
 #include "TextFile.h"
 #include "Utf.h"
@@ -12,7 +12,7 @@
 #include "support/ProcessMemory.h"
 #include "support/TChildProcess.h"
 #include "support/TTempFolder.h"
-#include "support/WithoutRootPowers.h"
+#include "support/TWithoutRootPowers.h"
 
 #include <algorithm>
 #include <csignal>
@@ -38,10 +38,10 @@ const std::u16string NoMapping =
     u"Aucun mappage pour le caractère Unicode n'existe dans la page de code multi-octet cible";
 
 // The message of the error of type E that `action` raises.
-template <class E, class Action> std::string MessageOf(Action action) {
+template <class EError, class TAction> std::string MessageOf(TAction action) {
     try {
         action();
-    } catch (const E& error) {
+    } catch (const EError& error) {
         return ToUtf8(error.Message());
     }
     return "(no error)";
@@ -61,7 +61,7 @@ fs::perms Mode(const std::string& name) {
 
 // Each test runs in a fresh folder of its own, made the current directory, so that the file
 // is named "demo.json" as the program names it.
-class DocumentFileTest : public testing::Test {
+class TDocumentFileTest : public testing::Test {
 protected:
     std::string CreateMessage(const std::string& name, const std::string& reason) const {
         return "Impossible de créer le fichier \"" + Folder() + "/" + name + "\". " + reason;
@@ -83,16 +83,16 @@ protected:
     TTempFolder FFolder;
 };
 
-using Listing = std::vector<std::string>;
+using TListing = std::vector<std::string>;
 
 const char16_t EmptyList[] = u"{\"ownsObjects\":true,\"listHelper\":[0],\"items\":[]}";
 const char16_t OnePerson[] = u"{\"ownsObjects\":true,\"listHelper\":[1],\"items\":[{\"nom\":"
                              u"\"Durand\",\"prenom\":\"Zo\\u00E9\",\"age\":7}]}";
 
-TEST_F(DocumentFileTest, FirstSaveWritesTheDocumentsBytesAndNothingElse) {
+TEST_F(TDocumentFileTest, FirstSaveWritesTheDocumentsBytesAndNothingElse) {
     const struct {
-        const char16_t* document;
-        std::string bytes;
+        const char16_t* Document;
+        std::string Bytes;
     } cases[] = {
         {EmptyList, Hex("7B 22 6F 77 6E 73 4F 62 6A 65 63 74 73 22 3A 74 72 75 65 2C 22 6C 69 73 "
                         "74 48 65 6C 70 65 72 22 3A 5B 30 5D 2C 22 69 74 65 6D 73 22 3A 5B 5D 7D")},
@@ -101,18 +101,18 @@ TEST_F(DocumentFileTest, FirstSaveWritesTheDocumentsBytesAndNothingElse) {
                         "6E 6F 6D 22 3A 22 44 75 72 61 6E 64 22 2C 22 70 72 65 6E 6F 6D 22 3A 22 "
                         "5A 6F 5C 75 30 30 45 39 22 2C 22 61 67 65 22 3A 37 7D 5D 7D")},
     };
-    ASSERT_EQ(cases[0].bytes.size(), 48u);
-    ASSERT_EQ(cases[1].bytes.size(), 92u);
+    ASSERT_EQ(cases[0].Bytes.size(), 48u);
+    ASSERT_EQ(cases[1].Bytes.size(), 92u);
     for (const auto& c : cases) {
-        Lines lines;
+        TLines lines;
         lines.Clear();
-        lines.SetText(c.document);
+        lines.SetText(c.Document);
         lines.SaveToFile("demo.json");
-        EXPECT_EQ(ReadBytes("demo.json"), c.bytes);
+        EXPECT_EQ(ReadBytes("demo.json"), c.Bytes);
 
-        Lines loaded;
+        TLines loaded;
         loaded.LoadFromFile("demo.json");
-        EXPECT_EQ(loaded.Text(), c.document);
+        EXPECT_EQ(loaded.Text(), c.Document);
         EXPECT_EQ(loaded.Encoding(), TEncoding::Ansi);
     }
 }
@@ -120,7 +120,7 @@ TEST_F(DocumentFileTest, FirstSaveWritesTheDocumentsBytesAndNothingElse) {
 // A long document is encoded and written a piece at a time: whatever the pieces, the file must
 // hold the very bytes of the whole text encoded at once. Surrogate pairs sit across every
 // boundary a power of two could draw, and thousands of short lines follow the long one.
-TEST_F(DocumentFileTest, ALongTextIsSavedAsTheWholeTextEncoded) {
+TEST_F(TDocumentFileTest, ALongTextIsSavedAsTheWholeTextEncoded) {
     std::u16string text = u"a";
     for (int i = 0; i < 1'500'000; ++i)
         text += u"\U0001F600\u00E9";
@@ -131,7 +131,7 @@ TEST_F(DocumentFileTest, ALongTextIsSavedAsTheWholeTextEncoded) {
                                    TEncoding::UTF16BE};
     for (const TEncoding encoding : encodings) {
         WriteBytes("demo.json", std::string(ByteOrderMark(encoding)));
-        Lines lines;
+        TLines lines;
         lines.LoadFromFile("demo.json");
         lines.SetText(text);
         lines.SaveToFile("demo.json");
@@ -141,16 +141,16 @@ TEST_F(DocumentFileTest, ALongTextIsSavedAsTheWholeTextEncoded) {
     }
 }
 
-struct LoadCase {
-    const char* description;
-    std::string bytes;
-    std::u16string text;
-    TEncoding encoding;
-    std::string savedBack;
+struct TLoadCase {
+    const char* Description;
+    std::string Bytes;
+    std::u16string Text;
+    TEncoding Encoding;
+    std::string SavedBack;
 };
 
-TEST_F(DocumentFileTest, LoadFindsTheEncodingAndSaveWritesItBack) {
-    const LoadCase cases[] = {
+TEST_F(TDocumentFileTest, LoadFindsTheEncodingAndSaveWritesItBack) {
+    const TLoadCase cases[] = {
         {"UTF-8 with mark", "\xEF\xBB\xBF{\xC3\xA9}", u"{\u00E9}", TEncoding::UTF8,
          "\xEF\xBB\xBF{\xC3\xA9}"},
         {"UTF-8 without mark is ANSI", "{\xC3\xA9}", u"{\u00C3\u00A9}", TEncoding::Ansi,
@@ -175,27 +175,27 @@ TEST_F(DocumentFileTest, LoadFindsTheEncodingAndSaveWritesItBack) {
         {"final CR LF kept", "{\r\n}\r\n", u"{\r\n}\r\n", TEncoding::Ansi, "{\r\n}\r\n"},
     };
     for (const auto& c : cases) {
-        WriteBytes("demo.json", c.bytes);
-        Lines lines;
+        WriteBytes("demo.json", c.Bytes);
+        TLines lines;
         lines.LoadFromFile("demo.json");
-        EXPECT_EQ(lines.Text(), c.text) << c.description;
-        EXPECT_EQ(lines.Encoding(), c.encoding) << c.description;
+        EXPECT_EQ(lines.Text(), c.Text) << c.Description;
+        EXPECT_EQ(lines.Encoding(), c.Encoding) << c.Description;
         lines.SaveToFile("demo.json");
-        EXPECT_EQ(ReadBytes("demo.json"), c.savedBack) << c.description;
+        EXPECT_EQ(ReadBytes("demo.json"), c.SavedBack) << c.Description;
     }
 }
 
-TEST_F(DocumentFileTest, FinalCrLfShowsAsAnEmptyLastLine) {
+TEST_F(TDocumentFileTest, FinalCrLfShowsAsAnEmptyLastLine) {
     WriteBytes("demo.json", "{\r\n}\r\n");
-    Lines lines;
+    TLines lines;
     lines.LoadFromFile("demo.json");
     EXPECT_EQ(lines.Count(), 3u);
     EXPECT_EQ(lines.Line(2), u"");
 }
 
-TEST_F(DocumentFileTest, TheRememberedEncodingOutlivesClearAndSetText) {
+TEST_F(TDocumentFileTest, TheRememberedEncodingOutlivesClearAndSetText) {
     WriteBytes("demo.json", "\xEF\xBB\xBF{}");
-    Lines lines;
+    TLines lines;
     lines.LoadFromFile("demo.json");
     lines.Clear();
     lines.SetText(EmptyList);
@@ -207,11 +207,11 @@ TEST_F(DocumentFileTest, TheRememberedEncodingOutlivesClearAndSetText) {
     EXPECT_EQ(lines.Encoding(), TEncoding::Ansi) << "a file without mark sets the ANSI code page";
 }
 
-TEST_F(DocumentFileTest, UndecodableBytesKeepTheLinesButSwitchTheEncoding) {
+TEST_F(TDocumentFileTest, UndecodableBytesKeepTheLinesButSwitchTheEncoding) {
     const struct {
-        const char* description;
-        std::string bytes;
-        TEncoding encoding;
+        const char* Description;
+        std::string Bytes;
+        TEncoding Encoding;
     } cases[] = {
         {"invalid UTF-8", Hex("EF BB BF 7B FF 7D"), TEncoding::UTF8},
         {"encoded surrogate", Hex("EF BB BF ED A0 80"), TEncoding::UTF8},
@@ -219,19 +219,19 @@ TEST_F(DocumentFileTest, UndecodableBytesKeepTheLinesButSwitchTheEncoding) {
         {"one byte after FE FF", Hex("FE FF 41"), TEncoding::UTF16BE},
     };
     for (const auto& c : cases) {
-        WriteBytes("demo.json", c.bytes);
-        Lines lines;
+        WriteBytes("demo.json", c.Bytes);
+        TLines lines;
         lines.SetText(u"before");
         int changes = 0;
         lines.SetOnChange([&changes] { ++changes; });
         EXPECT_EQ(MessageOf<EEncodingError>([&] { lines.LoadFromFile("demo.json"); }),
                   ToUtf8(NoMapping))
-            << c.description;
-        EXPECT_EQ(lines.Text(), u"before") << c.description;
-        EXPECT_EQ(changes, 0) << c.description;
-        EXPECT_EQ(lines.Encoding(), c.encoding) << c.description;
+            << c.Description;
+        EXPECT_EQ(lines.Text(), u"before") << c.Description;
+        EXPECT_EQ(changes, 0) << c.Description;
+        EXPECT_EQ(lines.Encoding(), c.Encoding) << c.Description;
     }
-    Lines lines;
+    TLines lines;
     WriteBytes("demo.json", Hex("EF BB BF 7B FF 7D"));
     EXPECT_THROW(lines.LoadFromFile("demo.json"), EEncodingError);
     lines.SetText(u"{}");
@@ -239,30 +239,30 @@ TEST_F(DocumentFileTest, UndecodableBytesKeepTheLinesButSwitchTheEncoding) {
     EXPECT_EQ(ReadBytes("demo.json"), "\xEF\xBB\xBF{}") << "the next save writes UTF-8 with mark";
 }
 
-TEST_F(DocumentFileTest, LoadFailuresChangeNothing) {
+TEST_F(TDocumentFileTest, LoadFailuresChangeNothing) {
     fs::create_directory("folder");
     WriteBytes("locked.json", "{}");
     fs::permissions("locked.json", fs::perms::none);
     const struct {
-        const char* name;
-        std::string reason;
+        const char* Name;
+        std::string Reason;
     } cases[] = {
         {"missing.json", "No such file or directory"},
         {"folder", "Is a directory"},
         {"locked.json", "Permission denied"},
     };
-    const WithoutRootPowers user;
+    const TWithoutRootPowers user;
     for (const auto& c : cases) {
-        Lines lines;
+        TLines lines;
         lines.SetText(u"before");
-        EXPECT_EQ(MessageOf<EFOpenError>([&] { lines.LoadFromFile(c.name); }),
-                  OpenMessage(c.name, c.reason));
-        EXPECT_EQ(lines.Text(), u"before") << c.name;
-        EXPECT_FALSE(lines.Encoding().has_value()) << c.name;
+        EXPECT_EQ(MessageOf<EFOpenError>([&] { lines.LoadFromFile(c.Name); }),
+                  OpenMessage(c.Name, c.Reason));
+        EXPECT_EQ(lines.Text(), u"before") << c.Name;
+        EXPECT_FALSE(lines.Encoding().has_value()) << c.Name;
     }
 }
 
-TEST_F(DocumentFileTest, FileExistsCountsFilesAndFollowsLinks) {
+TEST_F(TDocumentFileTest, FileExistsCountsFilesAndFollowsLinks) {
     WriteBytes("file.json", "{}");
     WriteBytes("locked.json", "{}");
     fs::permissions("locked.json", fs::perms::none);
@@ -277,8 +277,8 @@ TEST_F(DocumentFileTest, FileExistsCountsFilesAndFollowsLinks) {
     ASSERT_EQ(mkfifo("pipe", 0644), 0);
     fs::create_symlink("/dev/zero", "to-device");
     const struct {
-        const char* name;
-        bool exists;
+        const char* Name;
+        bool Exists;
     } cases[] = {
         {"file.json", true},    {"missing.json", false},
         {"folder", false},      {"to-file", true},
@@ -288,16 +288,16 @@ TEST_F(DocumentFileTest, FileExistsCountsFilesAndFollowsLinks) {
         {"pipe", false},        {"to-device", false},
         {"/dev/null", false},
     };
-    const WithoutRootPowers user;
+    const TWithoutRootPowers user;
     for (const auto& c : cases)
-        EXPECT_EQ(TextFile::Exists(c.name), c.exists) << c.name;
+        EXPECT_EQ(TextFile::Exists(c.Name), c.Exists) << c.Name;
     EXPECT_TRUE(TextFile::Exists(Folder() + "/file.json"));
 }
 
 // A pipe with no writer or reader, or a device that never ends, must not hang a command.
-TEST_F(DocumentFileTest, PipesAndDevicesFailAtOnce) {
+TEST_F(TDocumentFileTest, PipesAndDevicesFailAtOnce) {
     ASSERT_EQ(mkfifo("demo.json", 0644), 0);
-    Lines lines;
+    TLines lines;
     lines.SetText(u"avant");
     EXPECT_EQ(MessageOf<EFOpenError>([&] { lines.LoadFromFile("demo.json"); }),
               OpenMessage("demo.json", "Invalid argument"));
@@ -309,18 +309,18 @@ TEST_F(DocumentFileTest, PipesAndDevicesFailAtOnce) {
     EXPECT_EQ(lines.Text(), u"avant");
 }
 
-TEST_F(DocumentFileTest, AFolderNamedLikeTheFileIsNeitherReadNorReplaced) {
+TEST_F(TDocumentFileTest, AFolderNamedLikeTheFileIsNeitherReadNorReplaced) {
     fs::create_directory("demo.json");
-    Lines lines;
+    TLines lines;
     lines.SetText(EmptyList);
     EXPECT_FALSE(TextFile::Exists("demo.json"));
     EXPECT_EQ(MessageOf<EFCreateError>([&] { lines.SaveToFile("demo.json"); }),
               CreateMessage("demo.json", "Is a directory"));
     EXPECT_TRUE(fs::is_directory("demo.json"));
-    EXPECT_EQ(Names(), Listing{"demo.json"});
+    EXPECT_EQ(Names(), TListing{"demo.json"});
 }
 
-TEST_F(DocumentFileTest, AReadOnlyFileIsLoadedButNeverReplaced) {
+TEST_F(TDocumentFileTest, AReadOnlyFileIsLoadedButNeverReplaced) {
     for (const fs::perms mode :
          {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
           fs::perms::owner_read, fs::perms::owner_read | fs::perms::owner_exec})
@@ -329,52 +329,52 @@ TEST_F(DocumentFileTest, AReadOnlyFileIsLoadedButNeverReplaced) {
                                         (asUser ? " as a user" : " with root's powers if any");
             WriteBytes("demo.json", "{\"old\":1}");
             fs::permissions("demo.json", mode);
-            const std::optional<WithoutRootPowers> user =
-                asUser ? std::make_optional<WithoutRootPowers>() : std::nullopt;
-            Lines lines;
+            const std::optional<TWithoutRootPowers> user =
+                asUser ? std::make_optional<TWithoutRootPowers>() : std::nullopt;
+            TLines lines;
             lines.SetText(EmptyList);
             EXPECT_EQ(MessageOf<EFCreateError>([&] { lines.SaveToFile("demo.json"); }),
                       CreateMessage("demo.json", "Permission denied"))
                 << context;
             EXPECT_EQ(ReadBytes("demo.json"), "{\"old\":1}") << context;
             EXPECT_EQ(Mode("demo.json"), mode) << context;
-            EXPECT_EQ(Names(), Listing{"demo.json"}) << context;
+            EXPECT_EQ(Names(), TListing{"demo.json"}) << context;
             lines.LoadFromFile("demo.json");
             EXPECT_EQ(lines.Text(), u"{\"old\":1}") << context;
             fs::remove("demo.json");
         }
 }
 
-TEST_F(DocumentFileTest, AFolderThatCannotBeWrittenGetsNoFile) {
+TEST_F(TDocumentFileTest, AFolderThatCannotBeWrittenGetsNoFile) {
     fs::create_directory("shut");
     fs::permissions("shut", fs::perms::owner_read | fs::perms::owner_exec);
-    Lines lines;
+    TLines lines;
     lines.SetText(EmptyList);
-    const WithoutRootPowers user;
+    const TWithoutRootPowers user;
     EXPECT_EQ(MessageOf<EFCreateError>([&] { lines.SaveToFile("shut/demo.json"); }),
               CreateMessage("shut/demo.json", "Permission denied"));
-    EXPECT_EQ(Names("shut"), Listing{});
+    EXPECT_EQ(Names("shut"), TListing{});
 }
 
-TEST_F(DocumentFileTest, AWritableFileInAFolderThatCannotBeWrittenIsWrittenInPlace) {
+TEST_F(TDocumentFileTest, AWritableFileInAFolderThatCannotBeWrittenIsWrittenInPlace) {
     fs::create_directory("shut");
     WriteBytes("shut/demo.json", "{\"old\":1}");
     fs::permissions("shut", fs::perms::owner_read | fs::perms::owner_exec);
-    Lines lines;
+    TLines lines;
     lines.SetText(EmptyList);
-    const WithoutRootPowers user;
+    const TWithoutRootPowers user;
     lines.SaveToFile("shut/demo.json");
     EXPECT_EQ(ReadBytes("shut/demo.json"), ToUtf8(EmptyList));
-    EXPECT_EQ(Names("shut"), Listing{"demo.json"});
+    EXPECT_EQ(Names("shut"), TListing{"demo.json"});
 }
 
-TEST_F(DocumentFileTest, ALinkIsFollowedAndStaysALink) {
+TEST_F(TDocumentFileTest, ALinkIsFollowedAndStaysALink) {
     fs::create_directory("real");
     WriteBytes("real/target.json", "{\"old\":1}");
     fs::permissions("real/target.json",
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink("real/target.json", "demo.json");
-    Lines lines;
+    TLines lines;
     lines.SetText(EmptyList);
     lines.SaveToFile("demo.json");
     EXPECT_TRUE(fs::is_symlink("demo.json"));
@@ -382,14 +382,14 @@ TEST_F(DocumentFileTest, ALinkIsFollowedAndStaysALink) {
     EXPECT_EQ(ReadBytes("real/target.json"), ToUtf8(EmptyList));
     EXPECT_EQ(Mode("real/target.json"),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(Names("real"), Listing{"target.json"});
-    EXPECT_EQ(Names(), (Listing{"demo.json", "real"}));
+    EXPECT_EQ(Names("real"), TListing{"target.json"});
+    EXPECT_EQ(Names(), (TListing{"demo.json", "real"}));
 }
 
-TEST_F(DocumentFileTest, ADanglingLinkIsNotLoadedButSavingCreatesItsTarget) {
+TEST_F(TDocumentFileTest, ADanglingLinkIsNotLoadedButSavingCreatesItsTarget) {
     fs::create_symlink("target.json", "demo.json");
     EXPECT_FALSE(TextFile::Exists("demo.json"));
-    Lines lines;
+    TLines lines;
     lines.SetText(EmptyList);
     lines.SaveToFile("demo.json");
     EXPECT_TRUE(fs::is_symlink("demo.json"));
@@ -397,19 +397,19 @@ TEST_F(DocumentFileTest, ADanglingLinkIsNotLoadedButSavingCreatesItsTarget) {
     EXPECT_TRUE(TextFile::Exists("demo.json"));
 }
 
-TEST_F(DocumentFileTest, ALinkToAFolderIsNeitherReadNorReplaced) {
+TEST_F(TDocumentFileTest, ALinkToAFolderIsNeitherReadNorReplaced) {
     fs::create_directory("folder");
     fs::create_symlink("folder", "demo.json");
     EXPECT_FALSE(TextFile::Exists("demo.json"));
-    Lines lines;
+    TLines lines;
     lines.SetText(EmptyList);
     EXPECT_EQ(MessageOf<EFCreateError>([&] { lines.SaveToFile("demo.json"); }),
               CreateMessage("demo.json", "Is a directory"));
     EXPECT_TRUE(fs::is_symlink("demo.json"));
-    EXPECT_EQ(Names("folder"), Listing{});
+    EXPECT_EQ(Names("folder"), TListing{});
 }
 
-TEST_F(DocumentFileTest, SavingKeepsThePermissionBits) {
+TEST_F(TDocumentFileTest, SavingKeepsThePermissionBits) {
     const fs::perms modes[] = {
         fs::perms::owner_read | fs::perms::owner_write,
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
@@ -419,7 +419,7 @@ TEST_F(DocumentFileTest, SavingKeepsThePermissionBits) {
     for (const fs::perms mode : modes) {
         WriteBytes("demo.json", "{}");
         fs::permissions("demo.json", mode);
-        Lines lines;
+        TLines lines;
         lines.SetText(EmptyList);
         lines.SaveToFile("demo.json");
         EXPECT_EQ(Mode("demo.json"), mode);
@@ -428,10 +428,10 @@ TEST_F(DocumentFileTest, SavingKeepsThePermissionBits) {
     }
 }
 
-TEST_F(DocumentFileTest, ANewFileGetsTheModeTheFileMaskAllows) {
+TEST_F(TDocumentFileTest, ANewFileGetsTheModeTheFileMaskAllows) {
     for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
         const mode_t previous = umask(mask);
-        Lines lines;
+        TLines lines;
         lines.SetText(EmptyList);
         lines.SaveToFile("demo.json");
         umask(previous);
@@ -440,10 +440,10 @@ TEST_F(DocumentFileTest, ANewFileGetsTheModeTheFileMaskAllows) {
     }
 }
 
-TEST_F(DocumentFileTest, AShortWriteLeavesTheOldFileWhole) {
+TEST_F(TDocumentFileTest, AShortWriteLeavesTheOldFileWhole) {
     const std::string old = "{\"old\":" + std::string(1000, '1') + "}";
     WriteBytes("demo.json", old);
-    Lines lines;
+    TLines lines;
     lines.SetText(std::u16string(100000, u'n'));
     const std::string message = TChildProcess::Answer([&lines] {
         // The file size limit makes the system accept fewer bytes than asked.
@@ -454,7 +454,7 @@ TEST_F(DocumentFileTest, AShortWriteLeavesTheOldFileWhole) {
     });
     EXPECT_EQ(message, "Erreur d'écriture dans le flux");
     EXPECT_EQ(ReadBytes("demo.json"), old);
-    EXPECT_EQ(Names(), Listing{"demo.json"});
+    EXPECT_EQ(Names(), TListing{"demo.json"});
 }
 
 // --- What other programs rely on ---------------------------------------------------------------
@@ -473,47 +473,47 @@ ino_t InodeOf(const std::string& name) {
 }
 
 // A second hard link must see the new content: the file is written where it stands.
-TEST_F(DocumentFileTest, EveryHardLinkSeesTheNewContent) {
+TEST_F(TDocumentFileTest, EveryHardLinkSeesTheNewContent) {
     WriteBytes("demo.json", "{\"old\":1}");
     fs::create_hard_link("demo.json", "other.json");
     const ino_t before = InodeOf("demo.json");
-    Lines lines;
+    TLines lines;
     lines.SetText(EmptyList);
     lines.SaveToFile("demo.json");
     EXPECT_EQ(ReadBytes("demo.json"), ToUtf8(EmptyList));
     EXPECT_EQ(ReadBytes("other.json"), ToUtf8(EmptyList));
     EXPECT_EQ(InodeOf("demo.json"), before);
-    EXPECT_EQ(Names(), (Listing{"demo.json", "other.json"}));
+    EXPECT_EQ(Names(), (TListing{"demo.json", "other.json"}));
 }
 
-TEST_F(DocumentFileTest, ExtendedAttributesAreCopiedToTheReplacement) {
+TEST_F(TDocumentFileTest, ExtendedAttributesAreCopiedToTheReplacement) {
     WriteBytes("demo.json", "{\"old\":1}");
     const struct {
-        const char* name;
-        std::string value;
+        const char* Name;
+        std::string Value;
     } attributes[] = {{"user.origin", "saisie"}, {"user.empty", ""}, {"user.binary", "a\0b"s}};
     for (const auto& attribute : attributes)
-        if (::setxattr("demo.json", attribute.name, attribute.value.data(), attribute.value.size(),
+        if (::setxattr("demo.json", attribute.Name, attribute.Value.data(), attribute.Value.size(),
                        0) != 0)
             GTEST_SKIP() << "the file system refuses user extended attributes: "
                          << std::strerror(errno);
     const ino_t before = InodeOf("demo.json");
-    Lines lines;
+    TLines lines;
     lines.SetText(EmptyList);
     lines.SaveToFile("demo.json");
     EXPECT_EQ(ReadBytes("demo.json"), ToUtf8(EmptyList));
     EXPECT_NE(InodeOf("demo.json"), before) << "the file should have been replaced";
     for (const auto& attribute : attributes) {
         std::string value(16, '\0');
-        const ssize_t size = ::getxattr("demo.json", attribute.name, value.data(), value.size());
+        const ssize_t size = ::getxattr("demo.json", attribute.Name, value.data(), value.size());
         value.resize(static_cast<std::size_t>(std::max<ssize_t>(size, 0)));
-        EXPECT_EQ(value, attribute.value) << attribute.name;
+        EXPECT_EQ(value, attribute.Value) << attribute.Name;
     }
 }
 
 // Another user who may write the file, in a folder that lets them replace it, cannot give the
 // replacement its owner: the file is written where it stands and keeps its owner.
-TEST_F(DocumentFileTest, AnotherUsersFileKeepsItsOwner) {
+TEST_F(TDocumentFileTest, AnotherUsersFileKeepsItsOwner) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can act as another user";
     constexpr uid_t Nobody = 65534;
@@ -522,7 +522,7 @@ TEST_F(DocumentFileTest, AnotherUsersFileKeepsItsOwner) {
                                      ~fs::perms::others_exec);
     fs::permissions(".", fs::perms::all);
     const ino_t before = InodeOf("demo.json");
-    Lines lines;
+    TLines lines;
     lines.SetText(EmptyList);
     TChildProcess child([&lines] {
         if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
@@ -537,14 +537,14 @@ TEST_F(DocumentFileTest, AnotherUsersFileKeepsItsOwner) {
     EXPECT_EQ(status.st_uid, 0u);
     EXPECT_EQ(status.st_ino, before);
     EXPECT_EQ(ReadBytes("demo.json"), ToUtf8(EmptyList));
-    EXPECT_EQ(Names(), Listing{"demo.json"});
+    EXPECT_EQ(Names(), TListing{"demo.json"});
 }
 
 // --- Temporary files ---------------------------------------------------------------------------
 
 // Only a temporary file of ours whose writer is gone goes; a live writer's file, and anything
 // that merely looks like one, stays.
-TEST_F(DocumentFileTest, ASaveRemovesOnlyStaleTemporaryFilesOfItsTarget) {
+TEST_F(TDocumentFileTest, ASaveRemovesOnlyStaleTemporaryFilesOfItsTarget) {
     WriteBytes(".demo.json.0a1b2c3d", "stale");
     WriteBytes(".demo.json.live0000", "a live writer's");
     WriteBytes(".demo.json.ABCDEFGH", "not our alphabet");
@@ -554,22 +554,23 @@ TEST_F(DocumentFileTest, ASaveRemovesOnlyStaleTemporaryFilesOfItsTarget) {
     WriteBytes("demo.json.0a1b2c3d", "not hidden");
     fs::create_symlink("demo.json.0a1b2c3d", ".demo.json.link0000");
     fs::create_directory(".demo.json.fold0000");
-    const FileHandle live(::open(".demo.json.live0000", O_RDONLY | O_CLOEXEC));
+    const TFileHandle live(::open(".demo.json.live0000", O_RDONLY | O_CLOEXEC));
     ASSERT_EQ(::flock(live.Get(), LOCK_EX), 0);
-    Lines lines;
+    TLines lines;
     lines.SetText(EmptyList);
     lines.SaveToFile("demo.json");
-    EXPECT_EQ(Names(), (Listing{".demo.json.0a1b2c3", ".demo.json.0a1b2c3d4", ".demo.json.ABCDEFGH",
-                                ".demo.json.fold0000", ".demo.json.link0000", ".demo.json.live0000",
-                                ".other.json.0a1b2c3d", "demo.json", "demo.json.0a1b2c3d"}));
+    EXPECT_EQ(Names(),
+              (TListing{".demo.json.0a1b2c3", ".demo.json.0a1b2c3d4", ".demo.json.ABCDEFGH",
+                        ".demo.json.fold0000", ".demo.json.link0000", ".demo.json.live0000",
+                        ".other.json.0a1b2c3d", "demo.json", "demo.json.0a1b2c3d"}));
 }
 
 // Where no unnamed file can be had, the named one goes with its writer: by the signal's
 // hand when the signal may be caught, by the next save's when it was killed outright.
-TEST_F(DocumentFileTest, ANamedTemporaryFileGoesWithItsWriter) {
+TEST_F(TDocumentFileTest, ANamedTemporaryFileGoesWithItsWriter) {
     const struct {
-        const char* description;
-        int signal;
+        const char* Description;
+        int Signal;
     } cases[] = {
         {"SIGHUP", SIGHUP},
         {"SIGINT", SIGINT},
@@ -600,62 +601,62 @@ TEST_F(DocumentFileTest, ANamedTemporaryFileGoesWithItsWriter) {
             // No core file in the folder; the sanitizers' own handlers out of the way.
             const rlimit noCore{0, 0};
             ::setrlimit(RLIMIT_CORE, &noCore);
-            std::signal(c.signal, SIG_DFL);
-            TemporaryFile temporary(TemporaryFile::Naming::Named);
+            std::signal(c.Signal, SIG_DFL);
+            TTemporaryFile temporary(TTemporaryFile::TNaming::Named);
             if (temporary.Create("demo.json") != 0 || !fs::exists(temporary.Path()))
                 return 2;
-            ::raise(c.signal);
+            ::raise(c.Signal);
             return 3;
         });
         ASSERT_TRUE(child.Started());
-        EXPECT_EQ(child.Wait(std::chrono::seconds(10), 1L << 30).Status, -c.signal)
-            << c.description;
-        if (c.signal == SIGKILL) {
-            EXPECT_EQ(Names().size(), 1u) << c.description;
+        EXPECT_EQ(child.Wait(std::chrono::seconds(10), 1L << 30).Status, -c.Signal)
+            << c.Description;
+        if (c.Signal == SIGKILL) {
+            EXPECT_EQ(Names().size(), 1u) << c.Description;
             RemoveStaleTemporaries("demo.json");
         }
-        EXPECT_EQ(Names(), Listing{}) << c.description;
+        EXPECT_EQ(Names(), TListing{}) << c.Description;
     }
 }
 
 // --- Locks -----------------------------------------------------------------------------------
 
-TEST_F(DocumentFileTest, ReadersShareTheFileAndAWriterHasItAlone) {
-    using Kind = FileLock::Kind;
+TEST_F(TDocumentFileTest, ReadersShareTheFileAndAWriterHasItAlone) {
+    using TKind = FileLock::TKind;
     const struct {
-        Kind held;
-        Kind asked;
-        int answer;
+        TKind Held;
+        TKind Asked;
+        int Answer;
     } cases[] = {
-        {Kind::Shared, Kind::Shared, 0},
-        {Kind::Shared, Kind::Exclusive, EWOULDBLOCK},
-        {Kind::Exclusive, Kind::Shared, EWOULDBLOCK},
-        {Kind::Exclusive, Kind::Exclusive, EWOULDBLOCK},
+        {TKind::Shared, TKind::Shared, 0},
+        {TKind::Shared, TKind::Exclusive, EWOULDBLOCK},
+        {TKind::Exclusive, TKind::Shared, EWOULDBLOCK},
+        {TKind::Exclusive, TKind::Exclusive, EWOULDBLOCK},
     };
     WriteBytes("demo.json", "{}");
     for (const auto& c : cases) {
-        const FileHandle holder(::open("demo.json", O_RDONLY | O_CLOEXEC));
-        const FileHandle asker(::open("demo.json", O_RDONLY | O_CLOEXEC));
-        ASSERT_EQ(FileLock::Take(holder.Get(), c.held, std::chrono::milliseconds(0)), 0);
-        EXPECT_EQ(FileLock::Take(asker.Get(), c.asked, std::chrono::milliseconds(0)), c.answer)
-            << static_cast<int>(c.held) << " then " << static_cast<int>(c.asked);
+        const TFileHandle holder(::open("demo.json", O_RDONLY | O_CLOEXEC));
+        const TFileHandle asker(::open("demo.json", O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(FileLock::Take(holder.Get(), c.Held, std::chrono::milliseconds(0)), 0);
+        EXPECT_EQ(FileLock::Take(asker.Get(), c.Asked, std::chrono::milliseconds(0)), c.Answer)
+            << static_cast<int>(c.Held) << " then " << static_cast<int>(c.Asked);
     }
 }
 
 // A save waits for the reader that holds the file, even where it writes over the file itself
 // (a second hard link), and then writes it whole.
-TEST_F(DocumentFileTest, ASaveWaitsForAReaderToLetGo) {
+TEST_F(TDocumentFileTest, ASaveWaitsForAReaderToLetGo) {
     WriteBytes("demo.json", "{\"old\":1}");
     fs::create_hard_link("demo.json", "other.json");
-    FileHandle reader(::open("demo.json", O_RDONLY | O_CLOEXEC));
+    TFileHandle reader(::open("demo.json", O_RDONLY | O_CLOEXEC));
     ASSERT_EQ(::flock(reader.Get(), LOCK_SH), 0);
-    Lines lines;
+    TLines lines;
     lines.SetText(EmptyList);
     std::thread saver([&lines] { lines.SaveToFile("demo.json"); });
     // Time for the saver to get as far as it may; the reader still sees the old content whole.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(ReadAll(reader.Get()), "{\"old\":1}");
-    reader = FileHandle();
+    reader = TFileHandle();
     saver.join();
     EXPECT_EQ(ReadBytes("demo.json"), ToUtf8(EmptyList));
     EXPECT_EQ(ReadBytes("other.json"), ToUtf8(EmptyList));
@@ -665,15 +666,15 @@ TEST_F(DocumentFileTest, ASaveWaitsForAReaderToLetGo) {
 
 // A file is read as it was when opened: a file whose size says nothing of its content gives
 // nothing, and one that a writer keeps growing is read up to some size it had, never chased.
-TEST_F(DocumentFileTest, AFileIsReadUpToItsSizeAtOpening) {
-    Lines lines;
+TEST_F(TDocumentFileTest, AFileIsReadUpToItsSizeAtOpening) {
+    TLines lines;
     lines.LoadFromFile("/proc/self/status");
     EXPECT_EQ(lines.Text(), u"");
 
     const std::string piece = "0123456789abcdef";
     WriteBytes("demo.json", piece);
     TChildProcess growing([&piece] {
-        const FileHandle file(::open("demo.json", O_WRONLY | O_APPEND | O_CLOEXEC));
+        const TFileHandle file(::open("demo.json", O_WRONLY | O_APPEND | O_CLOEXEC));
         while (::write(file.Get(), piece.data(), piece.size()) >= 0) {
         }
         return 1;
@@ -691,58 +692,58 @@ TEST_F(DocumentFileTest, AFileIsReadUpToItsSizeAtOpening) {
 // Loading a document needs the bytes and the text they decode to, at once: three times the
 // file's size in one byte per character, twice in UTF-16, and nothing that grows beyond. The
 // fifth of the size on top is the pages that the text's spare room and huge pages round up to.
-TEST_F(DocumentFileTest, LoadingNeedsAFixedMultipleOfTheFilesSize) {
+TEST_F(TDocumentFileTest, LoadingNeedsAFixedMultipleOfTheFilesSize) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's memory says nothing of the program's";
 #endif
     constexpr std::size_t Size = 32 << 20;
     const struct {
-        const char* description;
-        std::string bytes;
-        double multiple;
+        const char* Description;
+        std::string Bytes;
+        double Multiple;
     } cases[] = {
         {"one line in the ANSI code page", std::string(Size, 'a'), 3.2},
         {"one line in UTF-8 with mark", "\xEF\xBB\xBF" + std::string(Size, 'a'), 3.2},
         {"one line in UTF-16", "\xFF\xFE" + Utf16LeLetters(Size / 2), 2.2},
     };
     for (const auto& c : cases) {
-        WriteBytes("demo.json", c.bytes);
+        WriteBytes("demo.json", c.Bytes);
         TChildProcess child([&c] {
             const long before = MemoryKilobytes("self", "VmHWM");
-            Lines lines;
+            TLines lines;
             lines.LoadFromFile("demo.json");
             const double used =
                 static_cast<double>(MemoryKilobytes("self", "VmHWM") - before) * 1024;
-            return used <= c.multiple * static_cast<double>(Size) + (1 << 20) ? 0 : 1;
+            return used <= c.Multiple * static_cast<double>(Size) + (1 << 20) ? 0 : 1;
         });
         ASSERT_TRUE(child.Started());
-        EXPECT_EQ(child.Wait(std::chrono::seconds(30), 1L << 30).Status, 0) << c.description;
+        EXPECT_EQ(child.Wait(std::chrono::seconds(30), 1L << 30).Status, 0) << c.Description;
     }
 }
 
 // --- Targets that are not regular files --------------------------------------------------------
 
 // A reader slower than the writer is waited for, whatever the pipe is called.
-TEST_F(DocumentFileTest, APipeWithASlowReaderGetsTheWholeDocument) {
+TEST_F(TDocumentFileTest, APipeWithASlowReaderGetsTheWholeDocument) {
     const std::u16string text(1'000'000, u'x');
     const struct {
-        const char* description;
-        bool named;
+        const char* Description;
+        bool Named;
     } cases[] = {{"a named pipe", true}, {"a pipe through /dev/fd", false}};
     for (const auto& c : cases) {
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
-        FileHandle readEnd(ends[0]);
-        FileHandle writeEnd(ends[1]);
+        TFileHandle readEnd(ends[0]);
+        TFileHandle writeEnd(ends[1]);
         std::string name = "/dev/fd/" + std::to_string(writeEnd.Get());
-        if (c.named) {
+        if (c.Named) {
             ASSERT_EQ(mkfifo("demo.json", 0644), 0);
             // Read and write, so that the pipe never ends before the saver opens it.
-            readEnd = FileHandle(::open("demo.json", O_RDWR | O_CLOEXEC));
-            writeEnd = FileHandle();
+            readEnd = TFileHandle(::open("demo.json", O_RDWR | O_CLOEXEC));
+            writeEnd = TFileHandle();
             name = "demo.json";
         }
-        Lines lines;
+        TLines lines;
         lines.SetText(text);
         std::string error;
         std::thread saver([&] {
@@ -751,26 +752,26 @@ TEST_F(DocumentFileTest, APipeWithASlowReaderGetsTheWholeDocument) {
             } catch (const std::exception&) {
                 error = "the save failed";
             }
-            writeEnd = FileHandle();
+            writeEnd = TFileHandle();
         });
         std::string received;
         char chunk[1 << 14];
         for (ssize_t got; (got = ::read(readEnd.Get(), chunk, sizeof chunk)) > 0;) {
             received.append(chunk, static_cast<std::size_t>(got));
             std::this_thread::sleep_for(std::chrono::microseconds(200));
-            if (c.named && received.size() == text.size())
+            if (c.Named && received.size() == text.size())
                 break;
         }
         saver.join();
-        EXPECT_EQ(error, "") << c.description;
-        EXPECT_TRUE(received == ToUtf8(text)) << c.description << ": " << received.size();
+        EXPECT_EQ(error, "") << c.Description;
+        EXPECT_TRUE(received == ToUtf8(text)) << c.Description << ": " << received.size();
         fs::remove("demo.json");
     }
 }
 
 // Standard output, or any descriptor of the process, is written where the shell left it:
 // a file opened for appending is appended to and never replaced.
-TEST_F(DocumentFileTest, AFileBehindADescriptorIsAppendedToAndNeverReplaced) {
+TEST_F(TDocumentFileTest, AFileBehindADescriptorIsAppendedToAndNeverReplaced) {
     const char* names[] = {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"};
     for (const char* name : names) {
         WriteBytes("log", "avant\n");
@@ -779,7 +780,7 @@ TEST_F(DocumentFileTest, AFileBehindADescriptorIsAppendedToAndNeverReplaced) {
             const int log = ::open("log", O_WRONLY | O_APPEND);
             if (log < 0 || ::dup2(log, STDOUT_FILENO) < 0)
                 return 2;
-            Lines lines;
+            TLines lines;
             lines.SetText(EmptyList);
             lines.SaveToFile(name);
             return 0;
@@ -788,7 +789,7 @@ TEST_F(DocumentFileTest, AFileBehindADescriptorIsAppendedToAndNeverReplaced) {
         EXPECT_EQ(child.Wait(std::chrono::seconds(10), 1L << 30).Status, 0) << name;
         EXPECT_EQ(ReadBytes("log"), "avant\n" + ToUtf8(EmptyList)) << name;
         EXPECT_EQ(InodeOf("log"), before) << name;
-        EXPECT_EQ(Names(), Listing{"log"}) << name;
+        EXPECT_EQ(Names(), TListing{"log"}) << name;
     }
 }
 

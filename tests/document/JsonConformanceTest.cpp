@@ -93,20 +93,20 @@ bool IsAcceptedDifference(const std::string& name) {
 
 } // namespace
 
-class JsonConformanceTest : public ConformanceSuiteTest {};
+class TJsonConformanceTest : public TConformanceSuiteTest {};
 
-TEST_F(JsonConformanceTest, SuiteIsThere) {
+TEST_F(TJsonConformanceTest, SuiteIsThere) {
     ASSERT_GT(SuiteFiles().size(), 300u);
 }
 
-TEST_F(JsonConformanceTest, AcceptsEveryValidText) {
+TEST_F(TJsonConformanceTest, AcceptsEveryValidText) {
     for (const auto& file : SuiteFiles())
         if (file.filename().string().starts_with("y_")) {
             EXPECT_TRUE(Accepts(file)) << file.filename();
         }
 }
 
-TEST_F(JsonConformanceTest, RefusesEveryInvalidTextButItsStatedDifferences) {
+TEST_F(TJsonConformanceTest, RefusesEveryInvalidTextButItsStatedDifferences) {
     for (const auto& file : SuiteFiles()) {
         const std::string name = file.filename().string();
         if (name.starts_with("n_")) {
@@ -115,7 +115,7 @@ TEST_F(JsonConformanceTest, RefusesEveryInvalidTextButItsStatedDifferences) {
     }
 }
 
-TEST_F(JsonConformanceTest, AcceptsTheListedDifferences) {
+TEST_F(TJsonConformanceTest, AcceptsTheListedDifferences) {
     for (const auto& row : AcceptedDifferences) {
         const auto file = ConformanceSuiteFolder() / row.File;
         ASSERT_TRUE(std::filesystem::exists(file)) << row.File;
@@ -125,7 +125,7 @@ TEST_F(JsonConformanceTest, AcceptsTheListedDifferences) {
 
 // A file of ASCII bytes is the same text read as 8-bit units as read as UTF-8: every verdict,
 // accepted or refused, is the same at both widths.
-TEST_F(JsonConformanceTest, ReadsEveryAsciiFileTheSameAsEightBitText) {
+TEST_F(TJsonConformanceTest, ReadsEveryAsciiFileTheSameAsEightBitText) {
     int read = 0;
     for (const auto& file : SuiteFiles()) {
         if (!IsAscii(ReadBytes(file)))
@@ -138,7 +138,7 @@ TEST_F(JsonConformanceTest, ReadsEveryAsciiFileTheSameAsEightBitText) {
 
 // A valid text holds bytes above 0x7F inside its strings only, where they stand for themselves
 // whatever they are: read as 8-bit units, each valid file is accepted too.
-TEST_F(JsonConformanceTest, AcceptsEveryValidTextReadAsEightBitUnits) {
+TEST_F(TJsonConformanceTest, AcceptsEveryValidTextReadAsEightBitUnits) {
     for (const auto& file : SuiteFiles())
         if (file.filename().string().starts_with("y_")) {
             EXPECT_TRUE(AcceptsBytes(file)) << file.filename();
@@ -148,7 +148,7 @@ TEST_F(JsonConformanceTest, AcceptsEveryValidTextReadAsEightBitUnits) {
 // The suite leaves these texts to the reader: each must come out accepted or refused, without
 // an error of any other kind, the same at every reading, and the same through the value tree
 // as through the events.
-TEST_F(JsonConformanceTest, ReadsImplementationDefinedTextsEitherWayAndAlwaysTheSame) {
+TEST_F(TJsonConformanceTest, ReadsImplementationDefinedTextsEitherWayAndAlwaysTheSame) {
     int read = 0;
     for (const auto& file : SuiteFiles()) {
         const std::string name = file.filename().string();

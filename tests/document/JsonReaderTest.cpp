@@ -13,7 +13,7 @@ namespace {
 // n:written, true, false and null, separated by single spaces.
 class TEventLog {
 public:
-    std::u16string Text;
+    std::u16string FText;
 
     void StartObject() { Write(u"{"); }
     void EndObject() { Write(u"}"); }
@@ -28,40 +28,40 @@ public:
 
 private:
     void Write(std::u16string_view event, std::u16string_view content = {}) {
-        if (!Text.empty())
-            Text += u' ';
-        Text.append(event).append(content);
+        if (!FText.empty())
+            FText += u' ';
+        FText.append(event).append(content);
     }
 };
 
 struct TAccepted {
     const char* Description;
-    std::u16string text;
+    std::u16string Text;
     std::u16string Events;
 };
 
 struct TRefused {
     const char* Description;
-    std::u16string text;
+    std::u16string Text;
 };
 
 // The text as UTF-16, then as 8-bit text where its units allow it: both give the same events
 // and the same answer.
 void ExpectAccepted(const TAccepted& row) {
     TEventLog log;
-    EXPECT_TRUE(ReadJson(row.text, log)) << row.Description;
-    EXPECT_EQ(log.Text, row.Events) << row.Description;
-    if (const std::optional<std::string> narrow = NarrowText(row.text)) {
+    EXPECT_TRUE(ReadJson(row.Text, log)) << row.Description;
+    EXPECT_EQ(log.FText, row.Events) << row.Description;
+    if (const std::optional<std::string> narrow = NarrowText(row.Text)) {
         TEventLog narrowLog;
         EXPECT_TRUE(ReadJson(*narrow, narrowLog)) << row.Description << ", 8-bit";
-        EXPECT_EQ(narrowLog.Text, row.Events) << row.Description << ", 8-bit";
+        EXPECT_EQ(narrowLog.FText, row.Events) << row.Description << ", 8-bit";
     }
 }
 
 void ExpectRefused(const TRefused& row) {
     TEventLog log;
-    EXPECT_FALSE(ReadJson(row.text, log)) << row.Description;
-    if (const std::optional<std::string> narrow = NarrowText(row.text)) {
+    EXPECT_FALSE(ReadJson(row.Text, log)) << row.Description;
+    if (const std::optional<std::string> narrow = NarrowText(row.Text)) {
         TEventLog narrowLog;
         EXPECT_FALSE(ReadJson(*narrow, narrowLog)) << row.Description << ", 8-bit";
     }
@@ -171,12 +171,12 @@ TEST(JsonReaderTest, ReadsNonAsciiAsItsEscape) {
 // Long strings are decoded into buffers that grow as they go: escapes of every kind, alone or
 // in a row, at the start, in the middle or at the end of runs of plain text of many lengths.
 TEST(JsonReaderTest, DecodesLongStringsWhateverTheirEscapes) {
-    struct Escape {
+    struct TEscape {
         const char* Description;
         std::u16string Written;
         std::u16string Decoded;
     };
-    const Escape escapes[] = {
+    const TEscape escapes[] = {
         {"short", u"\\n", u"\n"},
         {"hex", u"\\u00E9", u"\u00E9"},
         {"backslash then letter", u"\\\u00E9", u"\\u00E9"},
@@ -185,7 +185,7 @@ TEST(JsonReaderTest, DecodesLongStringsWhateverTheirEscapes) {
     };
     const std::size_t plainLengths[] = {0, 1, 63, 64, 65, 127, 128, 129, 4'000};
     const std::size_t repeats[] = {1, 2, 1'000};
-    for (const Escape& escape : escapes) {
+    for (const TEscape& escape : escapes) {
         for (std::size_t plain : plainLengths) {
             for (std::size_t repeat : repeats) {
                 SCOPED_TRACE(std::string(escape.Description) + ", " + std::to_string(plain) +
@@ -201,11 +201,11 @@ TEST(JsonReaderTest, DecodesLongStringsWhateverTheirEscapes) {
                 decoded += std::u16string(plain, u'z') + u" s:\t";
                 TEventLog log;
                 ASSERT_TRUE(ReadJson(written, log));
-                EXPECT_TRUE(log.Text == u"[ " + decoded + u" ]");
+                EXPECT_TRUE(log.FText == u"[ " + decoded + u" ]");
                 if (const std::optional<std::string> narrow = NarrowText(written)) {
                     TEventLog narrowLog;
                     ASSERT_TRUE(ReadJson(*narrow, narrowLog));
-                    EXPECT_TRUE(narrowLog.Text == log.Text);
+                    EXPECT_TRUE(narrowLog.FText == log.FText);
                 }
             }
         }
@@ -327,9 +327,9 @@ TEST(JsonReaderTest, PassesPlainStringsAsViewsOfTheText) {
 }
 
 TEST(JsonReaderTest, ReadsAnyDepthWithoutRecursion) {
-    constexpr std::size_t depth = 1'000'000;
+    constexpr std::size_t Depth = 1'000'000;
     TEventLog unused;
-    EXPECT_FALSE(ReadJson(std::u16string(depth, u'['), unused));
+    EXPECT_FALSE(ReadJson(std::u16string(Depth, u'['), unused));
 
     struct TDepth {
         std::size_t Open = 0, Deepest = 0, Numbers = 0;
@@ -345,16 +345,16 @@ TEST(JsonReaderTest, ReadsAnyDepthWithoutRecursion) {
         void Null() {}
     };
     TDepth arrays;
-    EXPECT_TRUE(ReadJson(std::u16string(depth, u'[') + std::u16string(depth, u']'), arrays));
-    EXPECT_EQ(arrays.Deepest, depth);
+    EXPECT_TRUE(ReadJson(std::u16string(Depth, u'[') + std::u16string(Depth, u']'), arrays));
+    EXPECT_EQ(arrays.Deepest, Depth);
     EXPECT_EQ(arrays.Open, 0u);
 
     std::u16string objects;
-    for (std::size_t i = 0; i < depth; ++i)
+    for (std::size_t i = 0; i < Depth; ++i)
         objects += u"{\"a\":";
-    objects += u"1" + std::u16string(depth, u'}');
+    objects += u"1" + std::u16string(Depth, u'}');
     TDepth members;
     EXPECT_TRUE(ReadJson(objects, members));
-    EXPECT_EQ(members.Deepest, depth);
+    EXPECT_EQ(members.Deepest, Depth);
     EXPECT_EQ(members.Numbers, 1u);
 }

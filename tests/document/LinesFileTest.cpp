@@ -1,4 +1,4 @@
-#include "Lines.h"
+#include "TLines.h"
 #include "TextCodec.h"
 #include "support/Files.h"
 #include "support/Repeated.h"
@@ -17,7 +17,7 @@ std::string Named(TEncoding encoding) {
     return names[static_cast<int>(encoding)];
 }
 
-struct TextCase {
+struct TTextCase {
     const char* Description;
     std::u16string Text;
     bool InAnsi; // the ANSI code page writes every character of it
@@ -31,7 +31,7 @@ TEST(LinesFileTest, LoadThenSaveGivesTheSameBytesInEveryEncodingAndWidth) {
     const TTempFolder folder;
     const std::u16string latin1 = u"Zo\u00E9 \u00FF\u00A0\u0081\u008D\u008F\u0090\u009D\r\n\u00C9";
     const std::u16string wide = u"\u20AC \u0416\r\n\U0001F600 fin";
-    const TextCase cases[] = {
+    const TTextCase cases[] = {
         {"ASCII", u"{\"nom\":\"Durand\"}\r\n{}", true},
         {"Latin-1", latin1, true},
         {"C1 controls the ANSI code page writes otherwise", u"\u0080\u009F\u0085\r\n", false},
@@ -53,7 +53,7 @@ TEST(LinesFileTest, LoadThenSaveGivesTheSameBytesInEveryEncodingAndWidth) {
             const std::string bytes =
                 std::string(ByteOrderMark(encoding)) + EncodeText(c.Text, encoding);
             WriteBytes("demo.json", bytes);
-            Lines lines;
+            TLines lines;
             lines.LoadFromFile("demo.json");
             EXPECT_TRUE(lines.Text() == c.Text) << row;
             EXPECT_EQ(lines.Encoding(), encoding) << row;
@@ -80,9 +80,9 @@ TEST(LinesFileTest, ALongFileReadsTheSameAcrossTheEdgesOfItsDecodedStretches) {
     const std::size_t mebibyte = std::size_t{1} << 20;
     const std::u16string as(mebibyte - 3, u'a');
     const struct {
-        const char* description;
-        std::string bytes;
-        std::u16string text;
+        const char* Description;
+        std::string Bytes;
+        std::u16string Text;
     } cases[] = {
         {"CR, NULs and LF at the first edge, NULs after the last LF",
          "\x80" + std::string(mebibyte - 3, 'a') + std::string("\r\0\0\0\nb\n", 7) +
@@ -95,13 +95,13 @@ TEST(LinesFileTest, ALongFileReadsTheSameAcrossTheEdgesOfItsDecodedStretches) {
          u"\u20AC" + std::u16string(mebibyte / 2, u'a')},
     };
     for (const auto& c : cases) {
-        WriteBytes("demo.json", c.bytes);
-        Lines lines;
+        WriteBytes("demo.json", c.Bytes);
+        TLines lines;
         lines.LoadFromFile("demo.json");
-        EXPECT_TRUE(lines.Text() == c.text) << c.description;
+        EXPECT_TRUE(lines.Text() == c.Text) << c.Description;
         EXPECT_EQ(lines.Count(),
-                  1 + static_cast<std::size_t>(std::count(c.text.begin(), c.text.end(), u'\n')))
-            << c.description;
+                  1 + static_cast<std::size_t>(std::count(c.Text.begin(), c.Text.end(), u'\n')))
+            << c.Description;
     }
 }
 
@@ -113,7 +113,7 @@ TEST(LinesFileTest, APairSplitBetweenBlocksIsSavedAsOneCharacter) {
         std::u16string(100'000, u'a') + u"\U0001F600" + std::u16string(100'000, u'b');
     for (const TEncoding encoding : Encodings) {
         WriteBytes("demo.json", std::string(ByteOrderMark(encoding)));
-        Lines lines;
+        TLines lines;
         lines.LoadFromFile("demo.json");
         lines.TakeText(text);
         lines.Replace({0, 100'001}, {0, 100'001}, u"x");

@@ -1,4 +1,4 @@
-#include "Lines.h"
+#include "TLines.h"
 #include "support/Files.h"
 #include "support/ProcessMemory.h"
 #include "support/Repeated.h"
@@ -28,12 +28,12 @@ TEST(LinesMemoryTest, LoadingHoldsAFixedMultipleOfTheFilesSize) {
     const TTempFolder folder;
     const std::string euroEveryKibibyte = std::string(1023, 'a') + "\x80";
     const struct {
-        const char* description;
-        std::string bytes;
-        std::size_t lines;
-        std::size_t firstLength; // after the key typed
-        double multiple;         // of resident memory
-        double dataMultiple;     // of data, the bytes' spare room and released pages included
+        const char* Description;
+        std::string Bytes;
+        std::size_t Lines;
+        std::size_t FirstLength; // after the key typed
+        double Multiple;         // of resident memory
+        double DataMultiple;     // of data, the bytes' spare room and released pages included
     } cases[] = {
         {"one ASCII line in the ANSI code page", std::string(Size, 'a'), 1, Size + 1, 1.3, 1.3},
         {"one ASCII line in UTF-8 with mark", "\xEF\xBB\xBF" + std::string(Size, 'a'), 1, Size + 1,
@@ -52,10 +52,10 @@ TEST(LinesMemoryTest, LoadingHoldsAFixedMultipleOfTheFilesSize) {
          1, Size / 2 + 1, 2.5, 2.2},
     };
     for (const auto& c : cases) {
-        WriteBytes("demo.json", c.bytes);
+        WriteBytes("demo.json", c.Bytes);
         TChildProcess child([&c] {
-            const double allowed = c.multiple * static_cast<double>(Size) + Allowance;
-            const double data = c.dataMultiple * static_cast<double>(Size) + Allowance;
+            const double allowed = c.Multiple * static_cast<double>(Size) + Allowance;
+            const double data = c.DataMultiple * static_cast<double>(Size) + Allowance;
             const rlimit limit{
                 static_cast<rlim_t>(static_cast<double>(MemoryKilobytes("self", "VmData")) * 1024 +
                                     data),
@@ -63,11 +63,11 @@ TEST(LinesMemoryTest, LoadingHoldsAFixedMultipleOfTheFilesSize) {
             if (::setrlimit(RLIMIT_DATA, &limit) != 0)
                 return 2;
             const long before = MemoryKilobytes("self", "VmHWM");
-            Lines lines;
+            TLines lines;
             lines.LoadFromFile("demo.json");
             // A key typed at the start copies no more than a few KiB, whatever follows it.
             lines.Replace({0, 0}, {0, 0}, u"x");
-            if (lines.Count() != c.lines || lines.LineLength(0) != c.firstLength)
+            if (lines.Count() != c.Lines || lines.LineLength(0) != c.FirstLength)
                 return 3;
             const double used = static_cast<double>(MemoryKilobytes("self", "VmHWM") - before);
             return used * 1024 <= allowed ? 0 : 4;
@@ -75,7 +75,7 @@ TEST(LinesMemoryTest, LoadingHoldsAFixedMultipleOfTheFilesSize) {
         ASSERT_TRUE(child.Started());
         const auto outcome = child.Wait(std::chrono::seconds(60), TChildProcess::NoMemoryLimit);
         EXPECT_EQ(outcome.Status, 0)
-            << c.description << ": "
+            << c.Description << ": "
             << TChildProcess::Describe(
                    outcome, {{2, "no limit set"}, {3, "wrong line count"}, {4, "too much memory"}});
     }

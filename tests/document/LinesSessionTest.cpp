@@ -1,4 +1,4 @@
-#include "Lines.h"
+#include "TLines.h"
 #include "TextCodec.h"
 #include "support/Files.h"
 #include "support/TTempFolder.h"
@@ -19,19 +19,20 @@ public:
     std::u16string Text() const { return Between({0, 0}, End()); }
     const std::vector<std::u16string>& LinesOf() const { return FLines; }
 
-    Lines::Position Clamp(Lines::Position p) const {
+    TLines::TPosition Clamp(TLines::TPosition p) const {
         p.Line = std::min(p.Line, FLines.size() - 1);
         p.Column = std::min(p.Column, FLines[p.Line].size());
         return p;
     }
-    Lines::Position End() const { return {FLines.size() - 1, FLines.back().size()}; }
+    TLines::TPosition End() const { return {FLines.size() - 1, FLines.back().size()}; }
 
-    std::u16string Between(Lines::Position from, Lines::Position to) const {
+    std::u16string Between(TLines::TPosition from, TLines::TPosition to) const {
         return Joined().substr(Offset(from), Offset(to) - Offset(from));
     }
 
     // Breaks of the inserted text become CR LF and its NULs go, as Lines does with them.
-    Lines::Position Replace(Lines::Position from, Lines::Position to, std::u16string_view text) {
+    TLines::TPosition Replace(TLines::TPosition from, TLines::TPosition to,
+                              std::u16string_view text) {
         std::u16string joined = Joined();
         const std::u16string inserted = Normalized(text);
         const std::size_t at = Offset(from);
@@ -72,15 +73,15 @@ private:
         }
     }
 
-    std::size_t Offset(Lines::Position p) const {
+    std::size_t Offset(TLines::TPosition p) const {
         std::size_t offset = p.Column;
         for (std::size_t i = 0; i < p.Line; ++i)
             offset += FLines[i].size() + 2;
         return offset;
     }
 
-    Lines::Position Place(std::size_t offset) const {
-        Lines::Position p;
+    TLines::TPosition Place(std::size_t offset) const {
+        TLines::TPosition p;
         while (offset > FLines[p.Line].size()) {
             offset -= FLines[p.Line].size() + 2;
             ++p.Line;
@@ -92,14 +93,14 @@ private:
     std::vector<std::u16string> FLines;
 };
 
-std::u16string PiecesOf(const Lines& lines, std::size_t line, std::size_t from, std::size_t to) {
+std::u16string PiecesOf(const TLines& lines, std::size_t line, std::size_t from, std::size_t to) {
     std::u16string text;
     lines.ForEachPiece(line, from, to, [&text](TUnits piece) { piece.AppendTo(text); });
     return text;
 }
 
 // Everything Lines answers about its content, against the model; `step` names the failure.
-void ExpectSame(const Lines& lines, const TModel& model, std::mt19937& random,
+void ExpectSame(const TLines& lines, const TModel& model, std::mt19937& random,
                 const std::string& step) {
     const std::u16string text = model.Text();
     ASSERT_TRUE(lines.Text() == text) << step;
@@ -115,8 +116,8 @@ void ExpectSame(const Lines& lines, const TModel& model, std::mt19937& random,
     const std::size_t to = from + random() % 70'000;
     EXPECT_TRUE(PiecesOf(lines, line, from, to) == model.LinesOf()[line].substr(from, to - from))
         << step;
-    const Lines::Position a{random() % lines.Count(), random() % 70'000};
-    const Lines::Position b{random() % lines.Count(), random() % 70'000};
+    const TLines::TPosition a{random() % lines.Count(), random() % 70'000};
+    const TLines::TPosition b{random() % lines.Count(), random() % 70'000};
     const std::u16string between = model.Between(std::min(model.Clamp(a), model.Clamp(b)),
                                                  std::max(model.Clamp(a), model.Clamp(b)));
     EXPECT_TRUE(lines.TextBetween(a, b) == between) << step;
@@ -146,7 +147,7 @@ const std::u16string Inserted[] = {
 };
 
 // A position likely to be a line's start or end, or a block's edge, else anywhere.
-Lines::Position RandomPosition(const TModel& model, std::mt19937& random) {
+TLines::TPosition RandomPosition(const TModel& model, std::mt19937& random) {
     const auto& lines = model.LinesOf();
     const std::size_t line = random() % lines.size();
     const std::size_t length = lines[line].size();
@@ -170,9 +171,9 @@ TEST(LinesSessionTest, RandomEditsAgreeWithAPlainModel) {
     const std::u16string narrow = std::u16string(1 << 20, u'a') + u"\r\nshort\r\n";
     const std::u16string wide = narrow + u"\u00E9\u20AC\r\n" + std::u16string(100'000, u'\u0100');
     const struct {
-        const char* description;
-        TEncoding encoding;
-        const std::u16string& start;
+        const char* Description;
+        TEncoding Encoding;
+        const std::u16string& Start;
     } sessions[] = {
         {"narrow, ANSI", TEncoding::Ansi, narrow},
         {"wide, UTF-8", TEncoding::UTF8, wide},
@@ -182,21 +183,21 @@ TEST(LinesSessionTest, RandomEditsAgreeWithAPlainModel) {
     unsigned seed = 7;
     for (const auto& s : sessions) {
         std::mt19937 random(seed++);
-        WriteBytes("demo.json", std::string(ByteOrderMark(s.encoding)));
-        Lines lines;
+        WriteBytes("demo.json", std::string(ByteOrderMark(s.Encoding)));
+        TLines lines;
         lines.LoadFromFile("demo.json");
-        lines.TakeText(s.start);
-        TModel model(s.start);
+        lines.TakeText(s.Start);
+        TModel model(s.Start);
         for (int step = 0; step < 100; ++step) {
-            const Lines::Position from = RandomPosition(model, random);
-            Lines::Position to = random() % 3 == 0 ? from : RandomPosition(model, random);
+            const TLines::TPosition from = RandomPosition(model, random);
+            TLines::TPosition to = random() % 3 == 0 ? from : RandomPosition(model, random);
             if (random() % 4 != 0 && to.Line > from.Line + 2)
                 to = from;
             const std::u16string& text = Inserted[random() % std::size(Inserted)];
-            const Lines::Position expected =
+            const TLines::TPosition expected =
                 model.Replace(std::min(model.Clamp(from), model.Clamp(to)),
                               std::max(model.Clamp(from), model.Clamp(to)), text);
-            const std::string name = std::string(s.description) + ", step " + std::to_string(step);
+            const std::string name = std::string(s.Description) + ", step " + std::to_string(step);
             EXPECT_EQ(lines.Replace(from, to, text), expected) << name;
             ExpectSame(lines, model, random, name);
             if (HasFailure())
@@ -204,8 +205,8 @@ TEST(LinesSessionTest, RandomEditsAgreeWithAPlainModel) {
         }
         lines.SaveToFile("demo.json");
         EXPECT_TRUE(ReadBytes("demo.json") ==
-                    std::string(ByteOrderMark(s.encoding)) + EncodeText(model.Text(), s.encoding))
-            << s.description;
+                    std::string(ByteOrderMark(s.Encoding)) + EncodeText(model.Text(), s.Encoding))
+            << s.Description;
     }
 }
 

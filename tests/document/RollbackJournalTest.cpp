@@ -47,11 +47,11 @@ const std::string Old = Filled(4 * Piece, 'a');
 
 // Called with each piece's number as the save writes it (the content is asked twice: once
 // for its size, once to be written).
-using Step = std::function<void(int pass, std::size_t piece)>;
+using TStep = std::function<void(int pass, std::size_t piece)>;
 
-void Save(const std::string& bytes, const Step& step = {}) {
+void Save(const std::string& bytes, const TStep& step = {}) {
     int pass = 0;
-    TextFile::Write("demo.json", "", [&](const TextFile::Put& put) {
+    TextFile::Write("demo.json", "", [&](const TextFile::TPut& put) {
         ++pass;
         for (std::size_t at = 0; at < bytes.size(); at += Piece) {
             if (step)
@@ -105,9 +105,9 @@ int KillAtSystemCall(const std::vector<long>& calls) {
 
 // Each test works in a fresh current folder, with a state folder of its own, and the file
 // under test hard-linked, so that every save writes it where it stands.
-class RollbackJournalTest : public testing::Test {
+class TRollbackJournalTest : public testing::Test {
 protected:
-    RollbackJournalTest() {
+    TRollbackJournalTest() {
         WriteBytes("demo.json", Old);
         fs::create_hard_link("demo.json", "link.json");
     }
@@ -154,19 +154,19 @@ int SavedByAnother(const std::string& bytes) {
     return saver.Wait(std::chrono::seconds(60), TChildProcess::NoMemoryLimit).Status;
 }
 
-TEST_F(RollbackJournalTest, AWriterKilledAtEachStepLeavesTheOldOrTheNewDocumentWhole) {
+TEST_F(TRollbackJournalTest, AWriterKilledAtEachStepLeavesTheOldOrTheNewDocumentWhole) {
     const std::string grown = Filled(7 * Piece, 'b');
     const std::string shrunk = Filled(3 * Piece, 'b');
     const std::string later = Filled(2 * Piece, 'c');
     // A kill in the content itself falls between two pieces of the new content on the file.
-    const Step halfWay = [](int pass, std::size_t piece) {
+    const TStep halfWay = [](int pass, std::size_t piece) {
         if (pass == 2 && piece == 2)
             ::raise(SIGKILL);
     };
     const struct {
-        const char* description;
-        std::vector<long> calls;
-        Step step;
+        const char* Description;
+        std::vector<long> Calls;
+        TStep Step;
     } steps[] = {
         {"the journal created, still empty", {SYS_fchmod}, {}},
         {"the journal filled, not yet synced", {SYS_fsync}, {}},
@@ -176,23 +176,23 @@ TEST_F(RollbackJournalTest, AWriterKilledAtEachStepLeavesTheOldOrTheNewDocumentW
         {"the file synced, the journal not yet removed", Removal, {}},
     };
     const struct {
-        const char* description;
-        bool stateFolder;
+        const char* Description;
+        bool StateFolder;
     } places[] = {{"in the state folder", true}, {"beside the file", false}};
     for (const auto& place : places) {
-        if (!place.stateFolder)
+        if (!place.StateFolder)
             WithoutStateFolder();
         for (const auto& step : steps)
             for (const std::string* next : {&grown, &shrunk})
                 for (const bool loadFirst : {true, false}) {
-                    SCOPED_TRACE(std::string(place.description) + ", " + step.description +
+                    SCOPED_TRACE(std::string(place.Description) + ", " + step.Description +
                                  (next == &grown ? ", growing" : ", shrinking") +
                                  (loadFirst ? ", then a load and a save" : ", then a save"));
                     WriteBytes("demo.json", Old);
                     TChildProcess writer([&step, next] {
-                        if (const int error = KillAtSystemCall(step.calls))
+                        if (const int error = KillAtSystemCall(step.Calls))
                             return error;
-                        Save(*next, step.step);
+                        Save(*next, step.Step);
                         return 0;
                     });
                     const auto outcome = writer.Wait(std::chrono::seconds(60), 1L << 30);
@@ -259,7 +259,7 @@ private:
     bool FThere = false;
 };
 
-TEST_F(RollbackJournalTest, ALiveWritersJournalIsNotRolledBack) {
+TEST_F(TRollbackJournalTest, ALiveWritersJournalIsNotRolledBack) {
     const std::string next = Filled(6 * Piece, 'b');
     THeldWriter writer(next);
     ASSERT_TRUE(writer.There());
@@ -291,7 +291,7 @@ long SystemCallOf(pid_t pid) {
 
 // A load that waits on the lock of a writer that is then killed outright must not read what
 // the writer left: it rolls the file back first.
-TEST_F(RollbackJournalTest, AReaderThatWaitedForAKilledWriterGetsTheOldDocument) {
+TEST_F(TRollbackJournalTest, AReaderThatWaitedForAKilledWriterGetsTheOldDocument) {
     const std::string next = Filled(6 * Piece, 'b');
     THeldWriter writer(next);
     ASSERT_TRUE(writer.There());
@@ -322,7 +322,7 @@ TEST_F(RollbackJournalTest, AReaderThatWaitedForAKilledWriterGetsTheOldDocument)
 
 // A journal beside the file that names another file (here, one left for "other.json" and
 // then given this file's journal name) is neither applied nor removed.
-TEST_F(RollbackJournalTest, AJournalForAnotherFileIsLeftAlone) {
+TEST_F(TRollbackJournalTest, AJournalForAnotherFileIsLeftAlone) {
     WithoutStateFolder();
     const std::string other = Filled(3 * Piece, 'o');
     WriteBytes("other.json", other);
@@ -330,7 +330,7 @@ TEST_F(RollbackJournalTest, AJournalForAnotherFileIsLeftAlone) {
     TChildProcess writer([] {
         if (const int error = KillAtSystemCall(Removal))
             return error;
-        TextFile::Write("other.json", "", [](const TextFile::Put& put) { put("{}"); });
+        TextFile::Write("other.json", "", [](const TextFile::TPut& put) { put("{}"); });
         return 0;
     });
     ASSERT_TRUE(KilledOutright(writer.Wait(std::chrono::seconds(60), 1L << 30).Status));
@@ -348,7 +348,7 @@ TEST_F(RollbackJournalTest, AJournalForAnotherFileIsLeftAlone) {
 
 // A journal that belongs to another user than the loader and the file's owner, who may have
 // put it there to choose what the file is rolled back to, is neither applied nor removed.
-TEST_F(RollbackJournalTest, AnotherUsersJournalIsLeftAlone) {
+TEST_F(TRollbackJournalTest, AnotherUsersJournalIsLeftAlone) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can give a file to another user";
     constexpr uid_t Nobody = 65534;
@@ -370,12 +370,12 @@ TEST_F(RollbackJournalTest, AnotherUsersJournalIsLeftAlone) {
 
 // A file size limit below the new document fails before a byte changes, where the file is
 // written in place as where it is replaced; so does one that leaves no room for the journal.
-TEST_F(RollbackJournalTest, ASizeLimitFailsBeforeTheFirstByteChanges) {
+TEST_F(TRollbackJournalTest, ASizeLimitFailsBeforeTheFirstByteChanges) {
     const struct {
-        const char* description;
-        bool inPlace;
-        std::size_t newSize;
-        rlim_t limit;
+        const char* Description;
+        bool InPlace;
+        std::size_t NewSize;
+        rlim_t Limit;
     } cases[] = {
         {"in place, the limit below the old size", true, 6 * Piece, 2 * Piece},
         {"in place, the limit above the old size", true, 6 * Piece, 5 * Piece},
@@ -383,15 +383,15 @@ TEST_F(RollbackJournalTest, ASizeLimitFailsBeforeTheFirstByteChanges) {
         {"replaced, the limit below the old size", false, 6 * Piece, 2 * Piece},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.description);
-        if (!c.inPlace)
+        SCOPED_TRACE(c.Description);
+        if (!c.InPlace)
             fs::remove("link.json");
         const std::string outcome = TChildProcess::Answer([&c] {
             std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{c.limit, c.limit};
+            const rlimit limit{c.Limit, c.Limit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
             try {
-                Save(Filled(c.newSize, 'b'));
+                Save(Filled(c.NewSize, 'b'));
             } catch (const EWriteError& error) {
                 return ToUtf8(error.Message());
             }

@@ -46,7 +46,7 @@ std::u16string Show(const TJSONValue& value) {
 TEST(TJSONObjectTest, BuildsTheTreeOfTheText) {
     struct TRow {
         const char* Description;
-        std::u16string text;
+        std::u16string Text;
         std::u16string Tree;
     };
     const TRow rows[] = {
@@ -64,10 +64,10 @@ TEST(TJSONObjectTest, BuildsTheTreeOfTheText) {
          u"{Zo\u00E9:\"L\u00E9a \u20AC\"}"},
     };
     for (const auto& row : rows) {
-        const auto tree = TJSONObject::ParseJSONValue(row.text);
+        const auto tree = TJSONObject::ParseJSONValue(row.Text);
         ASSERT_NE(tree, nullptr) << row.Description;
         EXPECT_EQ(Show(*tree), row.Tree) << row.Description;
-        if (const std::optional<std::string> narrow = NarrowText(row.text)) {
+        if (const std::optional<std::string> narrow = NarrowText(row.Text)) {
             const auto narrowTree = TJSONObject::ParseJSONValue(std::string_view(*narrow));
             ASSERT_NE(narrowTree, nullptr) << row.Description << ", 8-bit";
             EXPECT_EQ(Show(*narrowTree), row.Tree) << row.Description << ", 8-bit";
@@ -92,23 +92,23 @@ TEST(TJSONObjectTest, GivesNothingForARefusedText) {
 }
 
 TEST(TJSONObjectTest, BuildsAndReleasesAnyDepth) {
-    constexpr std::size_t depth = 1'000'000;
-    EXPECT_EQ(TJSONObject::ParseJSONValue(std::u16string(depth, u'[')), nullptr);
+    constexpr std::size_t Depth = 1'000'000;
+    EXPECT_EQ(TJSONObject::ParseJSONValue(std::u16string(Depth, u'[')), nullptr);
 
     auto arrays =
-        TJSONObject::ParseJSONValue(std::u16string(depth, u'[') + std::u16string(depth, u']'));
+        TJSONObject::ParseJSONValue(std::u16string(Depth, u'[') + std::u16string(Depth, u']'));
     ASSERT_NE(arrays, nullptr);
     const TJSONValue* innermost = arrays.get();
-    for (std::size_t i = 1; i < depth; ++i)
+    for (std::size_t i = 1; i < Depth; ++i)
         innermost = &innermost->Item(0);
     EXPECT_EQ(innermost->Count(), 0u);
     arrays.reset();
 
     std::u16string objects;
-    for (std::size_t i = 0; i < depth; ++i)
+    for (std::size_t i = 0; i < Depth; ++i)
         objects += u"{\"a\":[";
     objects += u"1";
-    for (std::size_t i = 0; i < depth; ++i)
+    for (std::size_t i = 0; i < Depth; ++i)
         objects += u"]}";
     EXPECT_NE(TJSONObject::ParseJSONValue(objects), nullptr);
 }

@@ -19,13 +19,13 @@ const std::string NotAnObject = "La valeur d'entrée n'est pas un objet valide";
 const std::string Cast = "Transtypage de classe incorrect";
 
 // What a text gives: the list written again, or the error's type and message.
-struct Outcome {
+struct TOutcome {
     std::string Error; // empty when a list came back
-    std::string text;  // the list's document, or the error's message
+    std::string Text;  // the list's document, or the error's message
 };
 
 // What load gives: it returns a list or throws.
-template <class Loading> Outcome OutcomeOf(Loading load) {
+template <class TLoading> TOutcome OutcomeOf(TLoading load) {
     try {
         return {"", TJson::ObjectToJsonString(*load(), DateOptions)};
     } catch (const EInvalidCast& e) {
@@ -35,42 +35,42 @@ template <class Loading> Outcome OutcomeOf(Loading load) {
     }
 }
 
-Outcome LoadUnits(TUnits text) {
+TOutcome LoadUnits(TUnits text) {
     return OutcomeOf(
         [text] { return TJson::JsonToObject<TObjectList<TPersonne>>(text, DateOptions); });
 }
 
-void ExpectSame(const Outcome& narrow, const Outcome& wide) {
+void ExpectSame(const TOutcome& narrow, const TOutcome& wide) {
     EXPECT_EQ(narrow.Error, wide.Error) << "read as 8-bit text";
-    EXPECT_EQ(narrow.text, wide.text) << "read as 8-bit text";
+    EXPECT_EQ(narrow.Text, wide.Text) << "read as 8-bit text";
 }
 
 // What the text gives read as UTF-16, which it must give read as 8-bit text too, whenever its
 // units allow that.
-Outcome Load(const std::u16string& text) {
-    const Outcome wide = LoadUnits(std::u16string_view(text));
+TOutcome Load(const std::u16string& text) {
+    const TOutcome wide = LoadUnits(std::u16string_view(text));
     if (const std::optional<std::string> narrow = NarrowText(text))
         ExpectSame(LoadUnits(std::string_view(*narrow)), wide);
     return wide;
 }
 
-Outcome Load(const std::string& text) {
+TOutcome Load(const std::string& text) {
     return Load(FromUtf8(text));
 }
 
-struct Row {
+struct TRow {
     const char* Description;
-    std::string text;
+    std::string Text;
     std::string Error;    // expected error type, empty for a list
     std::string Expected; // the list written again, or the message
 };
 
-void ExpectOutcomes(std::initializer_list<Row> rows) {
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.Description) + ": " + row.text);
-        Outcome outcome = Load(row.text);
+void ExpectOutcomes(std::initializer_list<TRow> rows) {
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(std::string(row.Description) + ": " + row.Text);
+        TOutcome outcome = Load(row.Text);
         EXPECT_EQ(outcome.Error, row.Error);
-        EXPECT_EQ(outcome.text, row.Expected);
+        EXPECT_EQ(outcome.Text, row.Expected);
     }
 }
 
@@ -126,7 +126,7 @@ TEST(TJsonLoaderTest, EveryWrittenDocumentComesBackUnchanged) {
     };
     for (const std::string& document : documents) {
         SCOPED_TRACE(document);
-        EXPECT_EQ(Load(document).text, document);
+        EXPECT_EQ(Load(document).Text, document);
     }
 }
 
@@ -290,12 +290,12 @@ TEST(TJsonLoaderTest, SecondItemsReplacesTheSlotArray) {
 }
 
 TEST(TJsonLoaderTest, IntegerTextRule) {
-    struct IntegerRow {
-        std::u16string text;
+    struct TIntegerRow {
+        std::u16string Text;
         std::int32_t Expected;
     };
     const std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
-    const IntegerRow rows[] = {
+    const TIntegerRow rows[] = {
         {u"42", 42},
         {u"  42", 42},
         {u"+42", 42},
@@ -342,30 +342,30 @@ TEST(TJsonLoaderTest, IntegerTextRule) {
         {u"00x2A", 0},
         {u"99999999999999999999", 0},
     };
-    for (const IntegerRow& row : rows) {
-        EXPECT_EQ(TextToInteger(row.text), row.Expected) << "text: \"" << ToUtf8(row.text) << '"';
-        if (const std::optional<std::string> narrow = NarrowText(row.text)) {
+    for (const TIntegerRow& row : rows) {
+        EXPECT_EQ(TextToInteger(row.Text), row.Expected) << "text: \"" << ToUtf8(row.Text) << '"';
+        if (const std::optional<std::string> narrow = NarrowText(row.Text)) {
             EXPECT_EQ(TextToInteger(std::string_view(*narrow)), row.Expected)
-                << "8-bit text: \"" << ToUtf8(row.text) << '"';
+                << "8-bit text: \"" << ToUtf8(row.Text) << '"';
         }
     }
 }
 
 TEST(TJsonLoaderTest, BooleanTextRule) {
-    struct BooleanRow {
-        std::u16string text;
+    struct TBooleanRow {
+        std::u16string Text;
         bool Expected;
     };
-    const BooleanRow rows[] = {
+    const TBooleanRow rows[] = {
         {u"True", true},   {u"TRUE", true},   {u"false", false}, {u"False", false},
         {u"fAlSe", false}, {u"", true},       {u"0", true},      {u"1", true},
         {u"oui", true},    {u" false", true}, {u"false ", true}, {u"fals", true},
     };
-    for (const BooleanRow& row : rows) {
-        EXPECT_EQ(TextToBoolean(row.text), row.Expected) << "text: \"" << ToUtf8(row.text) << '"';
-        if (const std::optional<std::string> narrow = NarrowText(row.text)) {
+    for (const TBooleanRow& row : rows) {
+        EXPECT_EQ(TextToBoolean(row.Text), row.Expected) << "text: \"" << ToUtf8(row.Text) << '"';
+        if (const std::optional<std::string> narrow = NarrowText(row.Text)) {
             EXPECT_EQ(TextToBoolean(TUnits(std::string_view(*narrow))), row.Expected)
-                << "8-bit text: \"" << ToUtf8(row.text) << '"';
+                << "8-bit text: \"" << ToUtf8(row.Text) << '"';
         }
     }
 }
@@ -376,7 +376,7 @@ namespace {
 
 // What the loader gives through the reader's events alone, without reading the written form
 // whole.
-Outcome LoadThroughEvents(TUnits text) {
+TOutcome LoadThroughEvents(TUnits text) {
     return OutcomeOf([text] {
         TPersonListHandler handler;
         const bool accepted = ReadJson(text, handler);
@@ -386,10 +386,10 @@ Outcome LoadThroughEvents(TUnits text) {
 
 // At both widths where the units allow it (Load compares the widths of the whole load).
 void ExpectSameThroughEvents(const std::u16string& text) {
-    const Outcome whole = Load(text);
-    const Outcome events = LoadThroughEvents(std::u16string_view(text));
+    const TOutcome whole = Load(text);
+    const TOutcome events = LoadThroughEvents(std::u16string_view(text));
     EXPECT_EQ(whole.Error, events.Error) << ToUtf8(text);
-    EXPECT_EQ(whole.text, events.text) << ToUtf8(text);
+    EXPECT_EQ(whole.Text, events.Text) << ToUtf8(text);
     if (const std::optional<std::string> narrow = NarrowText(text))
         ExpectSame(LoadThroughEvents(std::string_view(*narrow)), events);
 }

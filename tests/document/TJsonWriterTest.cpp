@@ -12,17 +12,17 @@
 
 namespace {
 
-struct Person {
-    std::u16string nom;
-    std::u16string prenom;
-    std::int32_t age;
+struct TPerson {
+    std::u16string Nom;
+    std::u16string Prenom;
+    std::int32_t Age;
 };
 
-const std::vector<Person> FivePersons = {{u"Martin", u"Paul", 42},
-                                         {u"Durand", u"Zoé", 7},
-                                         {u"Petit", u"Léa", 31},
-                                         {u"Roux", u"Noël", 150},
-                                         {u"Moreau", u"", 0}};
+const std::vector<TPerson> FivePersons = {{u"Martin", u"Paul", 42},
+                                          {u"Durand", u"Zoé", 7},
+                                          {u"Petit", u"Léa", 31},
+                                          {u"Roux", u"Noël", 150},
+                                          {u"Moreau", u"", 0}};
 
 // The document written whole, and the same document streamed piece by piece, which must agree.
 std::string Write(const TObjectList<TPersonne>& list) {
@@ -39,10 +39,10 @@ std::string Write(const TObjectList<TPersonne>& list) {
 }
 
 // A list grown by Add alone, as the window grows its own.
-std::string WriteAdded(const std::vector<Person>& persons) {
+std::string WriteAdded(const std::vector<TPerson>& persons) {
     TObjectList<TPersonne> list(true);
-    for (const Person& p : persons)
-        list.Add(new TPersonne(p.nom, p.prenom, p.age));
+    for (const TPerson& p : persons)
+        list.Add(new TPersonne(p.Nom, p.Prenom, p.Age));
     return Write(list);
 }
 
@@ -51,7 +51,7 @@ std::string OnePersonDocument(const std::string& person) {
 }
 
 TEST(TJsonWriterTest, ListsGrownByAddGiveTheirExactDocuments) {
-    struct Row {
+    struct TRow {
         const char* Description;
         std::size_t Persons;
         std::string Expected;
@@ -62,7 +62,7 @@ TEST(TJsonWriterTest, ListsGrownByAddGiveTheirExactDocuments) {
     const std::string roux = R"({"nom":"Roux","prenom":"No\u00EBl","age":150})";
     const std::string moreau = R"({"nom":"Moreau","prenom":"","age":0})";
     const std::string head = R"({"ownsObjects":true,"listHelper":[)";
-    const Row rows[] = {
+    const TRow rows[] = {
         {"new list", 0, head + R"(0],"items":[]})"},
         {"one person, capacity 1", 1, head + "1],\"items\":[" + martin + "]}"},
         {"three persons, one null", 3,
@@ -73,21 +73,21 @@ TEST(TJsonWriterTest, ListsGrownByAddGiveTheirExactDocuments) {
          head + "5],\"items\":[" + martin + "," + durand + "," + petit + "," + roux + "," + moreau +
              ",null,null,null]}"},
     };
-    for (const Row& row : rows) {
+    for (const TRow& row : rows) {
         SCOPED_TRACE(row.Description);
-        std::vector<Person> persons(FivePersons.begin(),
-                                    FivePersons.begin() + static_cast<long>(row.Persons));
+        std::vector<TPerson> persons(FivePersons.begin(),
+                                     FivePersons.begin() + static_cast<long>(row.Persons));
         EXPECT_EQ(WriteAdded(persons), row.Expected);
     }
 }
 
 TEST(TJsonWriterTest, EachCodeUnitIsEscapedByItself) {
-    struct Row {
+    struct TRow {
         const char* Description;
-        Person person;
+        TPerson Person;
         std::string Expected;
     };
-    const Row rows[] = {
+    const TRow rows[] = {
         {"accent, quotes, slash and backslash",
          {u"Lefèvre \"Jo\"", u"a/b\\c", 7},
          R"({"nom":"Lef\u00E8vre \"Jo\"","prenom":"a\/b\\c","age":7})"},
@@ -123,9 +123,9 @@ TEST(TJsonWriterTest, EachCodeUnitIsEscapedByItself) {
         {"smallest four-digit age", {u"", u"", 1000}, R"({"nom":"","prenom":"","age":1000})"},
         {"minus one", {u"", u"", -1}, R"({"nom":"","prenom":"","age":-1})"},
     };
-    for (const Row& row : rows) {
+    for (const TRow& row : rows) {
         SCOPED_TRACE(row.Description);
-        EXPECT_EQ(WriteAdded({row.person}), OnePersonDocument(row.Expected));
+        EXPECT_EQ(WriteAdded({row.Person}), OnePersonDocument(row.Expected));
     }
 }
 
@@ -186,18 +186,18 @@ std::string Form(char16_t unit) {
 // text area's first key relies on.
 TEST(TJsonWriterTest, DocumentsOfAnySizeAndShareOfEscapesAreExact) {
     const std::size_t repeats[] = {0, 1, 13, 1'000, 2'200};
-    struct Row {
+    struct TRow {
         const char* Description;
         std::u16string Unit;
-        std::string written;
+        std::string Written;
         int Persons;
     };
-    const Row rows[] = {
+    const TRow rows[] = {
         {"plain", u"a", "a", 300},
         {"mixed", u"é\"a/b\x01Zoé-Lefèvre", R"(\u00E9\"a\/b\u0001Zo\u00E9-Lef\u00E8vre)", 300},
         {"only escapes", u"é", R"(\u00E9)", 300},
     };
-    for (const Row& row : rows) {
+    for (const TRow& row : rows) {
         SCOPED_TRACE(row.Description);
         TObjectList<TPersonne> list(true);
         std::string expected = R"({"ownsObjects":true,"listHelper":[)" +
@@ -205,8 +205,8 @@ TEST(TJsonWriterTest, DocumentsOfAnySizeAndShareOfEscapesAreExact) {
         for (int i = 0; i < row.Persons; ++i) {
             const std::size_t times = repeats[static_cast<std::size_t>(i) % std::size(repeats)];
             list.Add(new TPersonne(Repeated(row.Unit, times), row.Unit, i));
-            expected += (i > 0 ? "," : "") + (R"({"nom":")" + Repeated(row.written, times)) +
-                        R"(","prenom":")" + row.written + R"(","age":)" + std::to_string(i) + "}";
+            expected += (i > 0 ? "," : "") + (R"({"nom":")" + Repeated(row.Written, times)) +
+                        R"(","prenom":")" + row.Written + R"(","age":)" + std::to_string(i) + "}";
         }
         for (std::int32_t slot = list.Count(); slot < list.Capacity(); ++slot)
             expected += ",null";
@@ -256,11 +256,11 @@ TEST(TJsonWriterTest, LongFirstPersonOpensTheItems) {
 
 // The count is written as the list states it, whatever the slots hold; empty slots are null.
 TEST(TJsonWriterTest, RestoredCountsAndEmptySlotsAreWrittenAsTheyStand) {
-    struct Row {
-        std::int32_t count;
+    struct TRow {
+        std::int32_t Count;
         std::string Expected;
     };
-    const Row rows[] = {
+    const TRow rows[] = {
         {0, R"({"ownsObjects":false,"listHelper":[0],"items":[null,null]})"},
         {-1, R"({"ownsObjects":false,"listHelper":[-1],"items":[null,null]})"},
         {999, R"({"ownsObjects":false,"listHelper":[999],"items":[null,null]})"},
@@ -270,10 +270,10 @@ TEST(TJsonWriterTest, RestoredCountsAndEmptySlotsAreWrittenAsTheyStand) {
         {std::numeric_limits<std::int32_t>::max(),
          R"({"ownsObjects":false,"listHelper":[2147483647],"items":[null,null]})"},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.count);
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Count);
         TObjectList<TPersonne> list;
-        list.RestoreCount(row.count);
+        list.RestoreCount(row.Count);
         list.RestoreItems({nullptr, nullptr});
         EXPECT_EQ(Write(list), row.Expected);
     }

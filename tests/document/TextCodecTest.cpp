@@ -9,14 +9,14 @@ using namespace std::string_literals;
 
 namespace {
 
-struct AnsiCase {
-    const char* description;
-    unsigned char byte;
-    char16_t character;
+struct TAnsiCase {
+    const char* Description;
+    unsigned char Byte;
+    char16_t Character;
 };
 
 TEST(TextCodecTest, Windows1252DecodesByItsTable) {
-    const AnsiCase cases[] = {
+    const TAnsiCase cases[] = {
         {"NUL", 0x00, u'\0'},
         {"ASCII", 0x41, u'A'},
         {"euro", 0x80, u'\u20AC'},
@@ -32,17 +32,17 @@ TEST(TextCodecTest, Windows1252DecodesByItsTable) {
         {"undefined 9D", 0x9D, u'\u009D'},
     };
     for (const auto& c : cases) {
-        const std::string byte(1, static_cast<char>(c.byte));
-        EXPECT_EQ(Windows1252::Decode(byte), std::u16string(1, c.character)) << c.description;
-        EXPECT_EQ(Windows1252::Encode(std::u16string(1, c.character)), byte) << c.description;
+        const std::string byte(1, static_cast<char>(c.Byte));
+        EXPECT_EQ(Windows1252::Decode(byte), std::u16string(1, c.Character)) << c.Description;
+        EXPECT_EQ(Windows1252::Encode(std::u16string(1, c.Character)), byte) << c.Description;
     }
 }
 
 TEST(TextCodecTest, Windows1252WritesAQuestionMarkForWhatItLacks) {
     const struct {
-        const char* description;
-        std::u16string text;
-        std::string bytes;
+        const char* Description;
+        std::u16string Text;
+        std::string Bytes;
     } cases[] = {
         {"a C1 control the table replaces", u"\u0085", "?"},
         {"A macron", u"a\u0100b", "a?b"},
@@ -51,7 +51,7 @@ TEST(TextCodecTest, Windows1252WritesAQuestionMarkForWhatItLacks) {
         {"an unpaired surrogate", u"x\xD800y", "x?y"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Windows1252::Encode(c.text), c.bytes) << c.description;
+        EXPECT_EQ(Windows1252::Encode(c.Text), c.Bytes) << c.Description;
 }
 
 TEST(TextCodecTest, Windows1252RoundTripsEveryByte) {
@@ -63,8 +63,8 @@ TEST(TextCodecTest, Windows1252RoundTripsEveryByte) {
 
 TEST(TextCodecTest, DetectEncodingLooksForTheMarksInOrder) {
     const struct {
-        std::string bytes;
-        TEncoding encoding;
+        std::string Bytes;
+        TEncoding Encoding;
     } cases[] = {
         {"", TEncoding::Ansi},
         {"{}", TEncoding::Ansi},
@@ -76,18 +76,18 @@ TEST(TextCodecTest, DetectEncodingLooksForTheMarksInOrder) {
         {"\xFE", TEncoding::Ansi},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DetectEncoding(c.bytes), c.encoding) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(DetectEncoding(c.Bytes), c.Encoding) << testing::PrintToString(c.Bytes);
 }
 
-struct CodecCase {
-    const char* description;
-    TEncoding encoding;
-    std::u16string text;
-    std::string bytes;
+struct TCodecCase {
+    const char* Description;
+    TEncoding Encoding;
+    std::u16string Text;
+    std::string Bytes;
 };
 
 TEST(TextCodecTest, EncodeAndDecodeAreInverse) {
-    const CodecCase cases[] = {
+    const TCodecCase cases[] = {
         {"ANSI", TEncoding::Ansi, u"Zo\u00E9 \u20AC", "Zo\xE9 \x80"},
         {"UTF-8 ASCII", TEncoding::UTF8, u"{\"a\":1}", "{\"a\":1}"},
         {"UTF-8 two bytes", TEncoding::UTF8, u"Zo\u00E9", "Zo\xC3\xA9"},
@@ -101,8 +101,8 @@ TEST(TextCodecTest, EncodeAndDecodeAreInverse) {
         {"nothing", TEncoding::UTF8, u"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EncodeText(c.text, c.encoding), c.bytes) << c.description;
-        EXPECT_EQ(DecodeText(c.bytes, c.encoding), c.text) << c.description;
+        EXPECT_EQ(EncodeText(c.Text, c.Encoding), c.Bytes) << c.Description;
+        EXPECT_EQ(DecodeText(c.Bytes, c.Encoding), c.Text) << c.Description;
     }
 }
 
@@ -117,9 +117,9 @@ TEST(TextCodecTest, Utf16IgnoresAnOddLastByte) {
 
 TEST(TextCodecTest, IllFormedBytesFailTheWholeDecoding) {
     const struct {
-        const char* description;
-        std::string bytes;
-        TEncoding encoding;
+        const char* Description;
+        std::string Bytes;
+        TEncoding Encoding;
     } cases[] = {
         {"FF", "{\xFF}", TEncoding::UTF8},
         {"lone continuation", "a\x80", TEncoding::UTF8},
@@ -134,12 +134,12 @@ TEST(TextCodecTest, IllFormedBytesFailTheWholeDecoding) {
     };
     for (const auto& c : cases) {
         try {
-            DecodeText(c.bytes, c.encoding);
-            ADD_FAILURE() << c.description << ": no error";
+            DecodeText(c.Bytes, c.Encoding);
+            ADD_FAILURE() << c.Description << ": no error";
         } catch (const EEncodingError& error) {
             EXPECT_EQ(error.Message(), u"Aucun mappage pour le caractère Unicode n'existe dans la "
                                        u"page de code multi-octet cible")
-                << c.description;
+                << c.Description;
         }
     }
 }

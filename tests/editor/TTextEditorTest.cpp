@@ -9,43 +9,43 @@
 #include <string>
 #include <vector>
 
-using Position = Lines::Position;
+using TPosition = TLines::TPosition;
 
 namespace {
 
 // A state of the editor as one string: the text, lines joined by CR LF, with "|" where the
 // caret stands and "^" where the anchor stands when something is selected.
-struct Marked {
-    std::u16string text;
+struct TMarked {
+    std::u16string Text;
     std::size_t Caret = 0;
     std::size_t Anchor = 0;
 };
 
-Marked Parse(std::u16string_view state) {
-    Marked marked;
+TMarked Parse(std::u16string_view state) {
+    TMarked marked;
     std::optional<std::size_t> anchor;
     for (char16_t c : state) {
         if (c == u'|')
-            marked.Caret = marked.text.size();
+            marked.Caret = marked.Text.size();
         else if (c == u'^')
-            anchor = marked.text.size();
+            anchor = marked.Text.size();
         else
-            marked.text += c;
+            marked.Text += c;
     }
     marked.Anchor = anchor.value_or(marked.Caret);
     return marked;
 }
 
 void Load(TTextEditor& editor, std::u16string_view state) {
-    const Marked marked = Parse(state);
-    editor.lines().SetText(marked.text);
+    const TMarked marked = Parse(state);
+    editor.Lines().SetText(marked.Text);
     const TTextNavigation& nav = editor.Navigation();
     editor.SetSelection(nav.PositionOf(marked.Anchor), nav.PositionOf(marked.Caret));
 }
 
 std::u16string Show(const TTextEditor& editor) {
     const TTextNavigation& nav = editor.Navigation();
-    std::u16string text = editor.lines().Text();
+    std::u16string text = editor.Lines().Text();
     const std::size_t caret = nav.OffsetOf(editor.Caret());
     const std::size_t anchor = nav.OffsetOf(editor.Anchor());
     if (editor.HasSelection() && anchor > caret)
@@ -132,98 +132,98 @@ TTextBoundaries WithWordsCutAnywhere() {
     return boundaries;
 }
 
-using Step = std::function<void(TTextEditor&)>;
+using TStep = std::function<void(TTextEditor&)>;
 
-const Step Left = [](TTextEditor& e) {
+const TStep Left = [](TTextEditor& e) {
     e.MoveLeft(false, false);
 };
-const Step Right = [](TTextEditor& e) {
+const TStep Right = [](TTextEditor& e) {
     e.MoveRight(false, false);
 };
-const Step ShiftLeft = [](TTextEditor& e) {
+const TStep ShiftLeft = [](TTextEditor& e) {
     e.MoveLeft(true, false);
 };
-const Step ShiftRight = [](TTextEditor& e) {
+const TStep ShiftRight = [](TTextEditor& e) {
     e.MoveRight(true, false);
 };
-const Step WordLeft = [](TTextEditor& e) {
+const TStep WordLeft = [](TTextEditor& e) {
     e.MoveLeft(false, true);
 };
-const Step WordRight = [](TTextEditor& e) {
+const TStep WordRight = [](TTextEditor& e) {
     e.MoveRight(false, true);
 };
-const Step Home = [](TTextEditor& e) {
+const TStep Home = [](TTextEditor& e) {
     e.MoveHome(false, false);
 };
-const Step End = [](TTextEditor& e) {
+const TStep End = [](TTextEditor& e) {
     e.MoveEnd(false, false);
 };
-const Step TextStart = [](TTextEditor& e) {
+const TStep TextStart = [](TTextEditor& e) {
     e.MoveHome(false, true);
 };
-const Step ShiftTextEnd = [](TTextEditor& e) {
+const TStep ShiftTextEnd = [](TTextEditor& e) {
     e.MoveEnd(true, true);
 };
-const Step Up = [](TTextEditor& e) {
+const TStep Up = [](TTextEditor& e) {
     e.MoveVertically(1, true, false);
 };
-const Step Down = [](TTextEditor& e) {
+const TStep Down = [](TTextEditor& e) {
     e.MoveVertically(1, false, false);
 };
-const Step Backspace = [](TTextEditor& e) {
+const TStep Backspace = [](TTextEditor& e) {
     e.Erase(false, false);
 };
-const Step Delete = [](TTextEditor& e) {
+const TStep Delete = [](TTextEditor& e) {
     e.Erase(true, false);
 };
-const Step WordBackspace = [](TTextEditor& e) {
+const TStep WordBackspace = [](TTextEditor& e) {
     e.Erase(false, true);
 };
-const Step WordDelete = [](TTextEditor& e) {
+const TStep WordDelete = [](TTextEditor& e) {
     e.Erase(true, true);
 };
-const Step Enter = [](TTextEditor& e) {
-    e.ReplaceSelection(Lines::LineBreak);
+const TStep Enter = [](TTextEditor& e) {
+    e.ReplaceSelection(TLines::LineBreak);
 };
-const Step Undo = [](TTextEditor& e) {
+const TStep Undo = [](TTextEditor& e) {
     e.Undo();
 };
-const Step Redo = [](TTextEditor& e) {
+const TStep Redo = [](TTextEditor& e) {
     e.Redo();
 };
-const Step SelectAll = [](TTextEditor& e) {
+const TStep SelectAll = [](TTextEditor& e) {
     e.SelectAll();
 };
 
-Step Type(std::u16string text) {
+TStep Type(std::u16string text) {
     return [text](TTextEditor& e) {
         e.Type(text);
     };
 }
 
-Step Paste(std::u16string text) {
+TStep Paste(std::u16string text) {
     return [text](TTextEditor& e) {
         e.ReplaceSelection(text);
     };
 }
 
-Step WordAt(std::size_t line, std::size_t column) {
+TStep WordAt(std::size_t line, std::size_t column) {
     return [line, column](TTextEditor& e) {
         e.SelectWordAt({line, column});
     };
 }
 
-struct Case {
+struct TCase {
     const char* Name;
     std::u16string Before;
-    std::vector<Step> Steps;
+    std::vector<TStep> Steps;
     std::u16string After;
 };
 
-void Check(const Case& c, TTextBoundaries boundaries) {
+void Check(const TCase& c, TTextBoundaries boundaries) {
     TTextEditor editor(std::move(boundaries));
     Load(editor, c.Before);
-    for (const Step& step : c.Steps)
+    for (const TStep& step : c.Steps)
         step(editor);
     EXPECT_EQ(Show(editor), c.After) << c.Name;
 }
@@ -231,7 +231,7 @@ void Check(const Case& c, TTextBoundaries boundaries) {
 } // namespace
 
 TEST(TTextEditorTest, MovesAndSelects) {
-    const Case cases[] = {
+    const TCase cases[] = {
         {"Right steps a character", u"ab|c", {Right}, u"abc|"},
         {"Left stops at the start", u"|abc", {Left}, u"|abc"},
         {"Right crosses a line break", u"a|\r\nb", {Right}, u"a\r\n|b"},
@@ -257,12 +257,12 @@ TEST(TTextEditorTest, MovesAndSelects) {
         {"Select all", u"ab|c\r\nd", {SelectAll}, u"^abc\r\nd|"},
         {"A double click selects a word", u"|one two", {WordAt(0, 5)}, u"one ^two|"},
     };
-    for (const Case& c : cases)
+    for (const TCase& c : cases)
         Check(c, TTextBoundaries::CodePoints());
 }
 
 TEST(TTextEditorTest, Edits) {
-    const Case cases[] = {
+    const TCase cases[] = {
         {"Typing inserts", u"a|c", {Type(u"b")}, u"ab|c"},
         {"Typing replaces the selection", u"a^bc|d", {Type(u"X")}, u"aX|d"},
         {"Backspace", u"ab|c", {Backspace}, u"a|c"},
@@ -278,12 +278,12 @@ TEST(TTextEditorTest, Edits) {
         {"Pasted line breaks split lines", u"a|b", {Paste(u"1\n2\r3")}, u"a1\r\n2\r\n3|b"},
         {"Typed NULs are dropped", u"a|b", {Type(std::u16string(u"x\0y", 3))}, u"axy|b"},
     };
-    for (const Case& c : cases)
+    for (const TCase& c : cases)
         Check(c, TTextBoundaries::CodePoints());
 }
 
 TEST(TTextEditorTest, UndoesAndRedoes) {
-    const Case cases[] = {
+    const TCase cases[] = {
         {"A run of typing is one step", u"|", {Type(u"a"), Type(u"b"), Type(u"c"), Undo}, u"|"},
         {"Redo brings it back", u"|", {Type(u"a"), Type(u"b"), Undo, Redo}, u"ab|"},
         {"A move ends the run", u"|", {Type(u"a"), Left, Type(u"b"), Undo}, u"|a"},
@@ -297,12 +297,12 @@ TEST(TTextEditorTest, UndoesAndRedoes) {
         {"A new edit drops the redo steps", u"|", {Type(u"a"), Undo, Type(u"b"), Redo}, u"b|"},
         {"Undo with nothing to undo", u"ab|", {Undo}, u"ab|"},
     };
-    for (const Case& c : cases)
+    for (const TCase& c : cases)
         Check(c, TTextBoundaries::CodePoints());
 }
 
 TEST(TTextEditorTest, StepsOverWholeClusters) {
-    const Case cases[] = {
+    const TCase cases[] = {
         {"Backspace erases a letter with its marks", u"xe\u0301\u0327|y", {Backspace}, u"x|y"},
         {"Delete erases a letter with its marks", u"x|e\u0301y", {Delete}, u"x|y"},
         {"Right steps over the marks", u"|e\u0301y", {Right}, u"e\u0301|y"},
@@ -310,12 +310,12 @@ TEST(TTextEditorTest, StepsOverWholeClusters) {
         {"Shift+Right selects the whole cluster", u"|e\u0301y", {ShiftRight}, u"^e\u0301|y"},
         {"A word ends after its marks", u"|e\u0301 y", {WordDelete}, u"|y"},
     };
-    for (const Case& c : cases)
+    for (const TCase& c : cases)
         Check(c, WithMarks());
 }
 
 TEST(TTextEditorTest, TakesWordsFromTheBoundaries) {
-    const Case cases[] = {
+    const TCase cases[] = {
         {"Ctrl+Right over a word with an apostrophe", u"|l'été vu", {WordRight}, u"l'été |vu"},
         {"Ctrl+Left over a decimal number", u"pi 3.14|", {WordLeft}, u"pi |3.14"},
         {"Ctrl+Right over one ideograph", u"|日本語", {WordRight}, u"日|本語"},
@@ -330,13 +330,13 @@ TEST(TTextEditorTest, TakesWordsFromTheBoundaries) {
         {"A double click selects one ideograph", u"|日本語", {WordAt(0, 1)}, u"日^本|語"},
         {"A double click selects a run of punctuation", u"|a\":\"b", {WordAt(0, 2)}, u"a^\":\"|b"},
     };
-    for (const Case& c : cases)
+    for (const TCase& c : cases)
         Check(c, WithWordTables(TTextBoundaries::CodePoints()));
 }
 
 TEST(TTextEditorTest, WordsNeverSplitACharacter) {
     const std::u16string smiley = u"\U0001F600";
-    const Case cases[] = {
+    const TCase cases[] = {
         {"Ctrl+Right steps over a pair", u"a|" + smiley + u"b", {WordRight}, u"a" + smiley + u"|b"},
         {"Ctrl+Left steps back over a pair",
          u"a" + smiley + u"|b",
@@ -346,7 +346,7 @@ TEST(TTextEditorTest, WordsNeverSplitACharacter) {
         {"Ctrl+Backspace erases a cluster whole", u"xe\u0301|", {WordBackspace}, u"x|"},
         {"A double click selects a cluster whole", u"|xe\u0301y", {WordAt(0, 2)}, u"x^e\u0301|y"},
     };
-    for (const Case& c : cases)
+    for (const TCase& c : cases)
         Check(c, WithWordsCutAnywhere());
 }
 
@@ -358,7 +358,7 @@ TEST(TTextEditorTest, LongWordsAreCrossedInSteps) {
     std::u16string smileys;
     for (std::size_t i = 0; i < reach; ++i)
         smileys += u"\U0001F600";
-    const Case cases[] = {
+    const TCase cases[] = {
         {"Ctrl+Right",
          u"|" + letters,
          {WordRight, WordRight},
@@ -376,23 +376,23 @@ TEST(TTextEditorTest, LongWordsAreCrossedInSteps) {
          {WordRight},
          std::u16string(reach, u' ') + u"|" + std::u16string(reach, u' ') + u"b"},
     };
-    for (const Case& c : cases)
+    for (const TCase& c : cases)
         Check(c, TTextBoundaries::CodePoints());
 }
 
 TEST(TTextEditorTest, PlacesNeverSplitACharacter) {
     TTextEditor editor(WithMarks());
-    editor.lines().SetText(u"a\U0001F600e\u0301");
-    struct Row {
+    editor.Lines().SetText(u"a\U0001F600e\u0301");
+    struct TRow {
         std::size_t Asked;
         std::size_t Placed;
     };
-    for (const Row row : {Row{2, 1}, Row{4, 3}, Row{5, 5}, Row{9, 5}}) {
+    for (const TRow row : {TRow{2, 1}, TRow{4, 3}, TRow{5, 5}, TRow{9, 5}}) {
         editor.MoveCaret({0, row.Asked}, false);
-        EXPECT_EQ(editor.Caret(), (Position{0, row.Placed})) << row.Asked;
+        EXPECT_EQ(editor.Caret(), (TPosition{0, row.Placed})) << row.Asked;
     }
     editor.Replace({0, 2}, {0, 4}, u"");
-    EXPECT_EQ(editor.lines().Text(), u"ae\u0301");
+    EXPECT_EQ(editor.Lines().Text(), u"ae\u0301");
 }
 
 TEST(TTextEditorTest, ContentSetFromOutsideStartsAfresh) {
@@ -400,30 +400,30 @@ TEST(TTextEditorTest, ContentSetFromOutsideStartsAfresh) {
     int resets = 0;
     editor.SetListener({[&resets] { ++resets; }, {}, {}});
     editor.Type(u"typed");
-    editor.lines().SetText(u"loaded\r\nlonger line");
+    editor.Lines().SetText(u"loaded\r\nlonger line");
     EXPECT_EQ(resets, 1);
-    EXPECT_EQ(editor.Caret(), Position{});
+    EXPECT_EQ(editor.Caret(), TPosition{});
     EXPECT_FALSE(editor.CanUndo());
     EXPECT_EQ(editor.LongestLine(), 11u);
 }
 
 TEST(TTextEditorTest, TellsItsEditsAndKeepsTheLongestLine) {
     TTextEditor editor;
-    editor.lines().SetText(u"abc\r\nabcdef");
-    struct Told {
-        Position From;
+    editor.Lines().SetText(u"abc\r\nabcdef");
+    struct TTold {
+        TPosition From;
         std::u16string Removed;
         std::u16string Inserted;
     };
-    std::vector<Told> told;
+    std::vector<TTold> told;
     editor.SetListener({{},
-                        [&told](Position from, TUnits removed, TUnits inserted) {
+                        [&told](TPosition from, TUnits removed, TUnits inserted) {
                             told.push_back({from, removed.ToU16String(), inserted.ToU16String()});
                         },
                         {}});
     editor.Replace({1, 2}, {1, 6}, u"");
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].From, (Position{1, 2}));
+    EXPECT_EQ(told[0].From, (TPosition{1, 2}));
     EXPECT_EQ(told[0].Removed, u"cdef");
     EXPECT_EQ(told[0].Inserted, u"");
     EXPECT_EQ(editor.LongestLine(), 3u);
@@ -443,8 +443,8 @@ TEST(TTextEditorTest, RandomSessionsKeepCharactersWholeAndUndoCompletely) {
     const auto pick = [&random](std::size_t n) {
         return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
     };
-    const auto insideCharacter = [&boundaries](const TTextEditor& editor, Position p) {
-        const std::u16string line = editor.lines().Line(p.Line);
+    const auto insideCharacter = [&boundaries](const TTextEditor& editor, TPosition p) {
+        const std::u16string line = editor.Lines().Line(p.Line);
         return p.Column > 0 && p.Column < line.size() &&
                boundaries.Next(line, boundaries.Previous(line, p.Column)) != p.Column;
     };
@@ -453,7 +453,7 @@ TEST(TTextEditorTest, RandomSessionsKeepCharactersWholeAndUndoCompletely) {
         std::u16string start;
         for (std::size_t i = pick(12); i > 0; --i)
             start += pieces[pick(std::size(pieces))];
-        editor.lines().SetText(start);
+        editor.Lines().SetText(start);
         for (int step = 0; step < 30; ++step) {
             const bool select = pick(2) == 0;
             const bool byWord = pick(3) == 0;
@@ -486,13 +486,13 @@ TEST(TTextEditorTest, RandomSessionsKeepCharactersWholeAndUndoCompletely) {
             ASSERT_FALSE(insideCharacter(editor, editor.Caret())) << session << ":" << step;
             ASSERT_FALSE(insideCharacter(editor, editor.Anchor())) << session << ":" << step;
         }
-        const std::u16string last = editor.lines().Text();
+        const std::u16string last = editor.Lines().Text();
         while (editor.CanUndo())
             editor.Undo();
-        EXPECT_EQ(editor.lines().Text(), start) << session;
+        EXPECT_EQ(editor.Lines().Text(), start) << session;
         while (editor.CanRedo())
             editor.Redo();
-        EXPECT_EQ(editor.lines().Text(), last) << session;
+        EXPECT_EQ(editor.Lines().Text(), last) << session;
     }
 }
 
@@ -502,13 +502,13 @@ namespace {
 std::vector<std::u16string> MovesOnFirstLine(const TTextEditor& editor, std::size_t from,
                                              std::size_t to, std::size_t shift) {
     const TTextNavigation& nav = editor.Navigation();
-    const auto shown = [shift](Position p) {
+    const auto shown = [shift](TPosition p) {
         return std::to_string(p.Line) + ":" + std::to_string(p.Column - shift);
     };
     std::vector<std::u16string> moves;
     for (std::size_t column = from; column <= to; ++column) {
-        const Position p{0, column + shift};
-        const TTextNavigation::Run word = nav.WordAt(p);
+        const TPosition p{0, column + shift};
+        const TTextNavigation::TRun word = nav.WordAt(p);
         const std::string row = shown(nav.Clamped(p)) + " " + shown(nav.NextChar(p)) + " " +
                                 shown(nav.PreviousChar(p)) + " " + shown(nav.NextWord(p)) + " " +
                                 shown(nav.PreviousWord(p)) + " " + shown({0, word.Start}) + "-" +
@@ -523,11 +523,11 @@ std::vector<std::u16string> MovesOnFirstLine(const TTextEditor& editor, std::siz
 // The same text held one byte a unit or two: moves, selections and edits give the same places
 // and the same text. The wide copy has a unit above U+00FF on the next line.
 TEST(TTextEditorTest, NarrowAndWideLinesMoveAlike) {
-    struct Row {
+    struct TRow {
         const char* Name;
         std::string Latin1;
     };
-    const Row rows[] = {
+    const TRow rows[] = {
         {"ASCII words and punctuation", "{\"fNom\":\"Dupont\", \"fAge\":42}, x_y  z"},
         {"Letters above 0x7F", "l'\xE9t\xE9 d\xE9j\xE0 vu, Stra\xDF"
                                "e \xFF\xFF."},
@@ -535,14 +535,14 @@ TEST(TTextEditorTest, NarrowAndWideLinesMoveAlike) {
                                               "b\t\tc\x85"
                                               "d \xBF? \xD7"},
     };
-    for (const Row& row : rows) {
+    for (const TRow& row : rows) {
         const std::u16string text = TUnits(std::string_view(row.Latin1)).ToU16String();
         TTextEditor narrow;
-        narrow.lines().TakeNarrowText(row.Latin1 + "\r\nzz");
+        narrow.Lines().TakeNarrowText(row.Latin1 + "\r\nzz");
         TTextEditor wide;
-        wide.lines().SetText(text + u"\r\n\u0100z");
-        EXPECT_FALSE(narrow.lines().HasWideUnits()) << row.Name;
-        EXPECT_EQ(narrow.lines().Line(0), text) << row.Name;
+        wide.Lines().SetText(text + u"\r\n\u0100z");
+        EXPECT_FALSE(narrow.Lines().HasWideUnits()) << row.Name;
+        EXPECT_EQ(narrow.Lines().Line(0), text) << row.Name;
         EXPECT_EQ(MovesOnFirstLine(narrow, 0, text.size(), 0),
                   MovesOnFirstLine(wide, 0, text.size(), 0))
             << row.Name;
@@ -557,12 +557,12 @@ TEST(TTextEditorTest, NarrowAndWideLinesMoveAlike) {
 // A document replaced whole and then undone comes back unit for unit, whatever width the
 // replacement and the runs of typing and erasing had.
 TEST(TTextEditorTest, UndoGivesBackANarrowDocumentExactly) {
-    struct Row {
+    struct TRow {
         const char* Name;
-        std::vector<Step> Steps;
+        std::vector<TStep> Steps;
     };
     const std::string document = "{\"fNom\":\"M\xFCller\",\"fPrenom\":\"Zo\xEB\",\"fAge\":7}";
-    const Row rows[] = {
+    const TRow rows[] = {
         {"Replaced by wide text", {SelectAll, Paste(u"\u0100\u4E00")}},
         {"Replaced by narrow text", {SelectAll, Paste(u"\u00E9t\u00E9")}},
         {"Emptied", {SelectAll, Backspace}},
@@ -571,19 +571,19 @@ TEST(TTextEditorTest, UndoGivesBackANarrowDocumentExactly) {
         {"Erasing forward", {TextStart, Delete, Delete, Delete}},
     };
     const std::u16string original = TUnits(std::string_view(document)).ToU16String();
-    for (const Row& row : rows) {
+    for (const TRow& row : rows) {
         TTextEditor editor;
-        editor.lines().TakeNarrowText(document);
+        editor.Lines().TakeNarrowText(document);
         editor.MoveEnd(false, true);
-        for (const Step& step : row.Steps)
+        for (const TStep& step : row.Steps)
             step(editor);
-        const std::u16string edited = editor.lines().Text();
+        const std::u16string edited = editor.Lines().Text();
         while (editor.CanUndo())
             editor.Undo();
-        EXPECT_EQ(editor.lines().Text(), original) << row.Name;
+        EXPECT_EQ(editor.Lines().Text(), original) << row.Name;
         while (editor.CanRedo())
             editor.Redo();
-        EXPECT_EQ(editor.lines().Text(), edited) << row.Name;
+        EXPECT_EQ(editor.Lines().Text(), edited) << row.Name;
     }
 }
 
@@ -592,12 +592,12 @@ TEST(TTextEditorTest, UndoGivesBackANarrowDocumentExactly) {
 // reach far (long runs of white space and punctuation, pairs and marks across the reach).
 TEST(TTextEditorTest, MovesOnALongLineMatchTheSameTextShort) {
     const std::size_t reach = TTextBoundaries::WordReach;
-    struct Row {
+    struct TRow {
         const char* Name;
         std::u16string Unit; // repeated to make the text
         TTextBoundaries Boundaries;
     };
-    const Row rows[] = {
+    const TRow rows[] = {
         {"Runs of punctuation and spaces longer than the reach",
          Repeated(u",", 3 * reach) + Repeated(u" ", 3 * reach) + Repeated(u"w", reach + 7) + u" ",
          TTextBoundaries::CodePoints()},
@@ -612,15 +612,15 @@ TEST(TTextEditorTest, MovesOnALongLineMatchTheSameTextShort) {
     };
     const std::size_t shortLength = TTextNavigation::WholeLine - 100;
     const std::size_t filler = 2 * TTextNavigation::WholeLine + 3;
-    for (const Row& row : rows) {
+    for (const TRow& row : rows) {
         const std::u16string text = Repeated(row.Unit, shortLength / row.Unit.size() + 1);
         const std::u16string shortLine = text.substr(0, shortLength);
         const std::u16string longLine =
             std::u16string(filler, u'z') + shortLine + std::u16string(filler, u'z');
         TTextEditor shortEditor(row.Boundaries);
-        shortEditor.lines().SetText(shortLine);
+        shortEditor.Lines().SetText(shortLine);
         TTextEditor longEditor(row.Boundaries);
-        longEditor.lines().SetText(longLine);
+        longEditor.Lines().SetText(longLine);
         // Far enough from the short line's ends that no move meets them.
         const std::size_t from = TTextNavigation::Reach;
         const std::size_t to = shortLength - TTextNavigation::Reach;

@@ -52,7 +52,7 @@ const std::string NoFile =
 const std::string NoMapping =
     "Aucun mappage pour le caractère Unicode n'existe dans la page de code multi-octet cible.\n";
 
-struct Charged {
+struct TCharged {
     TChildProcess::TOutcome Outcome;
     long PeakKilobytes = 0;
     std::string Out;
@@ -66,19 +66,19 @@ std::string ReadAndRemove(const std::string& file) {
 }
 
 // "demo-json-cli charger FILE", with its peak memory measured.
-Charged Charger(const std::string& file, std::chrono::seconds deadline,
-                long memoryKilobytes = MemoryCeilingKilobytes) {
+TCharged Charger(const std::string& file, std::chrono::seconds deadline,
+                 long memoryKilobytes = MemoryCeilingKilobytes) {
     TChildProcess child(DEMO_PEAK_MEMORY_PATH, {"peak.txt", DEMO_CLI_PATH, "charger", file},
                         "out.txt", "err.txt");
     EXPECT_TRUE(child.Started());
-    Charged result{child.Wait(deadline, memoryKilobytes), 0, {}, {}};
+    TCharged result{child.Wait(deadline, memoryKilobytes), 0, {}, {}};
     std::istringstream(ReadAndRemove("peak.txt")) >> result.PeakKilobytes;
     result.Out = ReadAndRemove("out.txt");
     result.Err = ReadAndRemove("err.txt");
     return result;
 }
 
-std::string Describe(const Charged& result) {
+std::string Describe(const TCharged& result) {
     std::string text = result.Outcome.Ended
                            ? "ended with status " + std::to_string(result.Outcome.Status)
                        : result.Outcome.TooMuchMemory ? "was killed for its memory"
@@ -87,7 +87,7 @@ std::string Describe(const Charged& result) {
            " KB, error output: " + result.Err.substr(0, 200);
 }
 
-class HostileCliTest : public ::testing::Test {
+class THostileCliTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         TTempFolder folder;
@@ -97,7 +97,7 @@ protected:
 
     // The run ended by itself with `status`, and its memory stayed within ten times the
     // file's size beyond the tool's own.
-    static void ExpectSane(const Charged& result, int status, std::uintmax_t fileSize) {
+    static void ExpectSane(const TCharged& result, int status, std::uintmax_t fileSize) {
         EXPECT_TRUE(result.Outcome.Ended) << Describe(result);
         EXPECT_EQ(result.Outcome.Status, status) << Describe(result);
         if (MeasuresMemory) {
@@ -107,7 +107,7 @@ protected:
         }
     }
 
-    static void ExpectMessage(const Charged& result, const std::string& message,
+    static void ExpectMessage(const TCharged& result, const std::string& message,
                               std::uintmax_t fileSize) {
         ExpectSane(result, 1, fileSize);
         EXPECT_EQ(result.Err, message);
@@ -115,7 +115,7 @@ protected:
     }
 
     static inline long BaselineKilobytes = 0;
-    TTempFolder folder;
+    TTempFolder FFolder;
 };
 
 // The document of `count` (at least one) persons, exactly as the tool writes it: every slot of a
@@ -156,37 +156,37 @@ std::string Utf16(const std::string& ascii, bool bigEndian) {
 
 } // namespace
 
-TEST_F(HostileCliTest, MillionPersonsLoadAndComeBackUnchanged) {
+TEST_F(THostileCliTest, MillionPersonsLoadAndComeBackUnchanged) {
     const std::string document = PersonsDocument(1'000'000 / Scale);
     WriteBytes("demo.json", document);
-    Charged result = Charger("demo.json", BigFileDeadline);
+    TCharged result = Charger("demo.json", BigFileDeadline);
     ExpectSane(result, 0, document.size());
     EXPECT_EQ(result.Err, "");
     EXPECT_EQ(result.Out.size(), document.size());
     EXPECT_TRUE(result.Out == document) << "the document written back differs";
 }
 
-TEST_F(HostileCliTest, HundredMegabyteStringLoadsAndComesBack) {
+TEST_F(THostileCliTest, HundredMegabyteStringLoadsAndComesBack) {
     const std::string name(100'000'000 / Scale, 'a');
     const std::string text = R"({"items":[{"nom":")" + name + R"("}],"listHelper":[1]})";
     WriteBytes("demo.json", text);
-    Charged result = Charger("demo.json", BigFileDeadline);
+    TCharged result = Charger("demo.json", BigFileDeadline);
     ExpectSane(result, 0, text.size());
     EXPECT_TRUE(result.Out == R"({"ownsObjects":false,"listHelper":[1],"items":[{"nom":")" + name +
                                   R"(","prenom":"","age":0}]})")
         << "the document written back differs";
 }
 
-TEST_F(HostileCliTest, DeepNestingEndsWithADocumentOrAMessage) {
+TEST_F(THostileCliTest, DeepNestingEndsWithADocumentOrAMessage) {
     const std::size_t depth = 1'000'000 / Scale;
-    struct Case {
+    struct TCase {
         const char* Description;
-        std::string text;
+        std::string Text;
         int Status;
         std::string Out;
         std::string Err;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"a million opening brackets", std::string(depth, '['), 1, "", NotAnObject},
         {"a million opening objects", Repeated(R"({"a":)", depth), 1, "", NotAnObject},
         {"a million closed arrays", std::string(depth, '[') + std::string(depth, ']'), 1, "",
@@ -202,51 +202,51 @@ TEST_F(HostileCliTest, DeepNestingEndsWithADocumentOrAMessage) {
          "Impossible de convertir la valeur  en TPersonne. Vous pouvez utiliser un extrait de "
          "code défini par l'utilisateur.\n"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Description);
-        WriteBytes("demo.json", c.text);
-        Charged result = Charger("demo.json", BigFileDeadline);
-        ExpectSane(result, c.Status, c.text.size());
+        WriteBytes("demo.json", c.Text);
+        TCharged result = Charger("demo.json", BigFileDeadline);
+        ExpectSane(result, c.Status, c.Text.size());
         EXPECT_EQ(result.Out, c.Out);
         EXPECT_EQ(result.Err, c.Err);
     }
 }
 
-TEST_F(HostileCliTest, RandomBytesGiveAMessage) {
-    struct Case {
+TEST_F(THostileCliTest, RandomBytesGiveAMessage) {
+    struct TCase {
         const char* Description;
         std::string Bytes;
         std::string Err;
     };
     const std::string noise = RandomBytes(1'000'000 / Scale, 20240611);
-    const Case cases[] = {
+    const TCase cases[] = {
         {"random bytes", "x" + noise, NotAnObject},
         {"random bytes after a UTF-8 mark", "\xEF\xBB\xBF\xFF" + noise, NoMapping},
         {"random bytes after a UTF-16 LE mark", "\xFF\xFE" + noise, NotAnObject},
         {"random bytes after a UTF-16 BE mark", "\xFE\xFF" + noise, NotAnObject},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Description);
         WriteBytes("demo.json", c.Bytes);
         ExpectMessage(Charger("demo.json", BigFileDeadline), c.Err, c.Bytes.size());
     }
 }
 
-TEST_F(HostileCliTest, Utf16FileOfOddLengthDropsItsLastByte) {
+TEST_F(THostileCliTest, Utf16FileOfOddLengthDropsItsLastByte) {
     const std::string document = PersonsDocument(3);
-    struct Case {
+    struct TCase {
         const char* Description;
         std::string Bytes;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"UTF-16 LE with mark", "\xFF\xFE" + Utf16(document, false) + "\x7D"},
         {"UTF-16 BE with mark", "\xFE\xFF" + Utf16(document, true) + "\x7D"},
         {"UTF-16 LE without mark, read byte by byte", Utf16(document, false) + " "},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Description);
         WriteBytes("demo.json", c.Bytes);
-        Charged result = Charger("demo.json", SmallFileDeadline);
+        TCharged result = Charger("demo.json", SmallFileDeadline);
         ExpectSane(result, 0, c.Bytes.size());
         EXPECT_EQ(result.Out, document);
         EXPECT_EQ(result.Err, "");
@@ -255,22 +255,22 @@ TEST_F(HostileCliTest, Utf16FileOfOddLengthDropsItsLastByte) {
     ExpectMessage(Charger("demo.json", SmallFileDeadline), NoMapping, 3);
 }
 
-TEST_F(HostileCliTest, LinksThatLeadNowhereFindNoFile) {
-    struct Case {
+TEST_F(THostileCliTest, LinksThatLeadNowhereFindNoFile) {
+    struct TCase {
         const char* Description;
         const char* Target;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"a link to itself", "demo.json"},
         {"a loop of two links", "autre.json"},
         {"a dangling link", "absent.json"},
         {"a link to a folder", "."},
     };
     fs::create_symlink("demo.json", "autre.json");
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Description);
         fs::create_symlink(c.Target, "demo.json");
-        Charged result = Charger("demo.json", SmallFileDeadline);
+        TCharged result = Charger("demo.json", SmallFileDeadline);
         EXPECT_TRUE(result.Outcome.Ended && result.Outcome.Status == 3) << Describe(result);
         EXPECT_EQ(result.Out, "");
         EXPECT_EQ(result.Err, NoFile);
@@ -279,9 +279,9 @@ TEST_F(HostileCliTest, LinksThatLeadNowhereFindNoFile) {
 }
 
 // Only a regular file holds a document: a device is no file, so nothing is loaded.
-TEST_F(HostileCliTest, LinkToTheNullDeviceFindsNoFile) {
+TEST_F(THostileCliTest, LinkToTheNullDeviceFindsNoFile) {
     fs::create_symlink("/dev/null", "demo.json");
-    Charged result = Charger("demo.json", SmallFileDeadline);
+    TCharged result = Charger("demo.json", SmallFileDeadline);
     ExpectSane(result, 3, 0);
     EXPECT_EQ(result.Out, "");
     EXPECT_EQ(result.Err, NoFile);
@@ -289,10 +289,10 @@ TEST_F(HostileCliTest, LinkToTheNullDeviceFindsNoFile) {
 
 // Something that is not a regular file has no end, or no writer yet: the load must neither
 // wait for ever nor read for ever. It ends with a message, or as if there were no file.
-TEST_F(HostileCliTest, FilesWithoutAnEndDoNotHang) {
+TEST_F(THostileCliTest, FilesWithoutAnEndDoNotHang) {
     auto expectEnds = [](const char* description) {
         SCOPED_TRACE(description);
-        Charged result = Charger("demo.json", SmallFileDeadline, SpecialFileKilobytes);
+        TCharged result = Charger("demo.json", SmallFileDeadline, SpecialFileKilobytes);
         const bool ends =
             result.Outcome.Ended && (result.Outcome.Status == 1 || result.Outcome.Status == 3);
         EXPECT_TRUE(ends) << Describe(result);
@@ -308,18 +308,18 @@ TEST_F(HostileCliTest, FilesWithoutAnEndDoNotHang) {
 // A file size limit fails the save like a full disk: a message, status 1, and the old file
 // whole, never the end of the tool by SIGXFSZ; also where the file has a second hard link and
 // is written where it stands, with a limit below its old size.
-TEST_F(HostileCliTest, AFileSizeLimitIsAWriteErrorThatLeavesTheOldFile) {
+TEST_F(THostileCliTest, AFileSizeLimitIsAWriteErrorThatLeavesTheOldFile) {
     const struct {
-        const char* description;
-        bool hardLink;
+        const char* Description;
+        bool HardLink;
     } cases[] = {{"replaced through a temporary file", false},
                  {"written in place, through a hard link", true}};
     const std::string old = R"({"ownsObjects":true,"listHelper":[0],"items":[]})";
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.description);
+        SCOPED_TRACE(c.Description);
         WriteBytes("demo.json", "\xEF\xBB\xBF" + old);
         std::vector<std::string> before{"demo.json"};
-        if (c.hardLink) {
+        if (c.HardLink) {
             fs::create_hard_link("demo.json", "link.json");
             before.push_back("link.json");
         }
@@ -351,14 +351,14 @@ TEST_F(HostileCliTest, AFileSizeLimitIsAWriteErrorThatLeavesTheOldFile) {
 // Standard input with no end is read up to the largest document that the memory the tool may
 // use could hold, then refused: 512 MiB of address space or of data hold no document above
 // 160 MiB. It ends with the bound in the message, having held no more than the bound.
-TEST_F(HostileCliTest, StandardInputWithoutAnEndIsRefusedAtTheBound) {
+TEST_F(THostileCliTest, StandardInputWithoutAnEndIsRefusedAtTheBound) {
 #ifdef DEMO_SANITIZED
     GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit";
 #endif
-    struct Case {
+    struct TCase {
         const char* Line;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"ulimit -v 524288; exec {} charger - < /dev/zero"},
         {"ulimit -d 524288; exec {} charger --lignes - < /dev/urandom"},
         {"ulimit -v 524288; exec {} serialiser demo.json < /dev/zero"},
@@ -368,14 +368,14 @@ TEST_F(HostileCliTest, StandardInputWithoutAnEndIsRefusedAtTheBound) {
     constexpr long BoundKilobytes = 160L << 10;
     // A read of 1 MiB is made ready before it is read, on a huge page.
     constexpr long ReadAheadKilobytes = 4L << 10;
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Line);
         std::string line = c.Line;
         line.replace(line.find("{}"), 2,
                      "'" DEMO_PEAK_MEMORY_PATH "' peak.txt '" DEMO_CLI_PATH "'");
         TChildProcess child("/bin/bash", {"-c", line}, "out.txt", "err.txt");
         ASSERT_TRUE(child.Started());
-        Charged result{child.Wait(SmallFileDeadline * 3, MemoryCeilingKilobytes), 0, {}, {}};
+        TCharged result{child.Wait(SmallFileDeadline * 3, MemoryCeilingKilobytes), 0, {}, {}};
         std::istringstream(ReadAndRemove("peak.txt")) >> result.PeakKilobytes;
         result.Out = ReadAndRemove("out.txt");
         result.Err = ReadAndRemove("err.txt");

@@ -52,19 +52,19 @@ std::string DocumentOf(int persons) {
 // the count, gigabytes of it, for a file of thirty bytes. It must fail with "Mémoire
 // insuffisante" at once, not take the memory first (it is run in a child, killed past 512 MB).
 TEST(RegressionTest, CreerAfterLoadingAHugeCountRunsOutOfMemoryAtOnce) {
-    struct Case {
+    struct TCase {
         const char* Description;
-        const char* text;
+        const char* Text;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"count 2^30", R"({"listHelper":[1073741824]})"},
         {"count 2^31 - 2", R"({"listHelper":[2147483646]})"},
         {"count 2^31 - 1", R"({"listHelper":[2147483647]})"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Description);
         TTempFolder folder;
-        TChildProcess child([&c] { return LoadThenCreate(c.text); });
+        TChildProcess child([&c] { return LoadThenCreate(c.Text); });
         ASSERT_TRUE(child.Started());
         const TChildProcess::TOutcome outcome = child.Wait(std::chrono::seconds(60), 512L << 10);
         EXPECT_TRUE(outcome.Ended && outcome.Status == OutOfMemory) << TChildProcess::Describe(

@@ -9,10 +9,10 @@ namespace {
 constexpr std::size_t MB = std::size_t{1} << 20;
 
 // The blocks are only addresses here; what the cache gives back is recorded instead.
-std::vector<void*> released;
+std::vector<void*> Released;
 
 void Record(void* data, std::size_t /*bytes*/) {
-    released.push_back(data);
+    Released.push_back(data);
 }
 
 void* Block(int index) {
@@ -22,54 +22,54 @@ void* Block(int index) {
 
 class TLargeBlockCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override { released.clear(); }
-    TLargeBlockCache cache{Record};
+    void SetUp() override { Released.clear(); }
+    TLargeBlockCache FCache{Record};
 };
 
 TEST_F(TLargeBlockCacheTest, GivesKeptBlocksBackForTheirExactSizeOnly) {
-    ASSERT_TRUE(cache.Keep(Block(0), 2 * MB));
-    ASSERT_TRUE(cache.Keep(Block(1), 4 * MB));
-    ASSERT_TRUE(cache.Keep(Block(2), 2 * MB));
-    EXPECT_EQ(cache.Take(6 * MB), nullptr);
-    EXPECT_EQ(cache.Take(2 * MB), Block(2)) << "the newest of that size first";
-    EXPECT_EQ(cache.Take(2 * MB), Block(0));
-    EXPECT_EQ(cache.Take(2 * MB), nullptr);
-    EXPECT_EQ(cache.KeptBytes(), 4 * MB);
-    EXPECT_EQ(cache.Take(4 * MB), Block(1));
-    EXPECT_EQ(cache.KeptBytes(), 0u);
-    EXPECT_TRUE(released.empty());
+    ASSERT_TRUE(FCache.Keep(Block(0), 2 * MB));
+    ASSERT_TRUE(FCache.Keep(Block(1), 4 * MB));
+    ASSERT_TRUE(FCache.Keep(Block(2), 2 * MB));
+    EXPECT_EQ(FCache.Take(6 * MB), nullptr);
+    EXPECT_EQ(FCache.Take(2 * MB), Block(2)) << "the newest of that size first";
+    EXPECT_EQ(FCache.Take(2 * MB), Block(0));
+    EXPECT_EQ(FCache.Take(2 * MB), nullptr);
+    EXPECT_EQ(FCache.KeptBytes(), 4 * MB);
+    EXPECT_EQ(FCache.Take(4 * MB), Block(1));
+    EXPECT_EQ(FCache.KeptBytes(), 0u);
+    EXPECT_TRUE(Released.empty());
 }
 
 TEST_F(TLargeBlockCacheTest, GivesTheOldestBackBeyondItsBounds) {
-    struct Row {
+    struct TRow {
         const char* Description;
         std::size_t BlockBytes;
         int Blocks;
         int ExpectedReleased;
     };
-    const Row rows[] = {
+    const TRow rows[] = {
         {"bytes", TLargeBlockCache::MaxBytes / 4, 6, 2},
         {"count", 2 * MB, static_cast<int>(TLargeBlockCache::MaxBlocks) + 3, 3},
     };
-    for (const Row& row : rows) {
+    for (const TRow& row : rows) {
         SCOPED_TRACE(row.Description);
-        released.clear();
+        Released.clear();
         TLargeBlockCache bounded(Record);
         for (int i = 0; i < row.Blocks; ++i)
             ASSERT_TRUE(bounded.Keep(Block(i), row.BlockBytes));
-        ASSERT_EQ(released.size(), static_cast<std::size_t>(row.ExpectedReleased));
+        ASSERT_EQ(Released.size(), static_cast<std::size_t>(row.ExpectedReleased));
         for (int i = 0; i < row.ExpectedReleased; ++i)
-            EXPECT_EQ(released[static_cast<std::size_t>(i)], Block(i));
+            EXPECT_EQ(Released[static_cast<std::size_t>(i)], Block(i));
         EXPECT_LE(bounded.KeptBytes(), TLargeBlockCache::MaxBytes);
         EXPECT_EQ(bounded.Take(row.BlockBytes), Block(row.Blocks - 1));
     }
 }
 
 TEST_F(TLargeBlockCacheTest, BlockLargerThanTheBoundIsLeftToTheCaller) {
-    ASSERT_TRUE(cache.Keep(Block(0), 2 * MB));
-    EXPECT_FALSE(cache.Keep(Block(1), TLargeBlockCache::MaxBytes + 2 * MB));
-    EXPECT_TRUE(released.empty()) << "nothing kept is dropped for a block that cannot stay";
-    EXPECT_EQ(cache.Take(2 * MB), Block(0));
+    ASSERT_TRUE(FCache.Keep(Block(0), 2 * MB));
+    EXPECT_FALSE(FCache.Keep(Block(1), TLargeBlockCache::MaxBytes + 2 * MB));
+    EXPECT_TRUE(Released.empty()) << "nothing kept is dropped for a block that cannot stay";
+    EXPECT_EQ(FCache.Take(2 * MB), Block(0));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "TObjectList.h"
 
 #include "TPersonne.h"
-#include "support/NoAllocations.h"
+#include "support/TNoAllocations.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,44 +14,44 @@
 namespace {
 
 // An item that records its release, and what the list looked like at that moment.
-struct Tracked {
-    static inline std::vector<int> released;
-    static inline std::vector<int> countAtRelease;
-    static inline const TObjectList<Tracked>* watched = nullptr;
-    int id = 0;
-    Tracked() = default;
-    explicit Tracked(int i)
-        : id(i) {}
-    ~Tracked() {
-        released.push_back(id);
-        countAtRelease.push_back(watched != nullptr ? watched->Count() : -1);
+struct TTracked {
+    static inline std::vector<int> Released;
+    static inline std::vector<int> CountAtRelease;
+    static inline const TObjectList<TTracked>* Watched = nullptr;
+    int Id = 0;
+    TTracked() = default;
+    explicit TTracked(int i)
+        : Id(i) {}
+    ~TTracked() {
+        Released.push_back(Id);
+        CountAtRelease.push_back(Watched != nullptr ? Watched->Count() : -1);
     }
 };
 
 class TObjectListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Tracked::released.clear();
-        Tracked::countAtRelease.clear();
-        Tracked::watched = nullptr;
+        TTracked::Released.clear();
+        TTracked::CountAtRelease.clear();
+        TTracked::Watched = nullptr;
     }
-    void TearDown() override { Tracked::watched = nullptr; }
+    void TearDown() override { TTracked::Watched = nullptr; }
 };
 
-std::vector<int> Visited(const TObjectList<Tracked>& list) {
+std::vector<int> Visited(const TObjectList<TTracked>& list) {
     std::vector<int> ids;
-    for (Tracked* item : list)
-        ids.push_back(item->id);
+    for (TTracked* item : list)
+        ids.push_back(item->Id);
     return ids;
 }
 
 // A list restored as the loader restores one: the keeper makes the items.
-void Restore(TObjectList<Tracked>& list, bool owns, int count, const std::vector<int>& slots) {
-    std::vector<Tracked*> items;
+void Restore(TObjectList<TTracked>& list, bool owns, int count, const std::vector<int>& slots) {
+    std::vector<TTracked*> items;
     for (int id : slots) {
-        Tracked* item = id == 0 ? nullptr : list.NewItem();
+        TTracked* item = id == 0 ? nullptr : list.NewItem();
         if (item != nullptr)
-            item->id = id;
+            item->Id = id;
         items.push_back(item);
     }
     list.RestoreOwnsObjects(owns);
@@ -62,20 +62,20 @@ void Restore(TObjectList<Tracked>& list, bool owns, int count, const std::vector
 } // namespace
 
 TEST_F(TObjectListTest, NewListIsEmptyWithoutSlotArray) {
-    TObjectList<Tracked> list;
+    TObjectList<TTracked> list;
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.Capacity(), 0);
     EXPECT_FALSE(list.OwnsObjects());
     EXPECT_TRUE(Visited(list).empty());
-    EXPECT_TRUE(TObjectList<Tracked>(true).OwnsObjects());
+    EXPECT_TRUE(TObjectList<TTracked>(true).OwnsObjects());
 }
 
 TEST_F(TObjectListTest, GrowthFollowsTheTableAndAddAnswersTheIndex) {
     const std::vector<int> expectedCapacity = {1,  2,  4,  4,  8,  8,  8,  8, 16,
                                                16, 16, 16, 16, 16, 16, 16, 32};
-    TObjectList<Tracked> list(true);
+    TObjectList<TTracked> list(true);
     for (int k = 1; k <= static_cast<int>(expectedCapacity.size()); ++k) {
-        EXPECT_EQ(list.Add(new Tracked(k)), k - 1);
+        EXPECT_EQ(list.Add(new TTracked(k)), k - 1);
         SCOPED_TRACE("after " + std::to_string(k) + " additions");
         EXPECT_EQ(list.Count(), k);
         EXPECT_EQ(list.Capacity(), expectedCapacity[static_cast<std::size_t>(k - 1)]);
@@ -85,62 +85,62 @@ TEST_F(TObjectListTest, GrowthFollowsTheTableAndAddAnswersTheIndex) {
 }
 
 TEST_F(TObjectListTest, ClearReleasesInAddOrderFromAnAlreadyEmptyList) {
-    TObjectList<Tracked> list(true);
-    Tracked::watched = &list;
+    TObjectList<TTracked> list(true);
+    TTracked::Watched = &list;
     for (int id : {1, 2, 3})
-        list.Add(new Tracked(id));
+        list.Add(new TTracked(id));
     list.Clear();
-    EXPECT_EQ(Tracked::released, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(Tracked::countAtRelease, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(TTracked::Released, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(TTracked::CountAtRelease, (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.Capacity(), 0);
-    list.Add(new Tracked(4));
+    list.Add(new TTracked(4));
     EXPECT_EQ(list.Capacity(), 1);
 }
 
 TEST_F(TObjectListTest, ClearOfAnEmptyListReleasesNothing) {
-    TObjectList<Tracked> list(true);
+    TObjectList<TTracked> list(true);
     list.Clear();
-    EXPECT_TRUE(Tracked::released.empty());
+    EXPECT_TRUE(TTracked::Released.empty());
     EXPECT_EQ(list.Capacity(), 0);
 }
 
 TEST_F(TObjectListTest, ListThatDoesNotOwnNeverReleasesTheCallersItems) {
-    Tracked a(1), b(2);
+    TTracked a(1), b(2);
     {
-        TObjectList<Tracked> list(false);
+        TObjectList<TTracked> list(false);
         list.Add(&a);
         list.Add(&b);
         list.Clear();
         EXPECT_EQ(list.Count(), 0);
         list.Add(&a);
     }
-    EXPECT_TRUE(Tracked::released.empty());
+    EXPECT_TRUE(TTracked::Released.empty());
 }
 
 TEST_F(TObjectListTest, FreeReleasesOwnedItemsInOrder) {
     {
-        TObjectList<Tracked> list(true);
+        TObjectList<TTracked> list(true);
         for (int id : {5, 6, 7})
-            list.Add(new Tracked(id));
+            list.Add(new TTracked(id));
     }
-    EXPECT_EQ(Tracked::released, (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(TTracked::Released, (std::vector<int>{5, 6, 7}));
 }
 
 TEST_F(TObjectListTest, GrowthArithmeticFailsAboveTheLimit) {
-    using List = TObjectList<Tracked>;
-    constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
-    EXPECT_EQ(List::GrowCapacity(0, 1), 1);
-    EXPECT_EQ(List::GrowCapacity(0, 5), 5);
-    EXPECT_EQ(List::GrowCapacity(3, 4), 6);
-    EXPECT_EQ(List::GrowCapacity(4, 4), 4);
-    EXPECT_EQ(List::GrowCapacity(1 << 29, (1 << 29) + 1), 1 << 30);
-    EXPECT_EQ(List::GrowCapacity(0, max), max);
-    EXPECT_THROW(List::GrowCapacity(1 << 30, (1 << 30) + 1), EOutOfMemory);
-    EXPECT_THROW(List::GrowCapacity(3, max), EOutOfMemory);
-    EXPECT_THROW(List::GrowCapacity(max, List::NeededFor(max)), EOutOfMemory);
+    using TList = TObjectList<TTracked>;
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(TList::GrowCapacity(0, 1), 1);
+    EXPECT_EQ(TList::GrowCapacity(0, 5), 5);
+    EXPECT_EQ(TList::GrowCapacity(3, 4), 6);
+    EXPECT_EQ(TList::GrowCapacity(4, 4), 4);
+    EXPECT_EQ(TList::GrowCapacity(1 << 29, (1 << 29) + 1), 1 << 30);
+    EXPECT_EQ(TList::GrowCapacity(0, Max), Max);
+    EXPECT_THROW(TList::GrowCapacity(1 << 30, (1 << 30) + 1), EOutOfMemory);
+    EXPECT_THROW(TList::GrowCapacity(3, Max), EOutOfMemory);
+    EXPECT_THROW(TList::GrowCapacity(Max, TList::NeededFor(Max)), EOutOfMemory);
     try {
-        List::GrowCapacity(1 << 30, max);
+        TList::GrowCapacity(1 << 30, Max);
         FAIL();
     } catch (const EOutOfMemory& error) {
         EXPECT_EQ(error.Message(), u"Mémoire insuffisante");
@@ -148,9 +148,9 @@ TEST_F(TObjectListTest, GrowthArithmeticFailsAboveTheLimit) {
 }
 
 TEST_F(TObjectListTest, AddAtTheCountLimitFailsAndLeavesTheListAsItWas) {
-    TObjectList<Tracked> list(true);
+    TObjectList<TTracked> list(true);
     Restore(list, true, std::numeric_limits<std::int32_t>::max(), {0, 0});
-    Tracked item(9);
+    TTracked item(9);
     EXPECT_THROW(list.Add(&item), EOutOfMemory);
     EXPECT_EQ(list.Count(), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(list.Capacity(), 2);
@@ -159,9 +159,9 @@ TEST_F(TObjectListTest, AddAtTheCountLimitFailsAndLeavesTheListAsItWas) {
 
 // The longest slot array is 536,870,912 slots, all that a 32-bit program could hold.
 TEST_F(TObjectListTest, AddBeyondTheLongestSlotArrayFailsBeforeAllocating) {
-    TObjectList<Tracked> list(true);
+    TObjectList<TTracked> list(true);
     Restore(list, true, 536'870'912, {1});
-    Tracked item(2);
+    TTracked item(2);
     EXPECT_THROW(list.Add(&item), EOutOfMemory);
     EXPECT_EQ(list.Capacity(), 1);
     EXPECT_EQ(list.Count(), 536'870'912);
@@ -169,76 +169,77 @@ TEST_F(TObjectListTest, AddBeyondTheLongestSlotArrayFailsBeforeAllocating) {
 }
 
 TEST_F(TObjectListTest, RestoredListGrowsFromItsRestoredCapacity) {
-    TObjectList<Tracked> list(true);
+    TObjectList<TTracked> list(true);
     Restore(list, true, 3, {1, 2, 3});
-    list.Add(new Tracked(4));
+    list.Add(new TTracked(4));
     EXPECT_EQ(list.Capacity(), 6);
     for (int id : {5, 6, 7})
-        list.Add(new Tracked(id));
+        list.Add(new TTracked(id));
     EXPECT_EQ(list.Capacity(), 12);
 
-    TObjectList<Tracked> empty(true);
+    TObjectList<TTracked> empty(true);
     Restore(empty, true, 0, {});
-    empty.Add(new Tracked(1));
+    empty.Add(new TTracked(1));
     EXPECT_EQ(empty.Capacity(), 1);
 }
 
 TEST_F(TObjectListTest, RestoredListThatDoesNotOwnRemovesWithoutReleasingButNeverLeaks) {
     {
-        TObjectList<Tracked> list;
+        TObjectList<TTracked> list;
         Restore(list, false, 2, {1, 2, 0});
         list.Clear();
         EXPECT_EQ(list.Count(), 0);
         EXPECT_EQ(list.Capacity(), 0);
-        EXPECT_TRUE(Tracked::released.empty());
+        EXPECT_TRUE(TTracked::Released.empty());
     }
     // Nobody else held them: they go with the list.
-    EXPECT_EQ(Tracked::released, (std::vector<int>{1, 2}));
+    EXPECT_EQ(TTracked::Released, (std::vector<int>{1, 2}));
 }
 
 // Hand-made documents can break the list's invariant; the list must stay safe.
-struct BrokenCase {
+struct TBrokenCase {
     const char* Name;
     int Count;
     std::vector<int> Slots; // 0 is an empty slot
     std::vector<int> Visited;
 };
 
-class BrokenListTest : public TObjectListTest, public ::testing::WithParamInterface<BrokenCase> {};
+class TBrokenListTest : public TObjectListTest,
+                        public ::testing::WithParamInterface<TBrokenCase> {};
 
-TEST_P(BrokenListTest, EnumerationClearAndFreeStayInsideTheSlotArray) {
-    const BrokenCase& c = GetParam();
+TEST_P(TBrokenListTest, EnumerationClearAndFreeStayInsideTheSlotArray) {
+    const TBrokenCase& c = GetParam();
     std::vector<int> allIds;
     for (int id : c.Slots)
         if (id != 0)
             allIds.push_back(id);
     for (bool owns : {true, false}) {
         SCOPED_TRACE(owns ? "owning" : "not owning");
-        Tracked::released.clear();
+        TTracked::Released.clear();
         {
-            TObjectList<Tracked> list;
+            TObjectList<TTracked> list;
             Restore(list, owns, c.Count, c.Slots);
             EXPECT_EQ(Visited(list), c.Visited);
             list.Clear();
             EXPECT_TRUE(Visited(list).empty());
-            EXPECT_EQ(owns ? Tracked::released : std::vector<int>{},
+            EXPECT_EQ(owns ? TTracked::Released : std::vector<int>{},
                       owns ? c.Visited : std::vector<int>{});
         }
         // Every item is released exactly once, whatever the state.
-        std::vector<int> released = Tracked::released;
+        std::vector<int> released = TTracked::Released;
         std::sort(released.begin(), released.end());
         EXPECT_EQ(released, allIds);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(States, BrokenListTest,
-                         ::testing::Values(BrokenCase{"negative count", -3, {1, 2}, {}},
-                                           BrokenCase{"count above capacity", 5, {1, 2}, {1, 2}},
-                                           BrokenCase{
+INSTANTIATE_TEST_SUITE_P(States, TBrokenListTest,
+                         ::testing::Values(TBrokenCase{"negative count", -3, {1, 2}, {}},
+                                           TBrokenCase{"count above capacity", 5, {1, 2}, {1, 2}},
+                                           TBrokenCase{
                                                "empty slot below count", 3, {1, 0, 3}, {1, 3}},
-                                           BrokenCase{"persons beyond count", 1, {1, 2, 3}, {1}},
-                                           BrokenCase{"count with no slot array", 4, {}, {}},
-                                           BrokenCase{"all empty", 2, {0, 0}, {}}),
+                                           TBrokenCase{"persons beyond count", 1, {1, 2, 3}, {1}},
+                                           TBrokenCase{"count with no slot array", 4, {}, {}},
+                                           TBrokenCase{"all empty", 2, {0, 0}, {}}),
                          [](const auto& row) {
                              std::string name = row.param.Name;
                              for (char& ch : name)
@@ -249,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(States, BrokenListTest,
 
 // The enumerator reads the count afresh at each step, so a count changed between two steps
 // decides where it stops.
-struct EnumeratorCase {
+struct TEnumeratorCase {
     const char* Name;
     int Count;
     std::vector<int> Slots; // 0 is an empty slot
@@ -258,7 +259,7 @@ struct EnumeratorCase {
 };
 
 TEST_F(TObjectListTest, EnumeratorVisitsTheSlotsBelowTheCountReadAtEachStep) {
-    const EnumeratorCase cases[] = {
+    const TEnumeratorCase cases[] = {
         {"every slot below the count", 3, {1, 2, 3, 4}, 3, {1, 2, 3}},
         {"empty slots skipped", 3, {0, 2, 0}, 3, {2}},
         {"count lowered after the first", 3, {1, 2, 3}, 1, {1}},
@@ -267,13 +268,13 @@ TEST_F(TObjectListTest, EnumeratorVisitsTheSlotsBelowTheCountReadAtEachStep) {
         {"count made negative", 3, {1, 2, 3}, -1, {1}},
         {"no slot array", 2, {}, 2, {}},
     };
-    for (const EnumeratorCase& c : cases) {
+    for (const TEnumeratorCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TObjectList<Tracked> list;
+        TObjectList<TTracked> list;
         Restore(list, false, c.Count, c.Slots);
         std::vector<int> visited;
         for (auto enumerator = list.GetEnumerator(); enumerator.MoveNext();) {
-            visited.push_back(enumerator.Current()->id);
+            visited.push_back(enumerator.Current()->Id);
             list.RestoreCount(c.CountOnceVisiting);
         }
         EXPECT_EQ(visited, c.Visited);
@@ -282,28 +283,28 @@ TEST_F(TObjectListTest, EnumeratorVisitsTheSlotsBelowTheCountReadAtEachStep) {
 
 TEST_F(TObjectListTest, DestroyingABrokenListWithoutClearReleasesEachItemOnce) {
     {
-        TObjectList<Tracked> list;
+        TObjectList<TTracked> list;
         Restore(list, true, 9, {1, 0, 2});
     }
-    EXPECT_EQ(Tracked::released, (std::vector<int>{1, 2}));
+    EXPECT_EQ(TTracked::Released, (std::vector<int>{1, 2}));
 }
 
 TEST_F(TObjectListTest, AddOverAPersonBeyondTheCountKeepsThatPersonFromLeaking) {
     {
-        TObjectList<Tracked> list;
+        TObjectList<TTracked> list;
         Restore(list, true, 1, {1, 2});
-        list.Add(new Tracked(3)); // takes slot 1, where restored person 2 stood
+        list.Add(new TTracked(3)); // takes slot 1, where restored person 2 stood
         EXPECT_EQ(Visited(list), (std::vector<int>{1, 3}));
     }
-    std::vector<int> released = Tracked::released;
+    std::vector<int> released = TTracked::Released;
     std::sort(released.begin(), released.end());
     EXPECT_EQ(released, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(TObjectListTest, AddWithANegativeRestoredCountFails) {
-    TObjectList<Tracked> list(true);
+    TObjectList<TTracked> list(true);
     Restore(list, true, -1, {1});
-    Tracked item(2);
+    TTracked item(2);
     EXPECT_THROW(list.Add(&item), EOutOfMemory);
 }
 
@@ -355,24 +356,24 @@ namespace {
 
 // An item that records its release without allocating, so that it may be released where no
 // memory is to be had.
-struct Quiet {
-    static inline int released[8] = {};
-    static inline std::size_t releasedCount = 0;
-    int id = 0;
-    Quiet() = default;
-    explicit Quiet(int i)
-        : id(i) {}
-    ~Quiet() {
-        if (releasedCount < std::size(released))
-            released[releasedCount] = id;
-        ++releasedCount;
+struct TQuiet {
+    static inline int ReleasedIds[8] = {};
+    static inline std::size_t ReleasedCount = 0;
+    int Id = 0;
+    TQuiet() = default;
+    explicit TQuiet(int i)
+        : Id(i) {}
+    ~TQuiet() {
+        if (ReleasedCount < std::size(ReleasedIds))
+            ReleasedIds[ReleasedCount] = Id;
+        ++ReleasedCount;
     }
     static std::vector<int> Released() {
-        return {released, released + std::min(releasedCount, std::size(released))};
+        return {ReleasedIds, ReleasedIds + std::min(ReleasedCount, std::size(ReleasedIds))};
     }
 };
 
-struct EmptyingCase {
+struct TEmptyingCase {
     const char* Description;
     bool Owns;
     int Count;                // restored as stated, with the slots below
@@ -382,16 +383,16 @@ struct EmptyingCase {
     std::vector<int> All;     // every item, each released once by the end
 };
 
-std::unique_ptr<TObjectList<Quiet>> Build(const EmptyingCase& c) {
-    auto list = std::make_unique<TObjectList<Quiet>>(c.Owns);
-    std::vector<Quiet*> items;
+std::unique_ptr<TObjectList<TQuiet>> Build(const TEmptyingCase& c) {
+    auto list = std::make_unique<TObjectList<TQuiet>>(c.Owns);
+    std::vector<TQuiet*> items;
     for (int id : c.Slots)
         items.push_back(id == 0 ? nullptr : list->NewItem(id));
     list->RestoreCount(c.Count);
     list->RestoreItems(std::move(items));
     for (int id : c.Added)
-        list->Add(c.Owns ? new Quiet(id) : list->NewItem(id));
-    Quiet::releasedCount = 0;
+        list->Add(c.Owns ? new TQuiet(id) : list->NewItem(id));
+    TQuiet::ReleasedCount = 0;
     return list;
 }
 
@@ -400,7 +401,7 @@ std::unique_ptr<TObjectList<Quiet>> Build(const EmptyingCase& c) {
 // Emptying or releasing a list must work when no memory is left at all, whatever the list
 // holds: every allocation fails while Clear and the destruction run, and none is asked for.
 TEST(TObjectListEmptyingTest, ClearAndFreeNeedNoMemory) {
-    const EmptyingCase cases[] = {
+    const TEmptyingCase cases[] = {
         {"a new list", true, 0, {}, {}, {}, {}},
         {"persons added", true, 0, {}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}},
         {"a count far beyond an empty slot array, then one added", true, 1000, {}, {7}, {7}, {7}},
@@ -410,7 +411,7 @@ TEST(TObjectListEmptyingTest, ClearAndFreeNeedNoMemory) {
         {"a negative count", true, -3, {1, 2}, {}, {}, {1, 2}},
         {"a list that does not own its persons", false, 2, {1, 2}, {3}, {}, {1, 2, 3}},
     };
-    for (const EmptyingCase& c : cases) {
+    for (const TEmptyingCase& c : cases) {
         SCOPED_TRACE(c.Description);
         for (bool clearFirst : {true, false}) {
             SCOPED_TRACE(clearFirst ? "Clear, then Free" : "Free alone");
@@ -419,18 +420,18 @@ TEST(TObjectListEmptyingTest, ClearAndFreeNeedNoMemory) {
             std::size_t releasedByClear = 0;
             std::size_t refused = 0;
             {
-                const NoAllocations none;
+                const TNoAllocations none;
                 if (clearFirst) {
                     list->Clear();
                     count = list->Count();
                     capacity = list->Capacity();
-                    releasedByClear = Quiet::releasedCount;
+                    releasedByClear = TQuiet::ReleasedCount;
                 }
                 list.reset();
                 refused = none.Refused();
             }
             EXPECT_EQ(refused, 0u);
-            std::vector<int> released = Quiet::Released();
+            std::vector<int> released = TQuiet::Released();
             if (clearFirst) {
                 EXPECT_EQ(count, 0);
                 EXPECT_EQ(capacity, 0);

@@ -14,7 +14,7 @@ inline std::filesystem::path ConformanceSuiteFolder() {
 // The fixture of every test that reads the suite. A plain clone has no suite beside it: its
 // tests are skipped with a word on where to get it. Continuous integration must run them, so
 // there its absence is a failure.
-class ConformanceSuiteTest : public ::testing::Test {
+class TConformanceSuiteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::filesystem::is_directory(ConformanceSuiteFolder()))

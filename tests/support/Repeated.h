@@ -5,9 +5,9 @@
 #include <string_view>
 
 // The piece written `times` times over: the long texts of the tests.
-template <class Char>
-std::basic_string<Char> RepeatedPiece(std::basic_string_view<Char> piece, std::size_t times) {
-    std::basic_string<Char> text;
+template <class TChar>
+std::basic_string<TChar> RepeatedPiece(std::basic_string_view<TChar> piece, std::size_t times) {
+    std::basic_string<TChar> text;
     text.reserve(piece.size() * times);
     for (std::size_t i = 0; i < times; ++i)
         text += piece;

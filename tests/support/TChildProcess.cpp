@@ -82,14 +82,14 @@ std::optional<TChildProcess::TOutcome> TChildProcess::Poll() {
 }
 
 TChildProcess::TOutcome TChildProcess::Wait(std::chrono::seconds deadline, long memoryKilobytes) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point end = Clock::now() + deadline;
+    using TClock = std::chrono::steady_clock;
+    const TClock::time_point end = TClock::now() + deadline;
     while (FPid > 0) {
         if (const std::optional<TOutcome> ended = Poll())
             return *ended;
         TOutcome killed;
         killed.TooMuchMemory = ResidentKilobytes() > memoryKilobytes;
-        if (killed.TooMuchMemory || Clock::now() > end) {
+        if (killed.TooMuchMemory || TClock::now() > end) {
             Kill();
             return killed;
         }

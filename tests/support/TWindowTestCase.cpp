@@ -1,7 +1,7 @@
 #include "TWindowTestCase.h"
 
 void TWindowTestCase::init() {
-    FFixture = std::make_unique<WindowFixture>();
+    FFixture = std::make_unique<TWindowFixture>();
 }
 
 void TWindowTestCase::cleanup() {

@@ -11,8 +11,8 @@ class TWindowTestCase : public QObject {
     Q_OBJECT
 
 protected:
-    WindowFixture& Fixture() { return *FFixture; }
-    TfPrincipale& Window() { return FFixture->window(); }
+    TWindowFixture& Fixture() { return *FFixture; }
+    TfPrincipale& Window() { return FFixture->Window(); }
 
 private slots:
     // Run by Qt Test around each test function of the derived class.
@@ -20,5 +20,5 @@ private slots:
     void cleanup();
 
 private:
-    std::unique_ptr<WindowFixture> FFixture;
+    std::unique_ptr<TWindowFixture> FFixture;
 };

@@ -4,8 +4,9 @@
 // window in a fresh current folder, real clicks and typing, and a watch on the error box.
 
 #include "TApplication.h"
+#include "TErrorBoxWatch.h"
 #include "TListBox.h"
-#include "TTempFolder.h"
+#include "TWindowFixture.h"
 #include "TfPrincipale.h"
 
 #include <QDir>
@@ -57,58 +58,3 @@ inline bool OpenDrawer(const QWidget& window) {
     Click(Control(window, "btnMultiView"));
     return QTest::qWaitFor([drawer] { return drawer->width() == 250; });
 }
-
-// A main window shown and active, whose current folder is a new empty folder for its life.
-class WindowFixture {
-public:
-    WindowFixture() {
-        FWindow->show();
-        QApplication::setActiveWindow(FWindow.get());
-        QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
-    }
-    WindowFixture(const WindowFixture&) = delete;
-    WindowFixture& operator=(const WindowFixture&) = delete;
-
-    TfPrincipale& window() { return *FWindow; }
-    QString FilePath(const QString& name) const {
-        return QDir(QString::fromStdString(FFolder.Path().string())).filePath(name);
-    }
-
-private:
-    TTempFolder FFolder; // made before the window and removed after it
-    std::unique_ptr<TfPrincipale> FWindow = std::make_unique<TfPrincipale>();
-};
-
-// Every error box shown while it lives: its caption, text, icon, buttons, owner and window
-// icon; each box is closed with its OK button as soon as it shows.
-class ErrorBoxWatch {
-public:
-    struct Shown {
-        QString Caption;
-        QString Text;
-        QMessageBox::Icon Icon;
-        QMessageBox::StandardButtons Buttons;
-        QWidget* Owner;
-        QIcon WindowIcon;
-    };
-
-    ErrorBoxWatch() {
-        QObject::connect(&FTimer, &QTimer::timeout, [this] { CloseBox(); });
-        FTimer.start(10);
-    }
-
-    const QList<Shown>& AllShown() const { return FShown; }
-
-private:
-    void CloseBox() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        FShown.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                       box->parentWidget(), box->windowIcon()});
-        box->button(QMessageBox::Ok)->click();
-    }
-
-    QTimer FTimer;
-    QList<Shown> FShown;
-};

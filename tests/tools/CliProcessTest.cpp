@@ -19,14 +19,14 @@ const std::string Document =
     R"({"ownsObjects":true,"listHelper":[1],"items":[{"nom":"Durand","prenom":"Zo\u00E9","age":7}]})";
 const std::string Persons = "Durand\tZo\xC3\xA9\t7\n";
 
-struct Result {
+struct TResult {
     int Status;
     std::string Out;
     std::string Err;
 };
 
 // Runs a bash command line in the current folder; `{}` in it stands for the tool.
-Result RunShell(std::string line) {
+TResult RunShell(std::string line) {
     for (std::size_t at; (at = line.find("{}")) != std::string::npos;)
         line.replace(at, 2, Tool);
     TChildProcess child("/bin/bash", {"-c", line}, "sortie", "erreurs");
@@ -43,14 +43,14 @@ std::string LargeDocument() {
     return persons;
 }
 
-class CliProcessTest : public ::testing::Test {
+class TCliProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
         WriteBytes("demo.json", Document);
         WriteBytes("personnes.tsv", Persons);
         WriteBytes("beaucoup.tsv", LargeDocument());
     }
-    TTempFolder folder;
+    TTempFolder FFolder;
 };
 
 bool HasLocale(const char* name) {
@@ -63,8 +63,8 @@ bool HasLocale(const char* name) {
 
 } // namespace
 
-TEST_F(CliProcessTest, EveryStandardStreamFailureIsReported) {
-    struct Case {
+TEST_F(TCliProcessTest, EveryStandardStreamFailureIsReported) {
+    struct TCase {
         const char* Line;
         int Status;
         std::string Out;
@@ -74,7 +74,7 @@ TEST_F(CliProcessTest, EveryStandardStreamFailureIsReported) {
                              "criture sur la sortie standard. No space left on device.\n";
     const std::string unreadable = "Impossible de lire l'entr\xC3\xA9"
                                    "e standard. ";
-    const Case cases[] = {
+    const TCase cases[] = {
         {"{} charger demo.json > /dev/full", 1, "", full},
         {"{} charger --lignes demo.json > /dev/full", 1, "", full},
         {"{} serialiser - < personnes.tsv > /dev/full", 1, "", full},
@@ -91,8 +91,8 @@ TEST_F(CliProcessTest, EveryStandardStreamFailureIsReported) {
         // ...and, the signal ignored, with status 1 and no word.
         {"trap '' PIPE; set -o pipefail; {} serialiser - < beaucoup.tsv | true", 1, "", ""},
     };
-    for (const Case& c : cases) {
-        Result result = RunShell(std::string("export LC_ALL=C.UTF-8; ") + c.Line);
+    for (const TCase& c : cases) {
+        TResult result = RunShell(std::string("export LC_ALL=C.UTF-8; ") + c.Line);
         EXPECT_EQ(result.Status, c.Status) << c.Line;
         EXPECT_EQ(result.Out, c.Out) << c.Line;
         EXPECT_EQ(result.Err, c.Err) << c.Line;
@@ -102,20 +102,20 @@ TEST_F(CliProcessTest, EveryStandardStreamFailureIsReported) {
 }
 
 // The system's part of a message follows the user's language; the document does not.
-TEST_F(CliProcessTest, SystemTextsFollowTheLocaleAndTheDocumentDoesNot) {
-    struct Case {
+TEST_F(TCliProcessTest, SystemTextsFollowTheLocaleAndTheDocumentDoesNot) {
+    struct TCase {
         const char* Locale;
         const char* IsADirectory;
     };
-    for (const Case& c :
-         {Case{"C.UTF-8", "Is a directory"}, Case{"fr_FR.UTF-8", "est un dossier"}}) {
+    for (const TCase& c :
+         {TCase{"C.UTF-8", "Is a directory"}, TCase{"fr_FR.UTF-8", "est un dossier"}}) {
         if (!HasLocale(c.Locale)) {
             std::cout << "[  SKIPPED ] locale " << c.Locale
                       << " absent: scripts/install-deps creates it\n";
             continue;
         }
         const std::string locale = std::string("export LC_ALL=") + c.Locale + "; ";
-        Result refused = RunShell(locale + "{} serialiser demo.json < .");
+        TResult refused = RunShell(locale + "{} serialiser demo.json < .");
         EXPECT_EQ(refused.Status, 1) << c.Locale;
         EXPECT_EQ(refused.Err, "Impossible de lire l'entr\xC3\xA9"
                                "e standard. " +
@@ -123,7 +123,7 @@ TEST_F(CliProcessTest, SystemTextsFollowTheLocaleAndTheDocumentDoesNot) {
         EXPECT_EQ(
             RunShell(locale + "{} serialiser 'd\xC3\xA9j\xC3\xA0.json' < personnes.tsv").Status, 0);
         EXPECT_EQ(ReadBytes("d\xC3\xA9j\xC3\xA0.json"), Document) << c.Locale;
-        Result loaded = RunShell(locale + "{} charger --lignes 'd\xC3\xA9j\xC3\xA0.json'");
+        TResult loaded = RunShell(locale + "{} charger --lignes 'd\xC3\xA9j\xC3\xA0.json'");
         EXPECT_EQ(loaded.Out, "Durand Zo\xC3\xA9 (7)\n") << c.Locale;
     }
 }

@@ -14,15 +14,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
+struct TResult {
     int Status;
     std::string Out;
     std::string Err;
 };
 
-Result RunTool(std::vector<std::string> args, const std::string& input = "") {
-    Result result{};
-    const CliStreams streams{
+TResult RunTool(std::vector<std::string> args, const std::string& input = "") {
+    TResult result{};
+    const TCliStreams streams{
         [&input] { return input; },
         [&result](std::string_view bytes) { result.Out += bytes; },
         [&result](std::string_view bytes) { result.Err += bytes; },
@@ -31,9 +31,9 @@ Result RunTool(std::vector<std::string> args, const std::string& input = "") {
     return result;
 }
 
-class CliTest : public ::testing::Test {
+class TCliTest : public ::testing::Test {
 protected:
-    TTempFolder folder;
+    TTempFolder FFolder;
 };
 
 const std::string ThreePersons = "Martin\tPaul\t42\nDurand\tZo\xC3\xA9\t7\r\nPetit\tL\xC3\xA9"
@@ -52,24 +52,24 @@ std::string Utf16Le(std::string_view ascii) {
 
 } // namespace
 
-TEST_F(CliTest, SerialiserWritesTheDocumentAndChargerReadsItBack) {
-    Result saved = RunTool({"serialiser", "liste.json"}, "\xEF\xBB\xBF" + ThreePersons);
+TEST_F(TCliTest, SerialiserWritesTheDocumentAndChargerReadsItBack) {
+    TResult saved = RunTool({"serialiser", "liste.json"}, "\xEF\xBB\xBF" + ThreePersons);
     EXPECT_EQ(saved.Status, 0);
     EXPECT_EQ(saved.Out + saved.Err, "");
     EXPECT_EQ(ReadBytes("liste.json"), ThreePersonsDocument);
 
-    Result loaded = RunTool({"charger", "liste.json"});
+    TResult loaded = RunTool({"charger", "liste.json"});
     EXPECT_EQ(loaded.Status, 0);
     EXPECT_EQ(loaded.Out, ThreePersonsDocument);
     EXPECT_EQ(loaded.Err, "");
 
-    Result lines = RunTool({"charger", "--lignes", "liste.json"});
+    TResult lines = RunTool({"charger", "--lignes", "liste.json"});
     EXPECT_EQ(lines.Status, 0);
     EXPECT_EQ(lines.Out, "Martin Paul (42)\nDurand Zo\xC3\xA9 (7)\nPetit L\xC3\xA9"
                          "a (31)\n");
 }
 
-TEST_F(CliTest, SerialiserTakesTheAgeBoxsWholeRangeAndEmptyInput) {
+TEST_F(TCliTest, SerialiserTakesTheAgeBoxsWholeRangeAndEmptyInput) {
     EXPECT_EQ(RunTool({"serialiser", "a.json"}, "A\t\t0\n\tB\t150\nC\tD\t-0\n").Status, 0);
     EXPECT_EQ(
         ReadBytes("a.json"),
@@ -78,13 +78,13 @@ TEST_F(CliTest, SerialiserTakesTheAgeBoxsWholeRangeAndEmptyInput) {
     EXPECT_EQ(ReadBytes("vide.json"), R"({"ownsObjects":true,"listHelper":[0],"items":[]})");
 }
 
-TEST_F(CliTest, MalformedInputNamesTheLineAndLeavesTheFileUntouched) {
-    struct Case {
+TEST_F(TCliTest, MalformedInputNamesTheLineAndLeavesTheFileUntouched) {
+    struct TCase {
         const char* Name;
         std::string Input;
         const char* Line;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"two fields", "A\tB\t1\nA\tB\n", "ligne 2 "},
         {"four fields", "A\tB\t1\t2\n", "ligne 1 "},
         {"age with letters", "A\tB\t1\nA\tB\t4x\n", "ligne 2 "},
@@ -98,18 +98,18 @@ TEST_F(CliTest, MalformedInputNamesTheLineAndLeavesTheFileUntouched) {
         {"empty line inside", "A\tB\t1\n\nC\tD\t2\n", "ligne 2 "},
         {"invalid UTF-8", "A\tB\xFF\t1\n", "ligne 1 "},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         WriteBytes("demo.json", "avant");
-        Result result = RunTool({"serialiser", "demo.json"}, c.Input);
+        TResult result = RunTool({"serialiser", "demo.json"}, c.Input);
         EXPECT_EQ(result.Status, 2) << c.Name;
         EXPECT_NE(result.Err.find(c.Line), std::string::npos) << c.Name << ": " << result.Err;
         EXPECT_EQ(ReadBytes("demo.json"), "avant") << c.Name;
     }
 }
 
-TEST_F(CliTest, ChargerReportsErrorsAsTheErrorBoxShowsThem) {
+TEST_F(TCliTest, ChargerReportsErrorsAsTheErrorBoxShowsThem) {
     WriteBytes("demo.json", R"({"items":"Martin"})");
-    Result refused = RunTool({"charger", "demo.json"});
+    TResult refused = RunTool({"charger", "demo.json"});
     EXPECT_EQ(refused.Status, 1);
     EXPECT_EQ(refused.Out, "");
     EXPECT_EQ(refused.Err, "Interne : Impossible de convertir la valeur Martin pour l'affectation "
@@ -120,11 +120,11 @@ TEST_F(CliTest, ChargerReportsErrorsAsTheErrorBoxShowsThem) {
                                                      "e n'est pas un objet valide.\n");
 }
 
-TEST_F(CliTest, ChargerWithoutAFileNamesItWithStatusThree) {
+TEST_F(TCliTest, ChargerWithoutAFileNamesItWithStatusThree) {
     fs::create_directory("dossier.json");
     fs::create_symlink("absent", "lien.json");
     for (const char* name : {"absent.json", "dossier.json", "lien.json"}) {
-        Result result = RunTool({"charger", name});
+        TResult result = RunTool({"charger", name});
         EXPECT_EQ(result.Status, 3) << name;
         EXPECT_EQ(result.Out, "") << name;
         EXPECT_EQ(result.Err, "demo-json-cli : aucun fichier \xC2\xAB " + std::string(name) +
@@ -132,9 +132,9 @@ TEST_F(CliTest, ChargerWithoutAFileNamesItWithStatusThree) {
     }
 }
 
-TEST_F(CliTest, SaveErrorIsReportedWithStatusOne) {
+TEST_F(TCliTest, SaveErrorIsReportedWithStatusOne) {
     fs::create_directory("demo.json");
-    Result result = RunTool({"serialiser", "demo.json"}, "A\tB\t1\n");
+    TResult result = RunTool({"serialiser", "demo.json"}, "A\tB\t1\n");
     EXPECT_EQ(result.Status, 1);
     EXPECT_EQ(result.Err.rfind("Impossible de cr\xC3\xA9"
                                "er le fichier \"",
@@ -143,14 +143,14 @@ TEST_F(CliTest, SaveErrorIsReportedWithStatusOne) {
         << result.Err;
 }
 
-TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
+TEST_F(TCliTest, HelpAndVersionGoToStandardOutput) {
     for (const char* option : {"--help", "-h"}) {
-        Result result = RunTool({option});
+        TResult result = RunTool({option});
         EXPECT_EQ(result.Status, 0) << option;
         EXPECT_TRUE(result.Out.starts_with("Utilisation :\n")) << option;
         EXPECT_EQ(result.Err, "") << option;
     }
-    Result version = RunTool({"--version"});
+    TResult version = RunTool({"--version"});
     EXPECT_EQ(version.Status, 0);
     const std::string prefix = "demo-json-cli ";
     ASSERT_TRUE(version.Out.starts_with(prefix) && version.Out.ends_with('\n')) << version.Out;
@@ -162,12 +162,12 @@ TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.Err, "");
 }
 
-TEST_F(CliTest, AWrongCallNamesTheMistakeThenPrintsTheUsage) {
-    struct Case {
+TEST_F(TCliTest, AWrongCallNamesTheMistakeThenPrintsTheUsage) {
+    struct TCase {
         std::vector<std::string> Args;
         std::string Mistake;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {{}, "commande manquante"},
         {{"exporter", "x"}, "commande inconnue \xC2\xAB exporter \xC2\xBB"},
         {{"--aide"}, "option inconnue \xC2\xAB --aide \xC2\xBB"},
@@ -181,9 +181,9 @@ TEST_F(CliTest, AWrongCallNamesTheMistakeThenPrintsTheUsage) {
         {{"charger", "--lignes", "--lignes", "a"}, "option inconnue \xC2\xAB --lignes \xC2\xBB"},
     };
     const std::string usage = RunTool({"--help"}).Out;
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         WriteBytes("a", "avant");
-        Result result = RunTool(c.Args, "A\tB\t1\n");
+        TResult result = RunTool(c.Args, "A\tB\t1\n");
         EXPECT_EQ(result.Status, 2) << c.Mistake;
         EXPECT_EQ(result.Out, "") << c.Mistake;
         EXPECT_EQ(result.Err, "demo-json-cli : " + c.Mistake + "\n" + usage);
@@ -191,14 +191,14 @@ TEST_F(CliTest, AWrongCallNamesTheMistakeThenPrintsTheUsage) {
     }
 }
 
-TEST_F(CliTest, DashStandsForTheStandardStreams) {
-    struct Case {
+TEST_F(TCliTest, DashStandsForTheStandardStreams) {
+    struct TCase {
         const char* Name;
         std::vector<std::string> Args;
         std::string Input;
         std::string Out;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"serialiser to standard output", {"serialiser", "-"}, ThreePersons, ThreePersonsDocument},
         {"charger from standard input",
          {"charger", "-"},
@@ -217,8 +217,8 @@ TEST_F(CliTest, DashStandsForTheStandardStreams) {
          "{\"listHelper\":[1],\"items\":[{\"nom\":\"Zo\xC3\xA9\"}]}",
          "Zo\xC3\x83\xC2\xA9  (0)\n"},
     };
-    for (const Case& c : cases) {
-        Result result = RunTool(c.Args, c.Input);
+    for (const TCase& c : cases) {
+        TResult result = RunTool(c.Args, c.Input);
         EXPECT_EQ(result.Status, 0) << c.Name << ": " << result.Err;
         EXPECT_EQ(result.Out, c.Out) << c.Name;
         EXPECT_EQ(result.Err, "") << c.Name;
@@ -226,8 +226,8 @@ TEST_F(CliTest, DashStandsForTheStandardStreams) {
     }
 }
 
-TEST_F(CliTest, FailingStandardStreamsEndWithStatusOneAndTheFileUntouched) {
-    const CliStreams failing{
+TEST_F(TCliTest, FailingStandardStreamsEndWithStatusOneAndTheFileUntouched) {
+    const TCliStreams failing{
         []() -> std::string {
             throw EStandardStreamError(u"Impossible de lire l'entr\u00E9e standard. Bad");
         },
@@ -238,10 +238,10 @@ TEST_F(CliTest, FailingStandardStreamsEndWithStatusOneAndTheFileUntouched) {
     };
     WriteBytes("demo.json", ThreePersonsDocument);
     std::string err;
-    const CliStreams streams{failing.ReadInput, failing.WriteOutput,
-                             [&err](std::string_view bytes) {
-                                 err += bytes;
-                             }};
+    const TCliStreams streams{failing.ReadInput, failing.WriteOutput,
+                              [&err](std::string_view bytes) {
+                                  err += bytes;
+                              }};
     for (auto args : std::vector<std::vector<std::string>>{{"serialiser", "demo.json"},
                                                            {"charger", "-"},
                                                            {"charger", "demo.json"},
@@ -256,9 +256,9 @@ TEST_F(CliTest, FailingStandardStreamsEndWithStatusOneAndTheFileUntouched) {
 
 // Every file of the conformance suite, through the real executable: a document or a
 // message, never a crash or a hang.
-class CliConformanceTest : public ConformanceSuiteTest {};
+class TCliConformanceTest : public TConformanceSuiteTest {};
 
-TEST_F(CliConformanceTest, EveryParsingFileEndsWithStatusZeroOrOne) {
+TEST_F(TCliConformanceTest, EveryParsingFileEndsWithStatusZeroOrOne) {
     int files = 0;
     for (const auto& entry : fs::directory_iterator(ConformanceSuiteFolder())) {
         std::string command = "timeout 20 '" DEMO_CLI_PATH "' charger '" + entry.path().string() +

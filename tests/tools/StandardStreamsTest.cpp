@@ -4,7 +4,7 @@
 
 #include "Descriptor.h"
 #include "EStandardStreamError.h"
-#include "FileHandle.h"
+#include "TFileHandle.h"
 #include "Utf.h"
 #include "support/Files.h"
 #include "support/TTempFolder.h"
@@ -49,8 +49,8 @@ TRead ReadBounded(int descriptor) {
 TRead ThroughPipe(const std::string& input) {
     int ends[2];
     EXPECT_EQ(::pipe(ends), 0);
-    FileHandle reader(ends[0]);
-    FileHandle writer(ends[1]);
+    TFileHandle reader(ends[0]);
+    TFileHandle writer(ends[1]);
     std::thread feeder([&input, &writer] {
         Descriptor::WriteAll(writer.Get(), input);
         writer.Close();
@@ -64,7 +64,7 @@ TRead ThroughPipe(const std::string& input) {
 
 TRead FromFile(const std::string& input) {
     WriteBytes("entree", input);
-    FileHandle file(::open("entree", O_RDONLY));
+    TFileHandle file(::open("entree", O_RDONLY));
     TRead read = ReadBounded(file.Get());
     read.Consumed = static_cast<std::size_t>(::lseek(file.Get(), 0, SEEK_CUR));
     return read;
@@ -73,12 +73,12 @@ TRead FromFile(const std::string& input) {
 } // namespace
 
 TEST(StandardStreamsTest, InputPastTheBoundIsRefusedHavingReadAtMostOneByteMore) {
-    struct Case {
+    struct TCase {
         const char* Description;
         std::size_t Size;
         bool Refused;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"nothing", 0, false},
         {"a few bytes", 10, false},
         {"more than one block", Most / 2 + 3, false},
@@ -87,7 +87,7 @@ TEST(StandardStreamsTest, InputPastTheBoundIsRefusedHavingReadAtMostOneByteMore)
         {"far past the bound", 3 * Most, true},
     };
     TTempFolder folder;
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Description);
         const std::string input = Varied(c.Size);
         const TRead piped = ThroughPipe(input);

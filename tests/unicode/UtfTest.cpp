@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-struct Utf8Case {
-    const char* name;
-    std::string bytes;
-    std::u16string text;
+struct TUtf8Case {
+    const char* Name;
+    std::string Bytes;
+    std::u16string Text;
 };
 
 TEST(UtfTest, FromUtf8ReplacesEachIllFormedSubpart) {
-    const Utf8Case cases[] = {
+    const TUtf8Case cases[] = {
         {"ascii", "abc", u"abc"},
         {"two-byte", "\xC3\xA9", u"\u00E9"},
         {"four-byte", "\xF0\x9F\x98\x80", u"\U0001F600"},
@@ -27,7 +27,7 @@ TEST(UtfTest, FromUtf8ReplacesEachIllFormedSubpart) {
         {"cut at end", "\xF0\x9F\x98", u"\uFFFD"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FromUtf8(c.bytes), c.text) << c.name;
+        EXPECT_EQ(FromUtf8(c.Bytes), c.Text) << c.Name;
 }
 
 TEST(UtfTest, ToUtf8WritesUnpairedSurrogatesAsReplacement) {
@@ -51,7 +51,7 @@ std::u16string Strict(std::string_view bytes) {
 } // namespace
 
 TEST(UtfTest, StrictDecodingRefusesWhatTheLenientOneReplaces) {
-    const Utf8Case cases[] = {
+    const TUtf8Case cases[] = {
         {"empty", "", u""},
         {"ascii over a whole word", "0123456789abcdef", u"0123456789abcdef"},
         {"three-byte", "\xE2\x82\xAC", u"\u20AC"},
@@ -71,7 +71,7 @@ TEST(UtfTest, StrictDecodingRefusesWhatTheLenientOneReplaces) {
         {"bad third byte", "\xF0\x9F\x28\x80", u"refused"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Strict(c.bytes), c.text) << c.name;
+        EXPECT_EQ(Strict(c.Bytes), c.Text) << c.Name;
 }
 
 // Every sequence of up to four bytes drawn from the bytes where the table of well-formed
@@ -123,11 +123,11 @@ TEST(UtfTest, EveryCodePointRoundTrips) {
 
 TEST(UtfTest, CodePointAtReadsPairsAndReplacesUnpairedSurrogates) {
     const struct {
-        const char* name;
-        std::u16string text;
-        std::size_t at;
-        char32_t codePoint;
-        std::size_t units;
+        const char* Name;
+        std::u16string Text;
+        std::size_t At;
+        char32_t CodePoint;
+        std::size_t Units;
     } cases[] = {
         {"ASCII", u"a", 0, U'a', 1},
         {"BMP", u"\u20AC", 0, U'\u20AC', 1},
@@ -140,9 +140,9 @@ TEST(UtfTest, CodePointAtReadsPairsAndReplacesUnpairedSurrogates) {
     };
     for (const auto& c : cases) {
         std::size_t units = 0;
-        EXPECT_EQ(CodePointAt(c.text, c.at, units), c.codePoint) << c.name;
-        EXPECT_EQ(units, c.units) << c.name;
-        EXPECT_EQ(IsSurrogatePairAt(c.text, c.at), c.units == 2) << c.name;
+        EXPECT_EQ(CodePointAt(c.Text, c.At, units), c.CodePoint) << c.Name;
+        EXPECT_EQ(units, c.Units) << c.Name;
+        EXPECT_EQ(IsSurrogatePairAt(c.Text, c.At), c.Units == 2) << c.Name;
     }
     EXPECT_FALSE(IsSurrogatePairAt(u"\U0001F600", 2));
 }

@@ -12,8 +12,8 @@ using namespace std::string_view_literals;
 // Each crossing keeps every code unit, including those Qt's UTF-16 import would touch.
 TEST(QtTextTest, BothWaysKeepEveryCodeUnit) {
     const struct {
-        const char* name;
-        std::u16string text;
+        const char* Name;
+        std::u16string Text;
     } cases[] = {
         {"empty", u""},
         {"accented", u"Zo\u00E9 Lef\u00E8vre"},
@@ -25,11 +25,11 @@ TEST(QtTextTest, BothWaysKeepEveryCodeUnit) {
         {"NULs", u"a\0b\0"s},
     };
     for (const auto& c : cases) {
-        const QString shown = ToQString(c.text);
-        ASSERT_EQ(static_cast<std::size_t>(shown.size()), c.text.size()) << c.name;
-        for (std::size_t i = 0; i < c.text.size(); ++i)
-            EXPECT_EQ(shown.at(static_cast<qsizetype>(i)).unicode(), c.text[i]) << c.name << i;
-        EXPECT_EQ(ToU16String(shown), c.text) << c.name;
+        const QString shown = ToQString(c.Text);
+        ASSERT_EQ(static_cast<std::size_t>(shown.size()), c.Text.size()) << c.Name;
+        for (std::size_t i = 0; i < c.Text.size(); ++i)
+            EXPECT_EQ(shown.at(static_cast<qsizetype>(i)).unicode(), c.Text[i]) << c.Name << i;
+        EXPECT_EQ(ToU16String(shown), c.Text) << c.Name;
     }
 }
 
@@ -43,9 +43,9 @@ TEST(QtTextTest, TakesAViewOfPartOfAString) {
 // above 0x7F included; units held two bytes each cross as they are.
 TEST(QtTextTest, UnitsOfEitherWidthKeepTheirValues) {
     const struct {
-        const char* name;
-        TUnits units;
-        std::u16string expected;
+        const char* Name;
+        TUnits Units;
+        std::u16string Expected;
     } cases[] = {
         {"narrow, empty", TUnits(std::string_view()), u""},
         {"narrow ASCII", TUnits("fNom"sv), u"fNom"},
@@ -55,20 +55,20 @@ TEST(QtTextTest, UnitsOfEitherWidthKeepTheirValues) {
         {"wide, unpaired surrogates", TUnits(u"\xDE00x\xD83D"sv), u"\xDE00x\xD83D"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ToU16String(ToQString(c.units)), c.expected) << c.name;
+        EXPECT_EQ(ToU16String(ToQString(c.Units)), c.Expected) << c.Name;
 }
 
 // Only the columns asked for cross, cut at the line's end.
 TEST(QtTextTest, TakesPartOfALine) {
-    Lines lines;
+    TLines lines;
     lines.TakeNarrowText("ab\xE9"
                          "cd\r\nxy");
     const struct {
-        const char* name;
-        std::size_t line;
-        std::size_t from;
-        std::size_t to;
-        std::u16string expected;
+        const char* Name;
+        std::size_t Line;
+        std::size_t From;
+        std::size_t To;
+        std::u16string Expected;
     } cases[] = {
         {"a whole line", 0, 0, TUnits::Npos, u"ab\u00E9cd"},
         {"a middle part", 0, 1, 4, u"b\u00E9c"},
@@ -77,7 +77,7 @@ TEST(QtTextTest, TakesPartOfALine) {
         {"a line that is not there", 2, 0, 9, u""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ToU16String(ToQString(lines, c.line, c.from, c.to)), c.expected) << c.name;
+        EXPECT_EQ(ToU16String(ToQString(lines, c.Line, c.From, c.To)), c.Expected) << c.Name;
 }
 
 } // namespace

@@ -48,9 +48,9 @@ quint64 SessionSeed() {
 // than its events, and where the drawer stands at each event follows from the seed alone. An
 // endless animation keeps the clock running throughout, so that no animation ever starts
 // from a moment of real time.
-class TestClock : public QAnimationDriver {
+class TTestClock : public QAnimationDriver {
 public:
-    TestClock() {
+    TTestClock() {
         install();
         FKeepRunning.setStartValue(0);
         FKeepRunning.setEndValue(1);
@@ -59,12 +59,12 @@ public:
         FKeepRunning.start();
         QCoreApplication::processEvents();
     }
-    ~TestClock() override {
+    ~TTestClock() override {
         FKeepRunning.stop();
         uninstall();
     }
-    TestClock(const TestClock&) = delete;
-    TestClock& operator=(const TestClock&) = delete;
+    TTestClock(const TTestClock&) = delete;
+    TTestClock& operator=(const TTestClock&) = delete;
 
     // Animations started by the last events begin at the present moment, then time passes.
     void Pass(int milliseconds) {
@@ -87,22 +87,22 @@ private:
 
 // Tells the seed and the event under way when the session crashes, then lets the handler that
 // was there before (Qt Test's or a sanitizer's) do its work.
-class CrashNote {
+class TCrashNote {
 public:
-    explicit CrashNote(quint64 seed) {
+    explicit TCrashNote(quint64 seed) {
         FSeed = seed;
         struct sigaction note {};
-        note.sa_handler = &CrashNote::Handle;
+        note.sa_handler = &TCrashNote::Handle;
         sigemptyset(&note.sa_mask);
         for (std::size_t i = 0; i < std::size(Signals); ++i)
             sigaction(Signals[i], &note, &FPrevious[i]);
     }
-    ~CrashNote() {
+    ~TCrashNote() {
         for (std::size_t i = 0; i < std::size(Signals); ++i)
             sigaction(Signals[i], &FPrevious[i], nullptr);
     }
-    CrashNote(const CrashNote&) = delete;
-    CrashNote& operator=(const CrashNote&) = delete;
+    TCrashNote(const TCrashNote&) = delete;
+    TCrashNote& operator=(const TCrashNote&) = delete;
 
     static void SetEvent(int index) { FEvent = index; }
 
@@ -356,9 +356,9 @@ const char* const Controls[] = {"btnMultiView", "btnSerialiser", "btnEffacer", "
                                 "gbPersonne",   "eNom",          "ePrenom",    "lblAge",
                                 "eAge",         "Button2",       "Layout1"};
 
-class RandomSession {
+class TRandomSession {
 public:
-    RandomSession(TfPrincipale& window, quint64 seed)
+    TRandomSession(TfPrincipale& window, quint64 seed)
         : FWindow(window)
         , FRandom(seed)
         , FDocuments(Documents(FRandom))
@@ -372,7 +372,7 @@ public:
     // One random event, described for the failure message.
     QString Step() {
         FWhat.clear();
-        (this->*Kinds[static_cast<std::size_t>(FKinds(FRandom))].run)();
+        (this->*Kinds[static_cast<std::size_t>(FKinds(FRandom))].Run)();
         FClock.Pass(Uniform(0, 30));
         Reactivate();
         return FWhat;
@@ -580,11 +580,11 @@ private:
             TypeText(12);
             return;
         }
-        struct Stroke {
+        struct TStroke {
             Qt::Key Key;
             Qt::KeyboardModifiers Modifiers;
         };
-        static const Stroke Strokes[] = {
+        static const TStroke Strokes[] = {
             {Qt::Key_Return, {}},
             {Qt::Key_Backspace, {}},
             {Qt::Key_Delete, {}},
@@ -605,7 +605,7 @@ private:
             {Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier},
         };
         for (int count = Uniform(1, 5); count > 0; --count) {
-            const Stroke& stroke = Pick(Strokes);
+            const TStroke& stroke = Pick(Strokes);
             Note(QStringLiteral("key %1").arg(
                 QKeySequence(QKeyCombination(stroke.Modifiers, stroke.Key)).toString()));
             QTest::keyClick(Focused(), stroke.Key, stroke.Modifiers);
@@ -654,18 +654,18 @@ private:
     // Each kind of event, and how often it comes.
     struct TKind {
         int Weight;
-        void (RandomSession::*run)();
+        void (TRandomSession::*Run)();
     };
     static constexpr TKind Kinds[] = {
-        {14, &RandomSession::ClickControl},  {14, &RandomSession::ClickCommand},
-        {8, &RandomSession::ClickCreer},     {5, &RandomSession::ToggleDrawer},
-        {6, &RandomSession::ClickAnywhere},  {2, &RandomSession::DoubleClick},
-        {14, &RandomSession::TypeIntoInput}, {5, &RandomSession::Paste},
-        {8, &RandomSession::AgeKeys},        {4, &RandomSession::Wheel},
-        {3, &RandomSession::AgeDrag},        {8, &RandomSession::EditText},
-        {3, &RandomSession::DragSplitter},   {3, &RandomSession::KeyAnywhere},
-        {6, &RandomSession::SwapDocument},   {1, &RandomSession::Resize},
-        {2, &RandomSession::Pause},
+        {14, &TRandomSession::ClickControl},  {14, &TRandomSession::ClickCommand},
+        {8, &TRandomSession::ClickCreer},     {5, &TRandomSession::ToggleDrawer},
+        {6, &TRandomSession::ClickAnywhere},  {2, &TRandomSession::DoubleClick},
+        {14, &TRandomSession::TypeIntoInput}, {5, &TRandomSession::Paste},
+        {8, &TRandomSession::AgeKeys},        {4, &TRandomSession::Wheel},
+        {3, &TRandomSession::AgeDrag},        {8, &TRandomSession::EditText},
+        {3, &TRandomSession::DragSplitter},   {3, &TRandomSession::KeyAnywhere},
+        {6, &TRandomSession::SwapDocument},   {1, &TRandomSession::Resize},
+        {2, &TRandomSession::Pause},
     };
     static std::discrete_distribution<int> KindChoice() {
         std::vector<double> weights;
@@ -678,7 +678,7 @@ private:
     std::mt19937_64 FRandom;
     std::vector<TDocument> FDocuments;
     TMultiView* FDrawer;
-    TestClock FClock;
+    TTestClock FClock;
     QString FWhat;
     QHash<QByteArray, int> FRuns;
     std::discrete_distribution<int> FKinds = KindChoice();
@@ -686,23 +686,23 @@ private:
 
 } // namespace
 
-class RandomSessionTest : public QObject {
+class TRandomSessionTest : public QObject {
     Q_OBJECT
 
 private slots:
     void randomSession_listDisplayAlwaysShowsTheList() {
         const quint64 seed = SessionSeed();
         qInfo("random session: DEMO_SESSION_SEED=%llu, %d events", seed, SessionEvents);
-        WindowFixture fixture;
-        ErrorBoxWatch errors;
-        const CrashNote note(seed);
-        RandomSession session(fixture.window(), seed);
+        TWindowFixture fixture;
+        TErrorBoxWatch errors;
+        const TCrashNote note(seed);
+        TRandomSession session(fixture.Window(), seed);
         QElapsedTimer clock;
         clock.start();
         for (int event = 0; event < SessionEvents; ++event) {
-            CrashNote::SetEvent(event);
+            TCrashNote::SetEvent(event);
             const QString what = session.Step();
-            const QString mismatch = DisplayMismatch(fixture.window());
+            const QString mismatch = DisplayMismatch(fixture.Window());
             const QString where = QStringLiteral("DEMO_SESSION_SEED=%1, event %2 (%3): ")
                                       .arg(seed)
                                       .arg(event)
@@ -716,9 +716,9 @@ private slots:
               session.Runs("btnEffacer"));
         qInfo("%d events in %lld ms, %lld error boxes, %d persons at the end", SessionEvents,
               clock.elapsed(), static_cast<long long>(errors.AllShown().size()),
-              fixture.window().listePersonne()->Count());
+              fixture.Window().listePersonne()->Count());
     }
 };
 
-DEMO_WINDOW_TEST_MAIN(RandomSessionTest)
+DEMO_WINDOW_TEST_MAIN(TRandomSessionTest)
 #include "RandomSessionTest.moc"

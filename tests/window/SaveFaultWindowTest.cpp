@@ -14,20 +14,20 @@ namespace {
 
 // While it lives, no file may grow beyond `room` bytes, as on a full disk: the system accepts
 // fewer bytes than asked, and the signal it would send as well is ignored.
-class FullDisk {
+class TFullDisk {
 public:
-    explicit FullDisk(rlim_t room) {
+    explicit TFullDisk(rlim_t room) {
         getrlimit(RLIMIT_FSIZE, &FPrevious);
         FSignal = std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{room, FPrevious.rlim_max};
         FActive = setrlimit(RLIMIT_FSIZE, &limit) == 0;
     }
-    ~FullDisk() {
+    ~TFullDisk() {
         setrlimit(RLIMIT_FSIZE, &FPrevious);
         std::signal(SIGXFSZ, FSignal);
     }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
+    TFullDisk(const TFullDisk&) = delete;
+    TFullDisk& operator=(const TFullDisk&) = delete;
 
     bool Active() const noexcept { return FActive; }
 
@@ -42,7 +42,7 @@ const QByteArray OnePerson = "{\"ownsObjects\":true,\"listHelper\":[1],\"items\"
                              "\"Durand\",\"prenom\":\"Zo\\u00E9\",\"age\":7}]}";
 
 QString Document(const QWidget& window) {
-    return ToQString(Control<TTextArea>(window, "memJSON")->lines().Text());
+    return ToQString(Control<TTextArea>(window, "memJSON")->Lines().Text());
 }
 
 // Whether the drawer has come to rest open, or closed.
@@ -54,13 +54,13 @@ bool Settled(const QWidget& window, bool open) {
 
 } // namespace
 
-class SaveFaultWindowTest : public QObject {
+class TSaveFaultWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
     void serialiser_onAFullDisk_showsTheWriteErrorAndKeepsThePreviousFile() {
-        WindowFixture fixture;
-        QWidget& window = fixture.window();
+        TWindowFixture fixture;
+        QWidget& window = fixture.Window();
         WriteBytes(fixture.FilePath(QStringLiteral("demo.json")), OnePerson);
         Click(Control(window, "btnCharger"));
         Click(Control(window, "btnMultiView"));
@@ -70,9 +70,9 @@ private slots:
         Click(&window, QPoint(window.width() - 20, window.height() - 20));
         QVERIFY(Settled(window, false));
 
-        ErrorBoxWatch errors;
+        TErrorBoxWatch errors;
         {
-            const FullDisk disk(100); // room for the previous document, not for the new one
+            const TFullDisk disk(100); // room for the previous document, not for the new one
             QVERIFY(disk.Active());
             Click(Control(window, "btnSerialiser"));
         }
@@ -94,5 +94,5 @@ private slots:
     }
 };
 
-DEMO_WINDOW_TEST_MAIN(SaveFaultWindowTest)
+DEMO_WINDOW_TEST_MAIN(TSaveFaultWindowTest)
 #include "SaveFaultWindowTest.moc"

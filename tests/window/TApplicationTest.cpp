@@ -37,7 +37,7 @@ private:
 
 // What the user does to reach a control's handler: typing, a click, or an event the
 // application itself delivers later.
-using UserAction = void (*)(QWidget& window);
+using TUserAction = void (*)(QWidget& window);
 
 void TypeInto(QWidget* control) {
     Type(control, QStringLiteral("7"));
@@ -45,7 +45,7 @@ void TypeInto(QWidget* control) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(UserAction)
+Q_DECLARE_METATYPE(TUserAction)
 
 class TApplicationTest : public QObject {
     Q_OBJECT
@@ -64,7 +64,7 @@ private slots:
     }
 
     void guarded_withoutError_runsTheHandlerAndShowsNothing() {
-        ErrorBoxWatch errors;
+        TErrorBoxWatch errors;
         int runs = 0;
         TApplication::Guarded([&runs] { ++runs; });
         QCOMPARE(runs, 1);
@@ -89,7 +89,7 @@ private slots:
         owner.show();
         QApplication::setActiveWindow(&owner);
         QVERIFY(QTest::qWaitForWindowActive(&owner));
-        ErrorBoxWatch errors;
+        TErrorBoxWatch errors;
         bool wentOn = false;
         TApplication::Guarded([&] { throw Exception(ToU16String(message)); });
         wentOn = true;
@@ -110,18 +110,18 @@ private slots:
     }
 
     void startUp_givesTheWindowAndTheErrorBoxTheProgramsIcon() {
-        WindowFixture fixture;
-        const QList<QSize> drawn = fixture.window().windowIcon().availableSizes();
+        TWindowFixture fixture;
+        const QList<QSize> drawn = fixture.Window().windowIcon().availableSizes();
         for (int size : {16, 32, 48, 256})
             QVERIFY2(drawn.contains(QSize(size, size)), qPrintable(QString::number(size)));
-        ErrorBoxWatch errors;
+        TErrorBoxWatch errors;
         TApplication::Guarded([] { throw std::runtime_error("échec"); });
         QCOMPARE(errors.AllShown().size(), 1);
         QCOMPARE(errors.AllShown().front().WindowIcon.availableSizes(), drawn);
     }
 
     void guarded_standardError_showsItsText() {
-        ErrorBoxWatch errors;
+        TErrorBoxWatch errors;
         TApplication::Guarded([] { throw std::runtime_error("échec"); });
         QCOMPARE(errors.AllShown().size(), 1);
         QCOMPARE(errors.AllShown().front().Text, QStringLiteral("échec."));
@@ -130,25 +130,25 @@ private slots:
     void handlerError_inAnyControl_showsItsMessageThenGoesOn_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("event");
-        QTest::addColumn<UserAction>("action");
+        QTest::addColumn<TUserAction>("action");
         QTest::newRow("text area editing")
             << QStringLiteral("memJSON") << static_cast<int>(QEvent::KeyPress)
-            << UserAction([](QWidget& window) { TypeInto(Control(window, "memJSON")); });
+            << TUserAction([](QWidget& window) { TypeInto(Control(window, "memJSON")); });
         QTest::newRow("list display")
             << QStringLiteral("ListBox1") << static_cast<int>(QEvent::KeyPress)
-            << UserAction([](QWidget& window) {
+            << TUserAction([](QWidget& window) {
                    QTest::keyClick(Control(window, "ListBox1"), Qt::Key_Down);
                });
         QTest::newRow("age box") << QStringLiteral("eAge") << static_cast<int>(QEvent::KeyPress)
-                                 << UserAction(
+                                 << TUserAction(
                                         [](QWidget& window) { TypeInto(Control(window, "eAge")); });
         QTest::newRow("drawer") << QStringLiteral("MultiView1") << static_cast<int>(QEvent::Show)
-                                << UserAction([](QWidget& window) {
+                                << TUserAction([](QWidget& window) {
                                        Click(Control(window, "btnMultiView"));
                                    });
         QTest::newRow("style") << QStringLiteral("StyleBook1")
                                << static_cast<int>(QEvent::StyleChange)
-                               << UserAction([](QWidget& window) {
+                               << TUserAction([](QWidget& window) {
                                       QCoreApplication::postEvent(
                                           window.findChild<QObject*>(QStringLiteral("StyleBook1")),
                                           new QEvent(QEvent::StyleChange));
@@ -157,14 +157,14 @@ private slots:
     void handlerError_inAnyControl_showsItsMessageThenGoesOn() {
         QFETCH(QString, control);
         QFETCH(int, event);
-        QFETCH(UserAction, action);
-        WindowFixture fixture;
-        QWidget& window = fixture.window();
+        QFETCH(TUserAction, action);
+        TWindowFixture fixture;
+        QWidget& window = fixture.Window();
         auto* watched = window.findChild<QObject*>(control);
         QVERIFY(watched);
         new TFailingHandler(watched, static_cast<QEvent::Type>(event),
                             QStringLiteral("Panne de ") + control);
-        ErrorBoxWatch errors;
+        TErrorBoxWatch errors;
         action(window);
         QTRY_COMPARE(errors.AllShown().size(), 1);
         QCOMPARE(errors.AllShown().front().Caption, QStringLiteral("Erreur"));
@@ -180,7 +180,7 @@ private slots:
         }
         Click(Control(window, "btnSerialiser"));
         const auto* memJSON = Control<TTextArea>(window, "memJSON");
-        QCOMPARE(ToQString(memJSON->lines().Text()),
+        QCOMPARE(ToQString(memJSON->Lines().Text()),
                  QStringLiteral("{\"ownsObjects\":true,\"listHelper\":[0],\"items\":[]}"));
         QCOMPARE(errors.AllShown().size(), 1);
     }

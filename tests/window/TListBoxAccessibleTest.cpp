@@ -104,30 +104,32 @@ Q_DECLARE_METATYPE(THeard)
 class TListBoxAccessibleTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TPersonList> million;
-    std::unique_ptr<TPersonList> persons;
-    std::unique_ptr<TListBox> view;
-    QAccessibleInterface* list = nullptr;
+    std::unique_ptr<TPersonList> FMillion;
+    std::unique_ptr<TPersonList> FPersons;
+    std::unique_ptr<TListBox> FView;
+    QAccessibleInterface* FList = nullptr;
 
     // The view lets the list it showed go only once it shows the new one.
     void Show(std::unique_ptr<TPersonList> shown) {
-        view->ShowPersons(*shown);
-        persons = std::move(shown);
+        FView->ShowPersons(*shown);
+        FPersons = std::move(shown);
     }
 
-    void ClickRow(int row) { Click(view->viewport(), view->visualRect(Row(*view, row)).center()); }
+    void ClickRow(int row) {
+        Click(FView->viewport(), FView->visualRect(Row(*FView, row)).center());
+    }
 
 private slots:
-    void initTestCase() { million = Persons(Million); }
+    void initTestCase() { FMillion = Persons(Million); }
     void init() {
-        view = ShownListBox();
-        QVERIFY(view);
-        list = Accessible(*view);
-        QVERIFY(list);
+        FView = ShownListBox();
+        QVERIFY(FView);
+        FList = Accessible(*FView);
+        QVERIFY(FList);
     }
     void cleanup() {
-        view.reset();
-        persons.reset();
+        FView.reset();
+        FPersons.reset();
     }
 
     void list_isAListNamedAsTheView_data() {
@@ -140,14 +142,14 @@ private slots:
     void list_isAListNamedAsTheView() {
         QFETCH(QString, name);
         QFETCH(QString, description);
-        view->setAccessibleName(name);
-        view->setAccessibleDescription(description);
-        QCOMPARE(list->role(), QAccessible::List);
-        QCOMPARE(list->object(), view.get());
-        QCOMPARE(list->text(QAccessible::Name), name);
-        QCOMPARE(list->text(QAccessible::Description), description);
-        QVERIFY(list->tableInterface());
-        QCOMPARE(list->tableInterface()->columnCount(), 1);
+        FView->setAccessibleName(name);
+        FView->setAccessibleDescription(description);
+        QCOMPARE(FList->role(), QAccessible::List);
+        QCOMPARE(FList->object(), FView.get());
+        QCOMPARE(FList->text(QAccessible::Name), name);
+        QCOMPARE(FList->text(QAccessible::Description), description);
+        QVERIFY(FList->tableInterface());
+        QCOMPARE(FList->tableInterface()->columnCount(), 1);
     }
 
     void childCount_isTheRowCount_data() {
@@ -160,15 +162,15 @@ private slots:
         QFETCH(int, shown);
         QFETCH(int, appended);
         Show(Persons(shown));
-        QCOMPARE(list->childCount(), shown);
+        QCOMPARE(FList->childCount(), shown);
         for (int age = 0; age < appended; ++age) {
-            Append(*persons, QStringLiteral("Roy"), {}, age);
-            view->ShowPersons(*persons);
+            Append(*FPersons, QStringLiteral("Roy"), {}, age);
+            FView->ShowPersons(*FPersons);
         }
-        QCOMPARE(list->childCount(), shown + appended);
-        QCOMPARE(list->tableInterface()->rowCount(), shown + appended);
-        QVERIFY(!list->child(shown + appended));
-        QVERIFY(!list->child(-1));
+        QCOMPARE(FList->childCount(), shown + appended);
+        QCOMPARE(FList->tableInterface()->rowCount(), shown + appended);
+        QVERIFY(!FList->child(shown + appended));
+        QVERIFY(!FList->child(-1));
     }
 
     void row_isAListItemNamedByItsLine_data() {
@@ -195,17 +197,17 @@ private slots:
         auto shown = Persons(3);
         Append(*shown, nom, prenom, age);
         Show(std::move(shown));
-        QAccessibleInterface* row = list->child(3);
+        QAccessibleInterface* row = FList->child(3);
         QVERIFY(row && row->isValid());
         QCOMPARE(row->role(), QAccessible::ListItem);
         QCOMPARE(row->text(QAccessible::Name), line);
-        QCOMPARE(row->text(QAccessible::Name), Row(*view, 3).data().toString());
-        QCOMPARE(row->rect(), OnScreen(*view, 3));
-        QCOMPARE(row->parent(), list);
-        QCOMPARE(list->indexOfChild(row), 3);
+        QCOMPARE(row->text(QAccessible::Name), Row(*FView, 3).data().toString());
+        QCOMPARE(row->rect(), OnScreen(*FView, 3));
+        QCOMPARE(row->parent(), FList);
+        QCOMPARE(FList->indexOfChild(row), 3);
         QCOMPARE(row->tableCellInterface()->rowIndex(), 3);
         QCOMPARE(row->tableCellInterface()->columnIndex(), 0);
-        QCOMPARE(list->tableInterface()->cellAt(3, 0), row);
+        QCOMPARE(FList->tableInterface()->cellAt(3, 0), row);
     }
 
     void click_selectsAndFocusesTheRow_data() {
@@ -223,25 +225,25 @@ private slots:
         Show(Persons(5));
         if (clicked >= 0)
             ClickRow(clicked);
-        const QAccessible::State state = list->child(asked)->state();
+        const QAccessible::State state = FList->child(asked)->state();
         QCOMPARE(bool(state.selected), selected);
         QCOMPARE(bool(state.focused), selected);
         QVERIFY(state.selectable);
         QVERIFY(state.focusable);
         QVERIFY(!state.offscreen);
-        QCOMPARE(list->tableInterface()->isRowSelected(asked), selected);
-        QCOMPARE(list->tableInterface()->selectedRows(),
+        QCOMPARE(FList->tableInterface()->isRowSelected(asked), selected);
+        QCOMPARE(FList->tableInterface()->selectedRows(),
                  clicked >= 0 ? QList<int>{clicked} : QList<int>{});
-        QCOMPARE(list->focusChild(), clicked >= 0 ? list->child(clicked) : nullptr);
+        QCOMPARE(FList->focusChild(), clicked >= 0 ? FList->child(clicked) : nullptr);
     }
 
     void selectRow_asAReaderDoes_selectsOneRow() {
         Show(Persons(5));
-        QAccessibleTableInterface* table = list->tableInterface();
+        QAccessibleTableInterface* table = FList->tableInterface();
         QVERIFY(table->selectRow(1));
         QVERIFY(table->selectRow(3));
         QCOMPARE(table->selectedRows(), QList<int>{3});
-        QCOMPARE(table->selectedCells(), QList<QAccessibleInterface*>{list->child(3)});
+        QCOMPARE(table->selectedCells(), QList<QAccessibleInterface*>{FList->child(3)});
         QVERIFY(!table->selectColumn(0)); // one row at a time, and there are five
         QVERIFY(table->unselectRow(3));
         QCOMPARE(table->selectedRowCount(), 0);
@@ -266,58 +268,58 @@ private slots:
         QFETCH(int, expected);
         Show(Persons(count));
         if (row < count)
-            view->scrollTo(Row(*view, row), QAbstractItemView::PositionAtCenter);
-        const int height = view->visualRect(Row(*view, 0)).height();
-        const int y = row * height - view->verticalScrollBar()->value() + height / 2;
-        QVERIFY(y >= 0 && y < view->viewport()->height());
-        const QPoint at = view->viewport()->mapToGlobal(QPoint(x, y));
-        QCOMPARE(list->childAt(at.x(), at.y()), expected >= 0 ? list->child(expected) : nullptr);
+            FView->scrollTo(Row(*FView, row), QAbstractItemView::PositionAtCenter);
+        const int height = FView->visualRect(Row(*FView, 0)).height();
+        const int y = row * height - FView->verticalScrollBar()->value() + height / 2;
+        QVERIFY(y >= 0 && y < FView->viewport()->height());
+        const QPoint at = FView->viewport()->mapToGlobal(QPoint(x, y));
+        QCOMPARE(FList->childAt(at.x(), at.y()), expected >= 0 ? FList->child(expected) : nullptr);
     }
 
     // A reader that asks about one row of a million makes the view read that row and no other,
     // and gets the same interface when it asks again.
     void child_ofAMillion_readsOnlyThatRow() {
-        auto* spy = new TRowSpy(*view);
-        view->ShowPersons(*million);
-        view->grab();
+        auto* spy = new TRowSpy(*FView);
+        FView->ShowPersons(*FMillion);
+        FView->grab();
         spy->Take();
-        QCOMPARE(list->childCount(), million->Count());
-        QAccessibleInterface* row = list->child(600'000);
+        QCOMPARE(FList->childCount(), FMillion->Count());
+        QAccessibleInterface* row = FList->child(600'000);
         QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Martin  (600000)"));
         QVERIFY(row->state().offscreen);
-        QCOMPARE(row->rect(), OnScreen(*view, 600'000));
+        QCOMPARE(row->rect(), OnScreen(*FView, 600'000));
         QCOMPARE(spy->Take(), std::set<int>{600'000});
-        QCOMPARE(list->child(600'000), row);
-        QCOMPARE(list->indexOfChild(row), 600'000);
+        QCOMPARE(FList->child(600'000), row);
+        QCOMPARE(FList->indexOfChild(row), 600'000);
         QCOMPARE(spy->Take(), std::set<int>{});
     }
 
     // With a reader listening, "Créer" still reads no row out of sight: the rows the reader
     // knows keep their interfaces, as appending moves none of them.
     void append_toAMillion_withAReader_readsOnlyTheRowsInSight() {
-        TReader reader(view.get());
-        auto* spy = new TRowSpy(*view);
-        view->ShowPersons(*million);
-        const int rows = list->childCount();
-        QAccessibleInterface* known = list->child(10);
-        view->grab();
+        TReader reader(FView.get());
+        auto* spy = new TRowSpy(*FView);
+        FView->ShowPersons(*FMillion);
+        const int rows = FList->childCount();
+        QAccessibleInterface* known = FList->child(10);
+        FView->grab();
         spy->Take();
-        Append(*million, QStringLiteral("Roy"), {}, 30);
-        view->ShowPersons(*million);
+        Append(*FMillion, QStringLiteral("Roy"), {}, 30);
+        FView->ShowPersons(*FMillion);
         QCoreApplication::processEvents();
-        view->grab();
+        FView->grab();
         const std::set<int> asked = spy->Take();
         for (int row : asked)
-            QVERIFY2(InSight(*view, row), qPrintable(QStringLiteral("row %1 asked").arg(row)));
-        QCOMPARE(list->childCount(), rows + 1);
-        QCOMPARE(list->child(10), known);
+            QVERIFY2(InSight(*FView, row), qPrintable(QStringLiteral("row %1 asked").arg(row)));
+        QCOMPARE(FList->childCount(), rows + 1);
+        QCOMPARE(FList->child(10), known);
     }
 
     void rowInterfaces_lastUntilTheirRowsMove_data() {
         QTest::addColumn<TChange>("change");
         QTest::addColumn<QList<int>>("kept"); // of the rows 0 to 3 asked about before
         QTest::newRow("a person appended") << TChange::Append << QList<int>{0, 1, 2, 3};
-        QTest::newRow("another list shown") << TChange::AnotherList << QList<int>{};
+        QTest::newRow("another FList shown") << TChange::AnotherList << QList<int>{};
         QTest::newRow("another model") << TChange::AnotherModel << QList<int>{};
         QTest::newRow("a row inserted at row 2") << TChange::RowInsertedAt2 << QList<int>{0, 1};
         QTest::newRow("a row removed at row 2") << TChange::RowRemovedAt2 << QList<int>{0, 1};
@@ -326,20 +328,20 @@ private slots:
     void rowInterfaces_lastUntilTheirRowsMove() {
         QFETCH(TChange, change);
         QFETCH(QList<int>, kept);
-        auto* lines = new QStringListModel(QStringList(5, QStringLiteral("Martin")), view.get());
+        auto* lines = new QStringListModel(QStringList(5, QStringLiteral("Martin")), FView.get());
         const bool ownModel = change == TChange::Append || change == TChange::AnotherList ||
                               change == TChange::AnotherModel;
         if (ownModel)
             Show(Persons(5));
         else
-            view->setModel(lines);
+            FView->setModel(lines);
         QList<QAccessible::Id> ids;
         for (int row = 0; row < 4; ++row)
-            ids << QAccessible::uniqueId(list->child(row));
+            ids << QAccessible::uniqueId(FList->child(row));
         Change(change, *lines);
         QList<QAccessible::Id> after;
         for (int row = 0; row < 4; ++row)
-            after << QAccessible::uniqueId(list->child(row));
+            after << QAccessible::uniqueId(FList->child(row));
         for (int row = 0; row < 4; ++row) {
             const QString which = QStringLiteral("row %1").arg(row);
             QVERIFY2((after[row] == ids[row]) == kept.contains(row), qPrintable(which));
@@ -357,26 +359,26 @@ private slots:
         QTest::newRow("Down from row 3")
             << TAction::KeyDown
             << QList<THeard>{{QAccessible::Selection, 4}, {QAccessible::Focus, 4}};
-        QTest::newRow("the list shown again")
+        QTest::newRow("the FList shown again")
             << TAction::ShowAgain << QList<THeard>{{QAccessible::SelectionRemove, 3}};
-        QTest::newRow("a current row while the list has no focus")
+        QTest::newRow("a current row while the FList has no focus")
             << TAction::CurrentWithoutFocus << QList<THeard>{{QAccessible::Selection, 2}};
     }
     void events_tellTheReaderTheCurrentAndSelectedRow() {
         QFETCH(TAction, action);
         QFETCH(QList<THeard>, heard);
         Show(Persons(8));
-        view->setFocus();
+        FView->setFocus();
         if (action != TAction::ClickRow3)
-            view->setCurrentIndex(Row(*view, 3));
-        TReader reader(view.get());
+            FView->setCurrentIndex(Row(*FView, 3));
+        TReader reader(FView.get());
         Act(action);
         QCOMPARE(reader.Take(), heard);
     }
 
     void window_ListBox1_answersAsAList() {
-        WindowFixture fixture;
-        QAccessibleInterface* listBox1 = Accessible(*Control(fixture.window(), "ListBox1"));
+        TWindowFixture fixture;
+        QAccessibleInterface* listBox1 = Accessible(*Control(fixture.Window(), "ListBox1"));
         QCOMPARE(listBox1->role(), QAccessible::List);
         QCOMPARE(listBox1->childCount(), 0);
     }
@@ -385,14 +387,14 @@ private:
     void Change(TChange change, QStringListModel& lines) {
         switch (change) {
         case TChange::Append:
-            Append(*persons, QStringLiteral("Roy"), {}, 30);
-            view->ShowPersons(*persons);
+            Append(*FPersons, QStringLiteral("Roy"), {}, 30);
+            FView->ShowPersons(*FPersons);
             break;
         case TChange::AnotherList:
             Show(Persons(5));
             break;
         case TChange::AnotherModel:
-            view->setModel(&lines);
+            FView->setModel(&lines);
             break;
         case TChange::RowInsertedAt2:
             lines.insertRows(2, 1);
@@ -412,15 +414,15 @@ private:
             ClickRow(3);
             break;
         case TAction::KeyDown:
-            QTest::keyClick(view.get(), Qt::Key_Down);
+            QTest::keyClick(FView.get(), Qt::Key_Down);
             break;
         case TAction::ShowAgain:
-            Append(*persons, QStringLiteral("Roy"), {}, 30);
-            view->ShowPersons(*persons);
+            Append(*FPersons, QStringLiteral("Roy"), {}, 30);
+            FView->ShowPersons(*FPersons);
             break;
         case TAction::CurrentWithoutFocus:
-            view->clearFocus();
-            view->setCurrentIndex(Row(*view, 2));
+            FView->clearFocus();
+            FView->setCurrentIndex(Row(*FView, 2));
             break;
         }
     }

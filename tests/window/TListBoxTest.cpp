@@ -126,16 +126,16 @@ Q_DECLARE_METATYPE(TWhere)
 class TListBoxTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TListBox> view;
-    std::unique_ptr<TPersonList> million;
+    std::unique_ptr<TListBox> FView;
+    std::unique_ptr<TPersonList> FMillion;
 
 private slots:
-    void initTestCase() { million = Persons(Million); }
+    void initTestCase() { FMillion = Persons(Million); }
     void init() {
-        view = ShownListBox();
-        QVERIFY(view);
+        FView = ShownListBox();
+        QVERIFY(FView);
     }
-    void cleanup() { view.reset(); }
+    void cleanup() { FView.reset(); }
 
     void rows_areThePersonsTheEnumeratorVisits_data() {
         QTest::addColumn<std::int32_t>("count");
@@ -156,10 +156,10 @@ private slots:
         QFETCH(std::int32_t, count);
         QFETCH(std::vector<const char16_t*>, items);
         auto list = Restored(count, items);
-        view->ShowPersons(*list);
-        QCOMPARE(Rows(*view), Expected(*list));
-        view->grab(); // paints the rows it shows, reading only filled slots
-        view->Forget();
+        FView->ShowPersons(*list);
+        QCOMPARE(Rows(*FView), Expected(*list));
+        FView->grab(); // paints the rows it shows, reading only filled slots
+        FView->Forget();
     }
 
     // A document can give a name that starts with U+FEFF: its row shows it whole, as it shows
@@ -168,38 +168,38 @@ private slots:
         TPersonList list(true);
         Append(list, u"\uFEFFDurand", 7);
         Append(list, u"Zo\xD83D", 8);
-        view->ShowPersons(list);
-        QCOMPARE(Rows(*view),
+        FView->ShowPersons(list);
+        QCOMPARE(Rows(*FView),
                  (QStringList{QString(QChar(0xFEFF)) + QStringLiteral("Durand  (7)"),
                               QStringLiteral("Zo") + QChar(0xD83D) + QStringLiteral("  (8)")}));
-        view->Forget();
+        FView->Forget();
     }
 
     void append_toTheShownList_insertsRowsWithoutReset() {
         TPersonList list(true);
         Append(list, u"Martin", 7);
-        view->ShowPersons(list);
-        QSignalSpy resets(view->model(), &QAbstractItemModel::modelReset);
-        QSignalSpy inserts(view->model(), &QAbstractItemModel::rowsInserted);
+        FView->ShowPersons(list);
+        QSignalSpy resets(FView->model(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(FView->model(), &QAbstractItemModel::rowsInserted);
         Append(list, u"Roy", 30);
-        view->ShowPersons(list);
+        FView->ShowPersons(list);
         QCOMPARE(resets.size(), 0);
         QCOMPARE(inserts.size(), 1);
         QCOMPARE(inserts.front().at(1).toInt(), 1);
         QCOMPARE(inserts.front().at(2).toInt(), 1);
-        QCOMPARE(Rows(*view), Expected(list));
-        view->Forget();
+        QCOMPARE(Rows(*FView), Expected(list));
+        FView->Forget();
     }
 
     void append_toARestoredListWithHoles_rebuilds() {
         auto list = Restored(2, {u"A", nullptr, nullptr, nullptr});
-        view->ShowPersons(*list);
-        QSignalSpy resets(view->model(), &QAbstractItemModel::modelReset);
+        FView->ShowPersons(*list);
+        QSignalSpy resets(FView->model(), &QAbstractItemModel::modelReset);
         Append(*list, u"D", 4);
-        view->ShowPersons(*list);
+        FView->ShowPersons(*list);
         QCOMPARE(resets.size(), 1);
-        QCOMPARE(Rows(*view), Expected(*list));
-        view->Forget();
+        QCOMPARE(Rows(*FView), Expected(*list));
+        FView->Forget();
     }
 
     void another_orClearedList_rebuilds_data() {
@@ -214,38 +214,38 @@ private slots:
         Append(first, u"Roy", 30);
         TPersonList second(true);
         Append(second, u"Petit", 31);
-        view->ShowPersons(first);
-        QSignalSpy resets(view->model(), &QAbstractItemModel::modelReset);
+        FView->ShowPersons(first);
+        QSignalSpy resets(FView->model(), &QAbstractItemModel::modelReset);
         if (cleared)
             first.Clear();
         TPersonList& shown = cleared ? first : second;
-        view->ShowPersons(shown);
+        FView->ShowPersons(shown);
         QCOMPARE(resets.size(), 1);
-        QCOMPARE(Rows(*view), Expected(shown));
-        view->Forget();
+        QCOMPARE(Rows(*FView), Expected(shown));
+        FView->Forget();
     }
 
     void show_leavesNothingSelected() {
         TPersonList list(true);
         Append(list, u"Martin", 7);
-        view->ShowPersons(list);
-        view->setCurrentIndex(view->model()->index(0, 0));
-        QVERIFY(view->selectionModel()->hasSelection());
+        FView->ShowPersons(list);
+        FView->setCurrentIndex(FView->model()->index(0, 0));
+        QVERIFY(FView->selectionModel()->hasSelection());
         Append(list, u"Roy", 30);
-        view->ShowPersons(list);
-        QVERIFY(!view->selectionModel()->hasSelection());
-        QVERIFY(!view->currentIndex().isValid());
-        view->Forget();
+        FView->ShowPersons(list);
+        QVERIFY(!FView->selectionModel()->hasSelection());
+        QVERIFY(!FView->currentIndex().isValid());
+        FView->Forget();
     }
 
     void forget_letsTheListGoBeforeItIsReleased() {
         auto list = std::make_unique<TPersonList>(true);
         Append(*list, u"Martin", 7);
-        view->ShowPersons(*list);
-        view->Forget();
+        FView->ShowPersons(*list);
+        FView->Forget();
         list.reset();
-        QCOMPARE(view->model()->rowCount(), 0);
-        view->grab();
+        QCOMPARE(FView->model()->rowCount(), 0);
+        FView->grab();
     }
 
     void click_selectsExactlyTheRowUnderThePointer_data() {
@@ -268,15 +268,15 @@ private slots:
         QFETCH(int, pixel);
         QFETCH(int, selected);
         auto list = Persons(persons);
-        view->ShowPersons(*list);
-        ScrollTo(*view, where);
-        const int height = RowHeight(*view);
-        const int y = row * height - view->verticalScrollBar()->value() + pixel * (height - 1) / 2;
-        QVERIFY(view->viewport()->rect().contains(10, y));
-        Click(view->viewport(), {10, y});
-        QCOMPARE(SelectedRows(*view), selected < 0 ? QList<int>() : QList<int>{selected});
-        QCOMPARE(view->currentIndex().row(), selected);
-        view->Forget();
+        FView->ShowPersons(*list);
+        ScrollTo(*FView, where);
+        const int height = RowHeight(*FView);
+        const int y = row * height - FView->verticalScrollBar()->value() + pixel * (height - 1) / 2;
+        QVERIFY(FView->viewport()->rect().contains(10, y));
+        Click(FView->viewport(), {10, y});
+        QCOMPARE(SelectedRows(*FView), selected < 0 ? QList<int>() : QList<int>{selected});
+        QCOMPARE(FView->currentIndex().row(), selected);
+        FView->Forget();
     }
 
     void keys_moveTheCurrentRow_andKeepItInSight_data() {
@@ -308,29 +308,29 @@ private slots:
         QFETCH(int, pages);
         QFETCH(int, rows);
         auto list = Persons(1000);
-        view->ShowPersons(*list);
+        FView->ShowPersons(*list);
         if (start >= 0)
-            view->setCurrentIndex(Row(*view, start));
+            FView->setCurrentIndex(Row(*FView, start));
         for (int key : keys)
-            QTest::keyClick(view.get(), static_cast<Qt::Key>(key));
-        const int expected = pages * PageRows(*view) + rows;
-        QCOMPARE(view->currentIndex().row(), expected);
-        QCOMPARE(SelectedRows(*view), QList<int>{expected});
-        QVERIFY(view->viewport()->rect().contains(view->visualRect(view->currentIndex())));
-        view->Forget();
+            QTest::keyClick(FView.get(), static_cast<Qt::Key>(key));
+        const int expected = pages * PageRows(*FView) + rows;
+        QCOMPARE(FView->currentIndex().row(), expected);
+        QCOMPARE(SelectedRows(*FView), QList<int>{expected});
+        QVERIFY(FView->viewport()->rect().contains(FView->visualRect(FView->currentIndex())));
+        FView->Forget();
     }
 
     void wheel_scrollsByRows() {
         auto list = Persons(100);
-        view->ShowPersons(*list);
+        FView->ShowPersons(*list);
         QCoreApplication::processEvents();
-        Wheel(view->viewport(), -1);
-        QCOMPARE(view->verticalScrollBar()->value(),
-                 QApplication::wheelScrollLines() * RowHeight(*view));
-        QCOMPARE(view->visualRect(Row(*view, QApplication::wheelScrollLines())).top(), 0);
-        Wheel(view->viewport(), 1);
-        QCOMPARE(view->verticalScrollBar()->value(), 0);
-        view->Forget();
+        Wheel(FView->viewport(), -1);
+        QCOMPARE(FView->verticalScrollBar()->value(),
+                 QApplication::wheelScrollLines() * RowHeight(*FView));
+        QCOMPARE(FView->visualRect(Row(*FView, QApplication::wheelScrollLines())).top(), 0);
+        Wheel(FView->viewport(), 1);
+        QCOMPARE(FView->verticalScrollBar()->value(), 0);
+        FView->Forget();
     }
 
     void scrollRange_isTheRowsHeight_data() {
@@ -349,39 +349,39 @@ private slots:
         QFETCH(int, after);
         QFETCH(bool, appended);
         auto first = Persons(before);
-        view->ShowPersons(*first);
-        view->scrollTo(Row(*view, before - 1));
+        FView->ShowPersons(*first);
+        FView->scrollTo(Row(*FView, before - 1));
         auto second = Persons(appended ? 0 : after);
         TPersonList& shown = appended ? *first : *second;
         if (appended)
             Append(shown, u"Roy", 30);
-        view->ShowPersons(shown);
+        FView->ShowPersons(shown);
         QCoreApplication::processEvents();
-        const QScrollBar& bar = *view->verticalScrollBar();
-        const int height = after > 0 ? DelegateRowHeight(*view) : 0;
+        const QScrollBar& bar = *FView->verticalScrollBar();
+        const int height = after > 0 ? DelegateRowHeight(*FView) : 0;
         if (after > 0)
-            QCOMPARE(RowHeight(*view), height);
-        QCOMPARE(bar.maximum(), std::max(after * height - ViewportHeight(*view), 0));
-        QCOMPARE(bar.pageStep(), ViewportHeight(*view));
+            QCOMPARE(RowHeight(*FView), height);
+        QCOMPARE(bar.maximum(), std::max(after * height - ViewportHeight(*FView), 0));
+        QCOMPARE(bar.pageStep(), ViewportHeight(*FView));
         if (after > 0)
             QCOMPARE(bar.singleStep(), height);
         QVERIFY(bar.value() <= bar.maximum());
-        view->Forget();
+        FView->Forget();
     }
 
     void rowHeight_followsTheFont() {
         auto list = Persons(100);
-        view->ShowPersons(*list);
-        const int before = RowHeight(*view);
-        QFont larger = view->font();
+        FView->ShowPersons(*list);
+        const int before = RowHeight(*FView);
+        QFont larger = FView->font();
         larger.setPixelSize(3 * QFontInfo(larger).pixelSize());
-        view->setFont(larger);
+        FView->setFont(larger);
         QCoreApplication::processEvents();
-        QVERIFY(RowHeight(*view) > before);
-        QCOMPARE(RowHeight(*view), DelegateRowHeight(*view));
-        QCOMPARE(view->verticalScrollBar()->maximum(),
-                 100 * RowHeight(*view) - ViewportHeight(*view));
-        view->Forget();
+        QVERIFY(RowHeight(*FView) > before);
+        QCOMPARE(RowHeight(*FView), DelegateRowHeight(*FView));
+        QCOMPARE(FView->verticalScrollBar()->maximum(),
+                 100 * RowHeight(*FView) - ViewportHeight(*FView));
+        FView->Forget();
     }
 
     // Painted again or grown by one person, the view asks about no row but those in sight: no
@@ -400,28 +400,28 @@ private slots:
     void million_readsOnlyTheRowsInSight() {
         QFETCH(TWhere, where);
         QFETCH(bool, append);
-        auto* spy = new TRowSpy(*view);
-        view->ShowPersons(*million);
-        ScrollTo(*view, where);
+        auto* spy = new TRowSpy(*FView);
+        FView->ShowPersons(*FMillion);
+        ScrollTo(*FView, where);
         QCoreApplication::processEvents();
-        view->grab();
-        const int shownFrom = view->verticalScrollBar()->value();
-        const int rows = view->model()->rowCount() + (append ? 1 : 0);
+        FView->grab();
+        const int shownFrom = FView->verticalScrollBar()->value();
+        const int rows = FView->model()->rowCount() + (append ? 1 : 0);
         spy->Take();
         if (append) {
-            Append(*million, u"Roy", 30);
-            view->ShowPersons(*million);
+            Append(*FMillion, u"Roy", 30);
+            FView->ShowPersons(*FMillion);
             QCoreApplication::processEvents();
         }
-        view->grab();
-        VerifyOnlyInSight(*view, spy->Take());
-        const int height = RowHeight(*view);
-        QCOMPARE(view->model()->rowCount(), rows);
-        QCOMPARE(view->verticalScrollBar()->value(), shownFrom);
-        QCOMPARE(view->verticalScrollBar()->maximum(), rows * height - ViewportHeight(*view));
-        QCOMPARE(view->visualRect(Row(*view, rows - 1)),
-                 QRect(0, (rows - 1) * height - shownFrom, view->viewport()->width(), height));
-        view->Forget();
+        FView->grab();
+        VerifyOnlyInSight(*FView, spy->Take());
+        const int height = RowHeight(*FView);
+        QCOMPARE(FView->model()->rowCount(), rows);
+        QCOMPARE(FView->verticalScrollBar()->value(), shownFrom);
+        QCOMPARE(FView->verticalScrollBar()->maximum(), rows * height - ViewportHeight(*FView));
+        QCOMPARE(FView->visualRect(Row(*FView, rows - 1)),
+                 QRect(0, (rows - 1) * height - shownFrom, FView->viewport()->width(), height));
+        FView->Forget();
     }
 };
 

@@ -44,33 +44,35 @@ QString Focused() {
 class TMultiViewTest : public TWindowTestCase {
     Q_OBJECT
 
-    QWidget* master() { return Control(Window(), "btnMultiView"); }
+    QWidget* Master() { return Control(Window(), "btnMultiView"); }
 
 private slots:
     void presentation_followsDeviceAndSystem_data() {
-        using Kind = TDevice::TKind;
-        using Orientation = TDevice::TOrientation;
+        using TKind = TDevice::TKind;
+        using TOrientation = TDevice::TOrientation;
         QTest::addColumn<TDevice>("device");
         QTest::addColumn<TDrawerPresentation>("presentation");
-        auto row = [](const char* what, Kind kind, Orientation orientation, bool PaneSystem,
-                      bool LargeScreen, TDrawerPresentation presentation) {
-            QTest::newRow(what) << TDevice{kind, orientation, PaneSystem, LargeScreen}
+        auto row = [](const char* what, TKind kind, TOrientation orientation, bool paneSystem,
+                      bool largeScreen, TDrawerPresentation presentation) {
+            QTest::newRow(what) << TDevice{kind, orientation, paneSystem, largeScreen}
                                 << presentation;
         };
         using enum TDrawerPresentation;
-        row("desktop, current system", Kind::Desktop, Orientation::Landscape, true, false,
+        row("desktop, current system", TKind::Desktop, TOrientation::Landscape, true, false,
             NavigationPane);
-        row("desktop, portrait screen", Kind::Desktop, Orientation::Portrait, true, false,
+        row("desktop, portrait screen", TKind::Desktop, TOrientation::Portrait, true, false,
             NavigationPane);
-        row("desktop, earlier Windows", Kind::Desktop, Orientation::Landscape, false, false,
+        row("desktop, earlier Windows", TKind::Desktop, TOrientation::Landscape, false, false,
             DockedPanel);
-        row("tablet, landscape", Kind::Tablet, Orientation::Landscape, true, false, DockedPanel);
-        row("tablet, portrait", Kind::Tablet, Orientation::Portrait, true, false, SlidingDrawer);
-        row("large phone, landscape", Kind::Phone, Orientation::Landscape, true, true, DockedPanel);
-        row("large phone, portrait", Kind::Phone, Orientation::Portrait, true, true, SlidingDrawer);
-        row("small phone, landscape", Kind::Phone, Orientation::Landscape, true, false,
+        row("tablet, landscape", TKind::Tablet, TOrientation::Landscape, true, false, DockedPanel);
+        row("tablet, portrait", TKind::Tablet, TOrientation::Portrait, true, false, SlidingDrawer);
+        row("large phone, landscape", TKind::Phone, TOrientation::Landscape, true, true,
+            DockedPanel);
+        row("large phone, portrait", TKind::Phone, TOrientation::Portrait, true, true,
             SlidingDrawer);
-        row("other device", Kind::Other, Orientation::Landscape, true, true, SlidingDrawer);
+        row("small phone, landscape", TKind::Phone, TOrientation::Landscape, true, false,
+            SlidingDrawer);
+        row("other device", TKind::Other, TOrientation::Landscape, true, true, SlidingDrawer);
     }
     void presentation_followsDeviceAndSystem() {
         QFETCH(TDevice, device);
@@ -83,11 +85,11 @@ private slots:
         QCOMPARE(Drawer(Window())->width(), 0);
         QVERIFY(!Drawer(Window())->isVisible());
         QVERIFY(!Shade(Window())->isVisible());
-        QVERIFY(master()->isVisible());
+        QVERIFY(Master()->isVisible());
     }
 
     void master_opensDrawerBelowTopBarOverContent() {
-        Click(master());
+        Click(Master());
         QVERIFY(Drawer(Window())->width() < 250); // it grows, not jumps
         QVERIFY(Opened(Window()));
         QCOMPARE(Drawer(Window())->geometry(), QRect(0, 57, 250, 360));
@@ -98,18 +100,18 @@ private slots:
         QCOMPARE(Control(Window(), "ListBox1")->width(), 265);
         QCOMPARE(Window().childAt(200, 350), Control(Window(), "gbPersonne"));
         QCOMPARE(Window().childAt(400, 200), Shade(Window()));
-        QCOMPARE(Window().childAt(master()->geometry().center()), Shade(Window()));
+        QCOMPARE(Window().childAt(Master()->geometry().center()), Shade(Window()));
     }
 
     void open_takesTheFocusFromTheFocusedControl() {
         Click(Control(Window(), "btnEffacer"));
         QCOMPARE(QApplication::focusWidget(), Control(Window(), "btnEffacer"));
-        Click(master());
+        Click(Master());
         QCOMPARE(QApplication::focusWidget(), nullptr);
     }
 
     void shadeClick_onCommandButton_onlyClosesThenSecondClickRunsIt() {
-        Click(master());
+        Click(Master());
         QVERIFY(Opened(Window()));
         Click(Control(Window(), "btnSerialiser"));
         QVERIFY(Closed(Window()));
@@ -119,16 +121,16 @@ private slots:
     }
 
     void shadeClick_onMasterButtonPlace_closes() {
-        Click(master());
+        Click(Master());
         QVERIFY(Opened(Window()));
-        Click(master());
+        Click(Master());
         QVERIFY(Closed(Window()));
         QCOMPARE(Drawer(Window())->width(), 0);
         QCOMPARE(Shade(Window())->opacity(), 0.0);
     }
 
     void clickInsideDrawer_keepsItOpen() {
-        Click(master());
+        Click(Master());
         QVERIFY(Opened(Window()));
         Click(Control(Window(), "eNom"));
         Click(Control(Window(), "gbPersonne"), QPoint(200, 300));
@@ -138,7 +140,7 @@ private slots:
     }
 
     void closeAndReopen_keepsTheInputs() {
-        Click(master());
+        Click(Master());
         QVERIFY(Opened(Window()));
         Click(Control(Window(), "eNom"));
         Type(Control(Window(), "eNom"), QStringLiteral("Lefèvre"));
@@ -147,9 +149,9 @@ private slots:
         Click(Control(Window(), "eAge"));
         QTest::keyClick(Control(Window(), "eAge"), Qt::Key_Backspace);
         QTest::keyClicks(Control(Window(), "eAge"), QStringLiteral("33"));
-        Click(master());
+        Click(Master());
         QVERIFY(Closed(Window()));
-        Click(master());
+        Click(Master());
         QVERIFY(Opened(Window()));
         QCOMPARE(Control<QLineEdit>(Window(), "eNom")->text(), QStringLiteral("Lefèvre"));
         QCOMPARE(Control<QLineEdit>(Window(), "ePrenom")->text(), QStringLiteral("Zoé"));
@@ -210,7 +212,7 @@ private slots:
         QFETCH(Qt::Key, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(QString, to);
-        Click(master());
+        Click(Master());
         QVERIFY(Opened(Window()));
         if (!from.isEmpty())
             Click(Control(Window(), from.toLatin1().constData()));
@@ -232,7 +234,7 @@ private slots:
     }
     void keys_inOpenDrawer_reachNothingUnderTheShade() {
         QFETCH(QList<Qt::Key>, keys);
-        Click(master());
+        Click(Master());
         QVERIFY(Opened(Window()));
         Click(Control(Window(), "Button2"));
         Press(Window(), Qt::Key_Escape);
@@ -240,7 +242,7 @@ private slots:
         Press(Window(), Qt::Key_Backtab, Qt::ShiftModifier);
         Press(Window(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(Focused(), QStringLiteral("btnEffacer"));
-        Click(master());
+        Click(Master());
         QVERIFY(Opened(Window()));
         for (Qt::Key key : keys) {
             Press(Window(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
@@ -257,7 +259,7 @@ private slots:
     // open, that is the drawer's first.
     void reactivation_inOpenDrawer_keepsTheFocusInIt() {
         Click(Control(Window(), "btnEffacer"));
-        Click(master());
+        Click(Master());
         QVERIFY(Opened(Window()));
         QCOMPARE(Focused(), QStringLiteral("none"));
         QWidget other;
@@ -294,7 +296,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, staysOpen);
         QFETCH(QString, focus);
-        Click(master());
+        Click(Master());
         QVERIFY(Opened(Window()));
         if (!from.isEmpty()) {
             QWidget* control = Control(Window(), from.toLatin1().constData());
@@ -326,7 +328,7 @@ private slots:
     }
 
     void resize_whileOpen_keepsDrawerFullHeightAndShadeOverAll() {
-        Click(master());
+        Click(Master());
         QVERIFY(Opened(Window()));
         Window().resize(800, 500);
         QTRY_COMPARE(Window().size(), QSize(800, 500));

@@ -19,11 +19,11 @@
 #include <memory>
 #include <string>
 
-using Position = Lines::Position;
+using TPosition = TLines::TPosition;
 
-Q_DECLARE_METATYPE(Position)
+Q_DECLARE_METATYPE(TPosition)
 
-char* toString(const Position& p) {
+char* toString(const TPosition& p) {
     return QTest::toString(QStringLiteral("(%1, %2)").arg(p.Line).arg(p.Column));
 }
 
@@ -46,7 +46,7 @@ QTestEventList Keys(const QString& script) {
             modifiers |= name[0] == u'^' ? Qt::ControlModifier : Qt::ShiftModifier;
             name.remove(0, 1);
         }
-        static const QHash<QString, Qt::Key> keys = {{"Left", Qt::Key_Left},
+        static const QHash<QString, Qt::Key> Keys = {{"Left", Qt::Key_Left},
                                                      {"Right", Qt::Key_Right},
                                                      {"Up", Qt::Key_Up},
                                                      {"Down", Qt::Key_Down},
@@ -63,8 +63,8 @@ QTestEventList Keys(const QString& script) {
                                                      {"X", Qt::Key_X},
                                                      {"Y", Qt::Key_Y},
                                                      {"Z", Qt::Key_Z}};
-        Q_ASSERT(keys.contains(name));
-        events.addKeyClick(keys.value(name), modifiers);
+        Q_ASSERT(Keys.contains(name));
+        events.addKeyClick(Keys.value(name), modifiers);
     }
     return events;
 }
@@ -129,9 +129,9 @@ private slots:
     void narrowAndWideLines_moveSelectAndPaintAlike();
 
 private:
-    void setText(const QString& text, Position caret = {});
-    QPoint PointOf(Position p) const;
-    QString text() const { return ToQString(FArea->lines().Text()); }
+    void SetText(const QString& text, TPosition caret = {});
+    QPoint PointOf(TPosition p) const;
+    QString Text() const { return ToQString(FArea->Lines().Text()); }
     int CaretX() const;
 
     std::unique_ptr<TTextArea> FArea;
@@ -151,151 +151,153 @@ void TTextAreaTest::cleanup() {
     FArea.reset();
 }
 
-void TTextAreaTest::setText(const QString& text, Position caret) {
-    FArea->lines().SetText(ToU16String(text));
+void TTextAreaTest::SetText(const QString& text, TPosition caret) {
+    FArea->Lines().SetText(ToU16String(text));
     FArea->SetSelection(caret, caret);
 }
 
 // The left edge of the character at `p`, where a click puts the caret before it.
-QPoint TTextAreaTest::PointOf(Position p) const {
+QPoint TTextAreaTest::PointOf(TPosition p) const {
     const QRect rect = FArea->CharacterRect(p);
     return QPoint(rect.left() + 1, rect.center().y());
 }
 
 void TTextAreaTest::keys_editTheText_data() {
     QTest::addColumn<QString>("initial");
-    QTest::addColumn<Position>("caret");
+    QTest::addColumn<TPosition>("caret");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("expected");
-    QTest::addColumn<Position>("expectedCaret");
+    QTest::addColumn<TPosition>("expectedCaret");
 
     const QString pair = ToQString(u"\U0001F600");
-    QTest::newRow("typing into an empty area") << "" << Position{} << "abc"
-                                               << "abc" << Position{0, 3};
-    QTest::newRow("Backspace erases before the caret") << "abc" << Position{0, 3} << "<Backspace>"
-                                                       << "ab" << Position{0, 2};
-    QTest::newRow("Delete erases after the caret") << "abc" << Position{0, 0} << "<Delete>"
-                                                   << "bc" << Position{0, 0};
-    QTest::newRow("Backspace at the start does nothing") << "abc" << Position{0, 0} << "<Backspace>"
-                                                         << "abc" << Position{0, 0};
-    QTest::newRow("Delete at the end does nothing") << "abc" << Position{0, 3} << "<Delete>"
-                                                    << "abc" << Position{0, 3};
-    QTest::newRow("Enter splits the line") << "abcd" << Position{0, 2} << "<Return>"
-                                           << "ab\r\ncd" << Position{1, 0};
+    QTest::newRow("typing into an empty area") << "" << TPosition{} << "abc"
+                                               << "abc" << TPosition{0, 3};
+    QTest::newRow("Backspace erases before the caret") << "abc" << TPosition{0, 3} << "<Backspace>"
+                                                       << "ab" << TPosition{0, 2};
+    QTest::newRow("Delete erases after the caret") << "abc" << TPosition{0, 0} << "<Delete>"
+                                                   << "bc" << TPosition{0, 0};
+    QTest::newRow("Backspace at the start does nothing")
+        << "abc" << TPosition{0, 0} << "<Backspace>"
+        << "abc" << TPosition{0, 0};
+    QTest::newRow("Delete at the end does nothing") << "abc" << TPosition{0, 3} << "<Delete>"
+                                                    << "abc" << TPosition{0, 3};
+    QTest::newRow("Enter splits the line") << "abcd" << TPosition{0, 2} << "<Return>"
+                                           << "ab\r\ncd" << TPosition{1, 0};
     QTest::newRow("Backspace at a line start joins lines")
-        << "ab\r\ncd" << Position{1, 0} << "<Backspace>"
-        << "abcd" << Position{0, 2};
-    QTest::newRow("Delete at a line end joins lines") << "ab\r\ncd" << Position{0, 2} << "<Delete>"
-                                                      << "abcd" << Position{0, 2};
+        << "ab\r\ncd" << TPosition{1, 0} << "<Backspace>"
+        << "abcd" << TPosition{0, 2};
+    QTest::newRow("Delete at a line end joins lines") << "ab\r\ncd" << TPosition{0, 2} << "<Delete>"
+                                                      << "abcd" << TPosition{0, 2};
     QTest::newRow("Shift+Left selects, typing replaces")
-        << "abcd" << Position{0, 4} << "<+Left><+Left>X"
-        << "abX" << Position{0, 3};
+        << "abcd" << TPosition{0, 4} << "<+Left><+Left>X"
+        << "abX" << TPosition{0, 3};
     QTest::newRow("Shift+Right selects, Delete erases it")
-        << "abcd" << Position{0, 0} << "<+Right><+Right><Delete>"
-        << "cd" << Position{0, 0};
+        << "abcd" << TPosition{0, 0} << "<+Right><+Right><Delete>"
+        << "cd" << TPosition{0, 0};
     QTest::newRow("Ctrl+A then typing replaces everything")
-        << "ab\r\ncd" << Position{0, 1} << "<^A>z"
-        << "z" << Position{0, 1};
-    QTest::newRow("Home goes to the line start") << "ab\r\ncd" << Position{1, 2} << "<Home>X"
-                                                 << "ab\r\nXcd" << Position{1, 1};
-    QTest::newRow("End goes to the line end") << "ab\r\ncd" << Position{0, 0} << "<End>X"
-                                              << "abX\r\ncd" << Position{0, 3};
+        << "ab\r\ncd" << TPosition{0, 1} << "<^A>z"
+        << "z" << TPosition{0, 1};
+    QTest::newRow("Home goes to the line start") << "ab\r\ncd" << TPosition{1, 2} << "<Home>X"
+                                                 << "ab\r\nXcd" << TPosition{1, 1};
+    QTest::newRow("End goes to the line end") << "ab\r\ncd" << TPosition{0, 0} << "<End>X"
+                                              << "abX\r\ncd" << TPosition{0, 3};
     QTest::newRow("Shift+Home selects to the line start")
-        << "ab\r\ncd" << Position{1, 1} << "<+Home><Delete>"
-        << "ab\r\nd" << Position{1, 0};
-    QTest::newRow("Shift+End selects to the line end") << "abcd" << Position{0, 1} << "<+End>X"
-                                                       << "aX" << Position{0, 2};
-    QTest::newRow("Ctrl+Home goes to the start") << "ab\r\ncd" << Position{1, 2} << "<^Home>X"
-                                                 << "Xab\r\ncd" << Position{0, 1};
-    QTest::newRow("Ctrl+End goes to the end") << "ab\r\ncd" << Position{0, 0} << "<^End>X"
-                                              << "ab\r\ncdX" << Position{1, 3};
+        << "ab\r\ncd" << TPosition{1, 1} << "<+Home><Delete>"
+        << "ab\r\nd" << TPosition{1, 0};
+    QTest::newRow("Shift+End selects to the line end") << "abcd" << TPosition{0, 1} << "<+End>X"
+                                                       << "aX" << TPosition{0, 2};
+    QTest::newRow("Ctrl+Home goes to the start") << "ab\r\ncd" << TPosition{1, 2} << "<^Home>X"
+                                                 << "Xab\r\ncd" << TPosition{0, 1};
+    QTest::newRow("Ctrl+End goes to the end") << "ab\r\ncd" << TPosition{0, 0} << "<^End>X"
+                                              << "ab\r\ncdX" << TPosition{1, 3};
     QTest::newRow("Ctrl+Shift+End selects to the end")
-        << "ab\r\ncd" << Position{0, 1} << "<^+End><Delete>"
-        << "a" << Position{0, 1};
+        << "ab\r\ncd" << TPosition{0, 1} << "<^+End><Delete>"
+        << "a" << TPosition{0, 1};
     QTest::newRow("Left collapses a selection to its start")
-        << "abcd" << Position{0, 3} << "<+Left><+Left><Left>X"
-        << "aXbcd" << Position{0, 2};
+        << "abcd" << TPosition{0, 3} << "<+Left><+Left><Left>X"
+        << "aXbcd" << TPosition{0, 2};
     QTest::newRow("Right collapses a selection to its end")
-        << "abcd" << Position{0, 0} << "<+Right><Right>X"
-        << "aXbcd" << Position{0, 2};
+        << "abcd" << TPosition{0, 0} << "<+Right><Right>X"
+        << "aXbcd" << TPosition{0, 2};
     QTest::newRow("Left at a line start goes to the previous line")
-        << "ab\r\ncd" << Position{1, 0} << "<Left>X"
-        << "abX\r\ncd" << Position{0, 3};
+        << "ab\r\ncd" << TPosition{1, 0} << "<Left>X"
+        << "abX\r\ncd" << TPosition{0, 3};
     QTest::newRow("Right at a line end goes to the next line")
-        << "ab\r\ncd" << Position{0, 2} << "<Right>X"
-        << "ab\r\nXcd" << Position{1, 1};
+        << "ab\r\ncd" << TPosition{0, 2} << "<Right>X"
+        << "ab\r\nXcd" << TPosition{1, 1};
     QTest::newRow("Up and Down keep the column")
-        << "abcd\r\nx\r\nabcd" << Position{2, 3} << "<Up><Up>X"
-        << "abcXd\r\nx\r\nabcd" << Position{0, 4};
-    QTest::newRow("Down on the last line stays") << "ab\r\ncd" << Position{1, 1} << "<Down>X"
-                                                 << "ab\r\ncXd" << Position{1, 2};
+        << "abcd\r\nx\r\nabcd" << TPosition{2, 3} << "<Up><Up>X"
+        << "abcXd\r\nx\r\nabcd" << TPosition{0, 4};
+    QTest::newRow("Down on the last line stays") << "ab\r\ncd" << TPosition{1, 1} << "<Down>X"
+                                                 << "ab\r\ncXd" << TPosition{1, 2};
     QTest::newRow("Shift+Down selects to the next line")
-        << "ab\r\ncd" << Position{0, 1} << "<+Down><Delete>"
-        << "ad" << Position{0, 1};
-    QTest::newRow("Ctrl+Left steps back a word") << "foo bar" << Position{0, 7} << "<^Left>X"
-                                                 << "foo Xbar" << Position{0, 5};
-    QTest::newRow("Ctrl+Right steps to the next word") << "foo bar" << Position{0, 0} << "<^Right>X"
-                                                       << "foo Xbar" << Position{0, 5};
+        << "ab\r\ncd" << TPosition{0, 1} << "<+Down><Delete>"
+        << "ad" << TPosition{0, 1};
+    QTest::newRow("Ctrl+Left steps back a word") << "foo bar" << TPosition{0, 7} << "<^Left>X"
+                                                 << "foo Xbar" << TPosition{0, 5};
+    QTest::newRow("Ctrl+Right steps to the next word")
+        << "foo bar" << TPosition{0, 0} << "<^Right>X"
+        << "foo Xbar" << TPosition{0, 5};
     QTest::newRow("Ctrl+Shift+Right selects a word")
-        << "foo bar" << Position{0, 0} << "<^+Right><Delete>"
-        << "bar" << Position{0, 0};
-    QTest::newRow("Ctrl+Backspace erases a word") << "foo bar" << Position{0, 7} << "<^Backspace>"
-                                                  << "foo " << Position{0, 4};
-    QTest::newRow("Ctrl+Delete erases a word") << "foo bar" << Position{0, 0} << "<^Delete>"
-                                               << "bar" << Position{0, 0};
+        << "foo bar" << TPosition{0, 0} << "<^+Right><Delete>"
+        << "bar" << TPosition{0, 0};
+    QTest::newRow("Ctrl+Backspace erases a word") << "foo bar" << TPosition{0, 7} << "<^Backspace>"
+                                                  << "foo " << TPosition{0, 4};
+    QTest::newRow("Ctrl+Delete erases a word") << "foo bar" << TPosition{0, 0} << "<^Delete>"
+                                               << "bar" << TPosition{0, 0};
     // Words as Qt's word finder tells them, where a rule on each code unit's category would
     // cut the apostrophe's and the decimal point's words in three and keep the ideographs and
     // the emoji with the letters around them.
     const QString smiley = ToQString(u"ab\U0001F600cd");
     QTest::newRow("Ctrl+Right steps over a word with an apostrophe")
-        << QString("l'été vu") << Position{0, 0} << "<^Right>X" << QString("l'été Xvu")
-        << Position{0, 7};
+        << QString("l'été vu") << TPosition{0, 0} << "<^Right>X" << QString("l'été Xvu")
+        << TPosition{0, 7};
     QTest::newRow("Ctrl+Right steps over a decimal number")
-        << "3.14 m" << Position{0, 0} << "<^Right>X"
-        << "3.14 Xm" << Position{0, 6};
+        << "3.14 m" << TPosition{0, 0} << "<^Right>X"
+        << "3.14 Xm" << TPosition{0, 6};
     QTest::newRow("Ctrl+Right steps over one ideograph")
-        << QString("日本語") << Position{0, 0} << "<^Right>X" << QString("日X本語")
-        << Position{0, 2};
+        << QString("日本語") << TPosition{0, 0} << "<^Right>X" << QString("日X本語")
+        << TPosition{0, 2};
     QTest::newRow("Ctrl+Left steps back over one ideograph")
-        << QString("日本語") << Position{0, 3} << "<^Left>X" << QString("日本X語")
-        << Position{0, 3};
+        << QString("日本語") << TPosition{0, 3} << "<^Left>X" << QString("日本X語")
+        << TPosition{0, 3};
     QTest::newRow("Ctrl+Right stops before an emoji")
-        << smiley << Position{0, 0} << "<^Right>X" << ToQString(u"abX\U0001F600cd")
-        << Position{0, 3};
+        << smiley << TPosition{0, 0} << "<^Right>X" << ToQString(u"abX\U0001F600cd")
+        << TPosition{0, 3};
     QTest::newRow("Ctrl+Right steps over an emoji whole")
-        << smiley << Position{0, 2} << "<^Right>X" << ToQString(u"ab\U0001F600Xcd")
-        << Position{0, 5};
+        << smiley << TPosition{0, 2} << "<^Right>X" << ToQString(u"ab\U0001F600Xcd")
+        << TPosition{0, 5};
     QTest::newRow("Ctrl+Shift+Left selects an emoji whole")
-        << smiley << Position{0, 4} << "<^+Left>X" << QString("abXcd") << Position{0, 3};
+        << smiley << TPosition{0, 4} << "<^+Left>X" << QString("abXcd") << TPosition{0, 3};
     QTest::newRow("Ctrl+Backspace erases a word with an apostrophe")
-        << QString("vu l'été") << Position{0, 8} << "<^Backspace>"
-        << "vu " << Position{0, 3};
+        << QString("vu l'été") << TPosition{0, 8} << "<^Backspace>"
+        << "vu " << TPosition{0, 3};
     QTest::newRow("Ctrl+Delete erases a decimal number and its space")
-        << "3.14 m" << Position{0, 0} << "<^Delete>"
-        << "m" << Position{0, 0};
+        << "3.14 m" << TPosition{0, 0} << "<^Delete>"
+        << "m" << TPosition{0, 0};
     QTest::newRow("Ctrl+Backspace erases one ideograph")
-        << QString("日本語") << Position{0, 3} << "<^Backspace>" << QString("日本")
-        << Position{0, 2};
+        << QString("日本語") << TPosition{0, 3} << "<^Backspace>" << QString("日本")
+        << TPosition{0, 2};
     QTest::newRow("Ctrl+Delete erases a word with its marks")
-        << ToQString(u"e\u0301te\u0301 x") << Position{0, 0} << "<^Delete>"
-        << "x" << Position{0, 0};
+        << ToQString(u"e\u0301te\u0301 x") << TPosition{0, 0} << "<^Delete>"
+        << "x" << TPosition{0, 0};
     // Lines can be tens of megabytes of one word: a word move looks only so far.
     const QString longWord(100000, u'a');
     QTest::newRow("Ctrl+Right crosses a very long word in steps")
-        << longWord << Position{0, 0} << "<^Right><^Right>" << longWord
-        << Position{0, 2 * TTextBoundaries::WordReach};
+        << longWord << TPosition{0, 0} << "<^Right><^Right>" << longWord
+        << TPosition{0, 2 * TTextBoundaries::WordReach};
     QTest::newRow("PageDown moves a page, to the last line at most")
-        << "a\r\nb\r\nc" << Position{0, 0} << "<PageDown>X"
-        << "a\r\nb\r\nXc" << Position{2, 1};
+        << "a\r\nb\r\nc" << TPosition{0, 0} << "<PageDown>X"
+        << "a\r\nb\r\nXc" << TPosition{2, 1};
     QTest::newRow("PageUp moves a page, to the first line at most")
-        << "a\r\nb\r\nc" << Position{2, 1} << "<PageUp>X"
-        << "aX\r\nb\r\nc" << Position{0, 2};
+        << "a\r\nb\r\nc" << TPosition{2, 1} << "<PageUp>X"
+        << "aX\r\nb\r\nc" << TPosition{0, 2};
     QTest::newRow("Backspace erases a surrogate pair whole")
-        << "a" + pair << Position{0, 3} << "<Backspace>"
-        << "a" << Position{0, 1};
+        << "a" + pair << TPosition{0, 3} << "<Backspace>"
+        << "a" << TPosition{0, 1};
     QTest::newRow("Left steps over a surrogate pair")
-        << "a" + pair + "b" << Position{0, 4} << "<Left><Left><Backspace>" << pair + "b"
-        << Position{0, 0};
+        << "a" + pair + "b" << TPosition{0, 4} << "<Left><Left><Backspace>" << pair + "b"
+        << TPosition{0, 0};
     // Grapheme clusters: a letter with its combining marks, a family emoji joined by ZWJ, a
     // flag of two regional indicators, a Hangul syllable of three jamo.
     const QString accented = ToQString(u"e\u0301\u0327");
@@ -306,86 +308,86 @@ void TTextAreaTest::keys_editTheText_data() {
                                         std::pair{"flag", flag}, std::pair{"jamo", jamo}}) {
         const std::size_t size = std::size_t(cluster.size());
         QTest::addRow("Backspace erases a cluster whole (%s)", name)
-            << "a" + cluster + "b" << Position{0, 1 + size} << "<Backspace>"
-            << "ab" << Position{0, 1};
+            << "a" + cluster + "b" << TPosition{0, 1 + size} << "<Backspace>"
+            << "ab" << TPosition{0, 1};
         QTest::addRow("Delete erases a cluster whole (%s)", name)
-            << "a" + cluster + "b" << Position{0, 1} << "<Delete>"
-            << "ab" << Position{0, 1};
+            << "a" + cluster + "b" << TPosition{0, 1} << "<Delete>"
+            << "ab" << TPosition{0, 1};
         QTest::addRow("Right steps over a cluster (%s)", name)
-            << "a" + cluster + "b" << Position{0, 1} << "<Right>X"
-            << "a" + cluster + "Xb" << Position{0, 2 + size};
+            << "a" + cluster + "b" << TPosition{0, 1} << "<Right>X"
+            << "a" + cluster + "Xb" << TPosition{0, 2 + size};
         QTest::addRow("Left steps over a cluster (%s)", name)
-            << "a" + cluster + "b" << Position{0, 1 + size} << "<Left>X"
-            << "aX" + cluster + "b" << Position{0, 2};
+            << "a" + cluster + "b" << TPosition{0, 1 + size} << "<Left>X"
+            << "aX" + cluster + "b" << TPosition{0, 2};
     }
 }
 
 void TTextAreaTest::keys_editTheText() {
     QFETCH(QString, initial);
-    QFETCH(Position, caret);
+    QFETCH(TPosition, caret);
     QFETCH(QString, keys);
     QFETCH(QString, expected);
-    QFETCH(Position, expectedCaret);
-    setText(initial, caret);
+    QFETCH(TPosition, expectedCaret);
+    SetText(initial, caret);
 
     Keys(keys).simulate(FArea.get());
 
-    QCOMPARE(text(), expected);
+    QCOMPARE(Text(), expected);
     QCOMPARE(FArea->Caret(), expectedCaret);
 }
 
 void TTextAreaTest::undoRedo_restoreEachStep_data() {
     QTest::addColumn<QString>("initial");
-    QTest::addColumn<Position>("caret");
+    QTest::addColumn<TPosition>("caret");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("undoKeys");
     QTest::addColumn<QString>("afterUndo");
     QTest::addColumn<QString>("redoKeys");
     QTest::addColumn<QString>("afterRedo");
 
-    QTest::newRow("typing undoes as one step") << "x" << Position{0, 1} << "abc"
+    QTest::newRow("typing undoes as one step") << "x" << TPosition{0, 1} << "abc"
                                                << "<^Z>"
                                                << "x"
                                                << "<^Y>"
                                                << "xabc";
-    QTest::newRow("Ctrl+Shift+Z redoes") << "x" << Position{0, 1} << "abc"
+    QTest::newRow("Ctrl+Shift+Z redoes") << "x" << TPosition{0, 1} << "abc"
                                          << "<^Z>"
                                          << "x"
                                          << "<^+Z>"
                                          << "xabc";
     QTest::newRow("a run of Backspace undoes as one step")
-        << "abcd" << Position{0, 4} << "<Backspace><Backspace><Backspace>"
+        << "abcd" << TPosition{0, 4} << "<Backspace><Backspace><Backspace>"
         << "<^Z>"
         << "abcd"
         << "<^Y>"
         << "a";
     QTest::newRow("a run of Delete undoes as one step")
-        << "abcd" << Position{0, 0} << "<Delete><Delete>"
+        << "abcd" << TPosition{0, 0} << "<Delete><Delete>"
         << "<^Z>"
         << "abcd"
         << "<^Y>"
         << "cd";
-    QTest::newRow("a caret move ends a step") << "" << Position{} << "ab<Left>c"
+    QTest::newRow("a caret move ends a step") << "" << TPosition{} << "ab<Left>c"
                                               << "<^Z>"
                                               << "ab"
                                               << "<^Y>"
                                               << "acb";
-    QTest::newRow("Enter is a step of its own") << "" << Position{} << "ab<Return>cd"
+    QTest::newRow("Enter is a step of its own") << "" << TPosition{} << "ab<Return>cd"
                                                 << "<^Z><^Z>"
                                                 << "ab"
                                                 << "<^Y><^Y>"
                                                 << "ab\r\ncd";
-    QTest::newRow("replacing a selection restores it") << "hello" << Position{0, 0} << "<^+End>X"
+    QTest::newRow("replacing a selection restores it") << "hello" << TPosition{0, 0} << "<^+End>X"
                                                        << "<^Z>"
                                                        << "hello"
                                                        << "<^Y>"
                                                        << "X";
-    QTest::newRow("undo all then redo all") << "" << Position{} << "ab<Return>c<Backspace>"
+    QTest::newRow("undo all then redo all") << "" << TPosition{} << "ab<Return>c<Backspace>"
                                             << "<^Z><^Z><^Z><^Z>"
                                             << ""
                                             << "<^Y><^Y><^Y><^Y>"
                                             << "ab\r\n";
-    QTest::newRow("a new edit clears the redo steps") << "" << Position{} << "ab"
+    QTest::newRow("a new edit clears the redo steps") << "" << TPosition{} << "ab"
                                                       << "<^Z>x"
                                                       << "x"
                                                       << "<^Y>"
@@ -394,36 +396,36 @@ void TTextAreaTest::undoRedo_restoreEachStep_data() {
 
 void TTextAreaTest::undoRedo_restoreEachStep() {
     QFETCH(QString, initial);
-    QFETCH(Position, caret);
+    QFETCH(TPosition, caret);
     QFETCH(QString, keys);
     QFETCH(QString, undoKeys);
     QFETCH(QString, afterUndo);
     QFETCH(QString, redoKeys);
     QFETCH(QString, afterRedo);
-    setText(initial, caret);
+    SetText(initial, caret);
     Keys(keys).simulate(FArea.get());
 
     Keys(undoKeys).simulate(FArea.get());
-    QCOMPARE(text(), afterUndo);
+    QCOMPARE(Text(), afterUndo);
     Keys(redoKeys).simulate(FArea.get());
-    QCOMPARE(text(), afterRedo);
+    QCOMPARE(Text(), afterRedo);
 }
 
 void TTextAreaTest::clipboard_copyCutPaste() {
-    setText("one two", {0, 4});
+    SetText("one two", {0, 4});
     Keys("<^+End><^C>").simulate(FArea.get());
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("two"));
-    QCOMPARE(text(), QString("one two"));
+    QCOMPARE(Text(), QString("one two"));
 
     Keys("<^Home><^+Right><^X>").simulate(FArea.get());
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("one "));
-    QCOMPARE(text(), QString("two"));
+    QCOMPARE(Text(), QString("two"));
 
     QGuiApplication::clipboard()->setText("a\nb");
     Keys("<^End><^V>").simulate(FArea.get());
-    QCOMPARE(text(), QString("twoa\r\nb"));
-    QCOMPARE(FArea->lines().Count(), std::size_t{2});
-    QCOMPARE(FArea->Caret(), (Position{1, 1}));
+    QCOMPARE(Text(), QString("twoa\r\nb"));
+    QCOMPARE(FArea->Lines().Count(), std::size_t{2});
+    QCOMPARE(FArea->Caret(), (TPosition{1, 1}));
 }
 
 void TTextAreaTest::clipboard_copyPaste_keepsEveryUnit_data() {
@@ -438,7 +440,7 @@ void TTextAreaTest::clipboard_copyPaste_keepsEveryUnit_data() {
 // must see every unit, and a paste back must insert it exactly.
 void TTextAreaTest::clipboard_copyPaste_keepsEveryUnit() {
     QFETCH(QString, initial);
-    setText(initial);
+    SetText(initial);
     Keys("<^A><^C>").simulate(FArea.get());
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data->hasText());
@@ -446,30 +448,30 @@ void TTextAreaTest::clipboard_copyPaste_keepsEveryUnit() {
     QCOMPARE(data->data(QStringLiteral("text/plain")), initial.toUtf8());
 
     Keys("<^End><^V>").simulate(FArea.get());
-    QCOMPARE(text(), initial + initial);
+    QCOMPARE(Text(), initial + initial);
     Keys("<^Z>").simulate(FArea.get());
-    QCOMPARE(text(), initial);
+    QCOMPARE(Text(), initial);
 }
 
 void TTextAreaTest::click_placesCaret_shiftClickExtends() {
-    setText("abcdefgh\r\nijkl");
+    SetText("abcdefgh\r\nijkl");
     FArea->clearFocus();
     QTest::mouseClick(FArea->viewport(), Qt::LeftButton, {}, PointOf({0, 2}));
-    QCOMPARE(FArea->Caret(), (Position{0, 2}));
+    QCOMPARE(FArea->Caret(), (TPosition{0, 2}));
     QVERIFY(!FArea->HasSelection());
     QVERIFY(FArea->hasFocus());
 
     QTest::mouseClick(FArea->viewport(), Qt::LeftButton, Qt::ShiftModifier, PointOf({1, 3}));
-    QCOMPARE(FArea->Caret(), (Position{1, 3}));
+    QCOMPARE(FArea->Caret(), (TPosition{1, 3}));
     QCOMPARE(FArea->SelectedText(), QString("cdefgh\r\nijk"));
 
     const QPoint pastTheEnd = PointOf({1, 4}) + QPoint(100, 0);
     QTest::mouseClick(FArea->viewport(), Qt::LeftButton, {}, pastTheEnd);
-    QCOMPARE(FArea->Caret(), (Position{1, 4}));
+    QCOMPARE(FArea->Caret(), (TPosition{1, 4}));
 }
 
 void TTextAreaTest::drag_selects() {
-    setText("abcdefgh");
+    SetText("abcdefgh");
     QTest::mousePress(FArea->viewport(), Qt::LeftButton, {}, PointOf({0, 1}));
     QMouseEvent move(QEvent::MouseMove, PointOf({0, 5}),
                      FArea->viewport()->mapToGlobal(PointOf({0, 5})), Qt::NoButton, Qt::LeftButton,
@@ -481,30 +483,30 @@ void TTextAreaTest::drag_selects() {
 
 void TTextAreaTest::doubleClick_selectsWord_data() {
     QTest::addColumn<QString>("initial");
-    QTest::addColumn<Position>("at");
+    QTest::addColumn<TPosition>("at");
     QTest::addColumn<QString>("expected");
 
     const QString document = R"({"nom":"Durand","age":7})";
-    QTest::newRow("a word inside quotes") << document << Position{0, 10} << "Durand";
-    QTest::newRow("the first letter of a word") << document << Position{0, 8} << "Durand";
-    QTest::newRow("a run of punctuation") << document << Position{0, 6} << R"(":")";
-    QTest::newRow("a number") << document << Position{0, 22} << "7";
+    QTest::newRow("a word inside quotes") << document << TPosition{0, 10} << "Durand";
+    QTest::newRow("the first letter of a word") << document << TPosition{0, 8} << "Durand";
+    QTest::newRow("a run of punctuation") << document << TPosition{0, 6} << R"(":")";
+    QTest::newRow("a number") << document << TPosition{0, 22} << "7";
     QTest::newRow("accented letters belong to the word")
-        << QString("un Zoé là") << Position{0, 4} << "Zoé";
-    QTest::newRow("spaces select as a run") << QString("a   b") << Position{0, 2} << "   ";
+        << QString("un Zoé là") << TPosition{0, 4} << "Zoé";
+    QTest::newRow("spaces select as a run") << QString("a   b") << TPosition{0, 2} << "   ";
     QTest::newRow("a word with an apostrophe")
-        << QString("l'été vu") << Position{0, 1} << QString("l'été");
-    QTest::newRow("a decimal number") << QString("pi 3.14") << Position{0, 5} << "3.14";
-    QTest::newRow("one ideograph") << QString("日本語") << Position{0, 1} << QString("本");
+        << QString("l'été vu") << TPosition{0, 1} << QString("l'été");
+    QTest::newRow("a decimal number") << QString("pi 3.14") << TPosition{0, 5} << "3.14";
+    QTest::newRow("one ideograph") << QString("日本語") << TPosition{0, 1} << QString("本");
     QTest::newRow("an emoji apart from the letters")
-        << ToQString(u"ab\U0001F600cd") << Position{0, 2} << ToQString(u"\U0001F600");
+        << ToQString(u"ab\U0001F600cd") << TPosition{0, 2} << ToQString(u"\U0001F600");
 }
 
 void TTextAreaTest::doubleClick_selectsWord() {
     QFETCH(QString, initial);
-    QFETCH(Position, at);
+    QFETCH(TPosition, at);
     QFETCH(QString, expected);
-    setText(initial);
+    SetText(initial);
 
     QTest::mouseDClick(FArea->viewport(), Qt::LeftButton, {}, PointOf(at));
 
@@ -512,31 +514,31 @@ void TTextAreaTest::doubleClick_selectsWord() {
 }
 
 void TTextAreaTest::commandsSetText_keptAsIs_resetsCaretAndHistory() {
-    setText("old", {0, 3});
+    SetText("old", {0, 3});
     Keys("abc").simulate(FArea.get());
     QVERIFY(FArea->IsUndoAvailable());
 
     const std::u16string document = u"{\"ownsObjects\":true,\"listHelper\":[0],\"items\":[]}";
-    FArea->lines().SetText(document);
+    FArea->Lines().SetText(document);
 
-    QVERIFY(FArea->lines().Text() == document);
-    QCOMPARE(FArea->Caret(), Position{});
+    QVERIFY(FArea->Lines().Text() == document);
+    QCOMPARE(FArea->Caret(), TPosition{});
     QVERIFY(!FArea->HasSelection());
     QVERIFY(!FArea->IsUndoAvailable());
     Keys("<^Z>").simulate(FArea.get());
-    QVERIFY(FArea->lines().Text() == document);
+    QVERIFY(FArea->Lines().Text() == document);
 
-    FArea->lines().Clear();
-    QCOMPARE(FArea->lines().Count(), std::size_t{0});
-    QCOMPARE(text(), QString());
+    FArea->Lines().Clear();
+    QCOMPARE(FArea->Lines().Count(), std::size_t{0});
+    QCOMPARE(Text(), QString());
 }
 
 void TTextAreaTest::typedText_isInTheLines() {
-    setText("");
+    SetText("");
     Keys("ab<Return>cd").simulate(FArea.get());
-    QCOMPARE(FArea->lines().Count(), std::size_t{2});
-    QVERIFY(FArea->lines().Line(0) == u"ab");
-    QVERIFY(FArea->lines().Line(1) == u"cd");
+    QCOMPARE(FArea->Lines().Count(), std::size_t{2});
+    QVERIFY(FArea->Lines().Line(0) == u"ab");
+    QVERIFY(FArea->Lines().Line(1) == u"cd");
 }
 
 void TTextAreaTest::contextMenu_frenchActions_enabledAsUsual_data() {
@@ -576,7 +578,7 @@ void TTextAreaTest::contextMenu_frenchActions_enabledAsUsual() {
     QFETCH(QString, keys);
     QFETCH(QString, clipboard);
     QFETCH(QString, enabled);
-    setText(initial);
+    SetText(initial);
     Keys(keys).simulate(FArea.get());
     if (!clipboard.isEmpty())
         QGuiApplication::clipboard()->setText(clipboard);
@@ -598,7 +600,7 @@ void TTextAreaTest::contextMenu_frenchActions_enabledAsUsual() {
 }
 
 void TTextAreaTest::contextMenu_actionsAct() {
-    setText("abc def");
+    SetText("abc def");
     const auto trigger = [this](const QString& text) {
         std::unique_ptr<QMenu> menu(FArea->CreateContextMenu());
         for (QAction* action : menu->actions())
@@ -610,17 +612,17 @@ void TTextAreaTest::contextMenu_actionsAct() {
     trigger("Copier");
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("abc def"));
     trigger("Supprimer");
-    QCOMPARE(text(), QString());
+    QCOMPARE(Text(), QString());
     trigger("Annuler");
-    QCOMPARE(text(), QString("abc def"));
+    QCOMPARE(Text(), QString("abc def"));
     trigger("Rétablir");
-    QCOMPARE(text(), QString());
+    QCOMPARE(Text(), QString());
     trigger("Coller");
     trigger("Coller");
-    QCOMPARE(text(), QString("abc defabc def"));
+    QCOMPARE(Text(), QString("abc defabc def"));
     Keys("<^Left><+End>").simulate(FArea.get());
     trigger("Couper");
-    QCOMPARE(text(), QString("abc defabc "));
+    QCOMPARE(Text(), QString("abc defabc "));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("def"));
 }
 
@@ -628,8 +630,8 @@ void TTextAreaTest::longLine_endScrolledIntoView_isPainted() {
     const std::size_t length = 10'000'000;
     std::u16string line(length - 4, u'x');
     line += u"FIN>";
-    FArea->lines().SetText(line);
-    QCOMPARE(FArea->FirstVisible(), Position{});
+    FArea->Lines().SetText(line);
+    QCOMPARE(FArea->FirstVisible(), TPosition{});
 
     QScrollBar* bar = FArea->horizontalScrollBar();
     QTRY_VERIFY(bar->isVisible());
@@ -646,22 +648,22 @@ void TTextAreaTest::longLine_endScrolledIntoView_isPainted() {
 }
 
 void TTextAreaTest::longLine_typingAtEnd_staysInView() {
-    FArea->lines().SetText(std::u16string(10'000'000, u'x'));
+    FArea->Lines().SetText(std::u16string(10'000'000, u'x'));
     Keys("<^End>END").simulate(FArea.get());
 
-    QCOMPARE(FArea->Caret(), (Position{0, 10'000'003}));
+    QCOMPARE(FArea->Caret(), (TPosition{0, 10'000'003}));
     QVERIFY(FArea->VisibleText(0).endsWith("xEND"));
-    QCOMPARE(FArea->lines().LineLength(0), std::size_t{10'000'003});
+    QCOMPARE(FArea->Lines().LineLength(0), std::size_t{10'000'003});
     const QImage image = FArea->viewport()->grab().toImage();
     QVERIFY(HasInk(image, FArea->CharacterRect({0, 10'000'000})));
 }
 
 void TTextAreaTest::scrollBars_onlyWhenNeeded() {
-    setText("short");
+    SetText("short");
     QCOMPARE(FArea->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(FArea->verticalScrollBar()->maximum(), 0);
 
-    setText(QString(1000, u'a'));
+    SetText(QString(1000, u'a'));
     QVERIFY(FArea->horizontalScrollBar()->maximum() > 0);
     QCOMPARE(FArea->verticalScrollBar()->maximum(), 0);
     Keys("<^A><Delete>").simulate(FArea.get());
@@ -673,7 +675,7 @@ void TTextAreaTest::scrollBars_onlyWhenNeeded() {
     QStringList many;
     for (int i = 0; i < 100; ++i)
         many << QString::number(i);
-    setText(many.join("\r\n"));
+    SetText(many.join("\r\n"));
     QCOMPARE(FArea->horizontalScrollBar()->maximum(), 0);
     QVERIFY(FArea->verticalScrollBar()->maximum() > 0);
     Keys("<^End>").simulate(FArea.get());
@@ -700,14 +702,14 @@ void TTextAreaTest::wheel_scrollsLinesOrColumns() {
     QStringList lines;
     for (int i = 0; i < 100; ++i)
         lines << QString(500, u'a');
-    setText(lines.join("\r\n"));
+    SetText(lines.join("\r\n"));
 
     const QPoint inside = FArea->viewport()->rect().center();
     QWheelEvent wheel(inside, FArea->viewport()->mapToGlobal(inside), QPoint(), angle, Qt::NoButton,
                       modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(FArea->viewport(), &wheel);
 
-    const Position first = FArea->FirstVisible();
+    const TPosition first = FArea->FirstVisible();
     QCOMPARE(first.Column > 0, sideways);
     QCOMPARE(first.Line > 0, !sideways);
 }
@@ -757,14 +759,14 @@ void TTextAreaTest::windowShortcuts_leaveEditingKeysToTheArea() {
     window.activateWindow();
     area->setFocus();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    area->lines().SetText(u"a");
+    area->Lines().SetText(u"a");
     area->SetSelection({0, 1}, {0, 1});
 
     Keys(keys).simulate(area);
     if (windowGetsIt)
         QTest::keyClick(area, Qt::Key_B, Qt::AltModifier);
 
-    QCOMPARE(ToQString(area->lines().Text()), expected);
+    QCOMPARE(ToQString(area->Lines().Text()), expected);
     QCOMPARE(triggered.count(), windowGetsIt ? 1 : 0);
 }
 
@@ -773,7 +775,7 @@ void TTextAreaTest::selectionColour_isTranslucentGreyBlue() {
 }
 
 void TTextAreaTest::accessibility_exposesEditableText() {
-    setText("ab\r\ncde", {1, 1});
+    SetText("ab\r\ncde", {1, 1});
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(FArea.get());
     QVERIFY(accessible);
     QCOMPARE(accessible->role(), QAccessible::EditableText);
@@ -810,7 +812,7 @@ void TTextAreaTest::accessibility_exposesEditableText() {
     QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
     QVERIFY(editable);
     editable->insertText(2, "X");
-    QCOMPARE(text(), QString("abX\r\ncde"));
+    QCOMPARE(Text(), QString("abX\r\ncde"));
 }
 
 namespace {
@@ -882,7 +884,7 @@ QList<int> Boundaries(const QString& text) {
 // the line stands in the widget.
 void TTextAreaTest::mixedScripts_drawnAsQtDrawsThem() {
     FArea->clearFocus();
-    setText(MixedScripts);
+    SetText(MixedScripts);
     const auto peer = Peer(*FArea, MixedScripts);
     peer->setCursorWidth(0);
     QVERIFY(QTest::qWaitForWindowExposed(peer.get()));
@@ -901,17 +903,17 @@ void TTextAreaTest::mixedScripts_drawnAsQtDrawsThem() {
 // Each cluster is hit where it is drawn, and the caret stands at its drawn edge: the columns
 // of the wide, combined and right-to-left characters are not one advance each.
 void TTextAreaTest::mixedScripts_clickAndCaretFollowTheGlyphs() {
-    setText(MixedScripts);
+    SetText(MixedScripts);
     const std::size_t cjk = std::size_t(MixedScripts.indexOf(QChar(0x65E5)));
     const QRect wide = FArea->CharacterRect({0, cjk});
     const QRect letter = FArea->CharacterRect({0, 0});
     QVERIFY(wide.width() > letter.width());
     QTest::mouseClick(FArea->viewport(), Qt::LeftButton, {},
                       QPoint(wide.left() + 2, wide.center().y()));
-    QCOMPARE(FArea->Caret(), (Position{0, cjk}));
+    QCOMPARE(FArea->Caret(), (TPosition{0, cjk}));
     QTest::mouseClick(FArea->viewport(), Qt::LeftButton, {},
                       QPoint(wide.right() - 1, wide.center().y()));
-    QCOMPARE(FArea->Caret(), (Position{0, cjk + 1}));
+    QCOMPARE(FArea->Caret(), (TPosition{0, cjk + 1}));
     const std::size_t accented = std::size_t(MixedScripts.indexOf(QChar(0x0301))) - 1;
     // Rounded to whole pixels, the two may differ by one.
     QVERIFY(qAbs(FArea->CharacterRect({0, accented}).width() - letter.width()) <= 1);
@@ -921,7 +923,7 @@ void TTextAreaTest::mixedScripts_clickAndCaretFollowTheGlyphs() {
 // by the scroll bar and by End.
 void TTextAreaTest::wideCharacters_endOfLineScrolledIntoView() {
     const QString line = QString(300, QChar(0x65E5)) + QStringLiteral("x");
-    setText(line);
+    SetText(line);
     Keys("<End>").simulate(FArea.get());
     const QRect last = FArea->CharacterRect({0, std::size_t(line.size() - 1)});
     QVERIFY(last.left() >= 0);
@@ -962,10 +964,10 @@ void TTextAreaTest::caret_standsWhereQtPutsIt_data() {
 // of the runs of either direction.
 void TTextAreaTest::caret_standsWhereQtPutsIt() {
     QFETCH(QString, line);
-    setText("x");
+    SetText("x");
     const int ourStart = CaretX();
     const int theirStart = PeerCaretX(*Peer(*FArea, "x"), 0);
-    setText(line);
+    SetText(line);
     const auto peer = Peer(*FArea, line);
     QVERIFY(QTest::qWaitForWindowExposed(peer.get()));
 
@@ -1000,7 +1002,7 @@ void TTextAreaTest::caret_drawnAsQtDrawsIt() {
     QVERIFY(QTest::qWaitForWindowActive(peer.get()));
     const QImage theirs = Ink(Shot(peer->viewport()));
 
-    setText(line, {0, 5});
+    SetText(line, {0, 5});
     FArea->activateWindow();
     FArea->setFocus();
     QVERIFY(QTest::qWaitForWindowActive(FArea.get()));
@@ -1013,7 +1015,7 @@ void TTextAreaTest::caret_drawnAsQtDrawsIt() {
 
 void TTextAreaTest::doubleClick_selectsTheWordOfTheCharacterHit_data() {
     QTest::addColumn<QString>("initial");
-    QTest::addColumn<Position>("at");
+    QTest::addColumn<TPosition>("at");
     QTest::addColumn<bool>("rightHalf");
     QTest::addColumn<QString>("expected");
 
@@ -1021,43 +1023,43 @@ void TTextAreaTest::doubleClick_selectsTheWordOfTheCharacterHit_data() {
     const QString arabic = ToQString(u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645");
     const QString hebrew = ToQString(u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD");
     const QString family = ToQString(u"\U0001F468\u200D\U0001F469\u200D\U0001F467");
-    QTest::newRow("é, last of its word, left half") << cafe << Position{0, 3} << false << "Café";
-    QTest::newRow("é, last of its word, right half") << cafe << Position{0, 3} << true << "Café";
+    QTest::newRow("é, last of its word, left half") << cafe << TPosition{0, 3} << false << "Café";
+    QTest::newRow("é, last of its word, right half") << cafe << TPosition{0, 3} << true << "Café";
     QTest::newRow("the last letter of the line, right half")
-        << QString("un café") << Position{0, 6} << true << "café";
-    QTest::newRow("the first letter, left half") << cafe << Position{0, 5} << false << "au";
+        << QString("un café") << TPosition{0, 6} << true << "café";
+    QTest::newRow("the first letter, left half") << cafe << TPosition{0, 5} << false << "au";
     QTest::newRow("Arabic, last letter, left half (its end)")
-        << arabic << Position{0, 4} << false << arabic.left(5);
+        << arabic << TPosition{0, 4} << false << arabic.left(5);
     QTest::newRow("Arabic, last letter, right half")
-        << arabic << Position{0, 4} << true << arabic.left(5);
+        << arabic << TPosition{0, 4} << true << arabic.left(5);
     QTest::newRow("Arabic, first letter of the second word, right half (its start)")
-        << arabic << Position{0, 6} << true << arabic.mid(6);
+        << arabic << TPosition{0, 6} << true << arabic.mid(6);
     QTest::newRow("Hebrew, last letter, left half (its end)")
-        << hebrew << Position{0, 3} << false << hebrew.left(4);
+        << hebrew << TPosition{0, 3} << false << hebrew.left(4);
     QTest::newRow("Hebrew, last letter, right half")
-        << hebrew << Position{0, 3} << true << hebrew.left(4);
+        << hebrew << TPosition{0, 3} << true << hebrew.left(4);
     QTest::newRow("a family emoji, right half")
-        << QString("a " + family + " b") << Position{0, 2} << true << family;
+        << QString("a " + family + " b") << TPosition{0, 2} << true << family;
     QTest::newRow("an ideograph, right half")
-        << ToQString(u"日本語") << Position{0, 1} << true << ToQString(u"本");
+        << ToQString(u"日本語") << TPosition{0, 1} << true << ToQString(u"本");
     QTest::newRow("between words: a run of spaces, right half")
-        << QString("a   b") << Position{0, 3} << true << "   ";
+        << QString("a   b") << TPosition{0, 3} << true << "   ";
     QTest::newRow("between words: the space after a word, left half")
-        << QString("ab cd") << Position{0, 2} << false << " ";
+        << QString("ab cd") << TPosition{0, 2} << false << " ";
     QTest::newRow("between words: the space before a word, right half")
-        << QString("ab cd") << Position{0, 2} << true << " ";
+        << QString("ab cd") << TPosition{0, 2} << true << " ";
     QTest::newRow("between words: punctuation, right half")
-        << QString(R"({"nom":"Durand"})") << Position{0, 6} << true << R"(":")";
+        << QString(R"({"nom":"Durand"})") << TPosition{0, 6} << true << R"(":")";
 }
 
 // The word is the one of the character under the pointer, whichever half of it is hit;
 // between two words, spaces and punctuation select as runs.
 void TTextAreaTest::doubleClick_selectsTheWordOfTheCharacterHit() {
     QFETCH(QString, initial);
-    QFETCH(Position, at);
+    QFETCH(TPosition, at);
     QFETCH(bool, rightHalf);
     QFETCH(QString, expected);
-    setText(initial);
+    SetText(initial);
     const QRect rect = FArea->CharacterRect(at);
     const int quarter = std::max(1, rect.width() / 4);
     const int x = rightHalf ? rect.right() - quarter : rect.left() + quarter;
@@ -1089,9 +1091,9 @@ void TTextAreaTest::tabs_reachTheNextStop_data() {
 void TTextAreaTest::tabs_reachTheNextStop() {
     QFETCH(QString, line);
     QFETCH(int, stop);
-    setText(line);
+    SetText(line);
     const QRect afterTab = FArea->CharacterRect({0, std::size_t(line.size() - 1)});
-    setText(QString(stop, u'0') + "x");
+    SetText(QString(stop, u'0') + "x");
     const QRect atStop = FArea->CharacterRect({0, std::size_t(stop)});
 
     QCOMPARE(afterTab.left(), atStop.left());
@@ -1100,18 +1102,18 @@ void TTextAreaTest::tabs_reachTheNextStop() {
 // The tab's width is where the caret goes around it, what a click on either half of it
 // reaches, and what a selection over it covers.
 void TTextAreaTest::tabs_caretSelectionAndClicksAgree() {
-    setText("ab\tcd");
+    SetText("ab\tcd");
     const QRect tab = FArea->CharacterRect({0, 2});
     QVERIFY(std::abs(tab.left() - FArea->CharacterRect({0, 1}).right() - 1) <= 1);
     QVERIFY(tab.width() >= 5 * FArea->CharacterRect({0, 0}).width());
 
     QTest::mouseClick(FArea->viewport(), Qt::LeftButton, {},
                       QPoint(tab.left() + 2, tab.center().y()));
-    QCOMPARE(FArea->Caret(), (Position{0, 2}));
+    QCOMPARE(FArea->Caret(), (TPosition{0, 2}));
     QVERIFY(std::abs(CaretX() - tab.left()) <= 1);
     QTest::mouseClick(FArea->viewport(), Qt::LeftButton, {},
                       QPoint(tab.right() - 2, tab.center().y()));
-    QCOMPARE(FArea->Caret(), (Position{0, 3}));
+    QCOMPARE(FArea->Caret(), (TPosition{0, 3}));
     QVERIFY(std::abs(CaretX() - FArea->CharacterRect({0, 3}).left()) <= 1);
 
     FArea->clearFocus();
@@ -1129,7 +1131,7 @@ void TTextAreaTest::tabs_sameStopsWhereverTheLineIsScrolled() {
     std::u16string line;
     for (int i = 0; i < 20'000; ++i)
         line += u"abc\t";
-    FArea->lines().SetText(line);
+    FArea->Lines().SetText(line);
     const auto left = [this](std::size_t column) {
         return FArea->CharacterRect({0, column}).left();
     };
@@ -1164,7 +1166,7 @@ void TTextAreaTest::narrowAndWideLines_moveSelectAndPaintAlike() {
     FArea->clearFocus();
     const auto observe = [this, &wideText] {
         QStringList seen;
-        const auto place = [](Position p) {
+        const auto place = [](TPosition p) {
             return QString("%1:%2").arg(p.Line).arg(p.Column);
         };
         for (std::size_t column = 0; column <= wideText.size(); ++column) {
@@ -1187,11 +1189,11 @@ void TTextAreaTest::narrowAndWideLines_moveSelectAndPaintAlike() {
         const QImage shot = Shot(FArea->viewport());
         return std::pair(seen, shot.copy(0, firstLine.top(), shot.width(), firstLine.height()));
     };
-    FArea->lines().TakeNarrowText(narrowText + "\r\nzz");
-    QVERIFY(!FArea->lines().HasWideUnits());
+    FArea->Lines().TakeNarrowText(narrowText + "\r\nzz");
+    QVERIFY(!FArea->Lines().HasWideUnits());
     const auto narrow = observe();
-    FArea->lines().SetText(wideText + u"\r\n\u0100z");
-    QVERIFY(FArea->lines().HasWideUnits());
+    FArea->Lines().SetText(wideText + u"\r\n\u0100z");
+    QVERIFY(FArea->Lines().HasWideUnits());
     const auto wide = observe();
 
     QCOMPARE(narrow.first, wide.first);

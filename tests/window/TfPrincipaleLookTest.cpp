@@ -85,7 +85,7 @@ private slots:
                 busyDuringBox = QApplication::overrideCursor() != nullptr;
         });
         probe.start(1);
-        ErrorBoxWatch boxes;
+        TErrorBoxWatch boxes;
         Click(Control(Window(), "btnCharger"));
         QTRY_COMPARE(boxes.AllShown().size(), 1);
         QVERIFY(!busyDuringBox);

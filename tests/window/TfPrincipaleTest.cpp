@@ -30,7 +30,7 @@ const QByteArray ThreePersons = "{\"ownsObjects\":true,\"listHelper\":[3],\"item
 const QString EmptyList = QStringLiteral("{\"ownsObjects\":true,\"listHelper\":[0],\"items\":[]}");
 
 QString Document(const QWidget& window) {
-    return ToQString(Control<TTextArea>(window, "memJSON")->lines().Text());
+    return ToQString(Control<TTextArea>(window, "memJSON")->Lines().Text());
 }
 
 // A press on the shade, far from the drawer.
@@ -88,8 +88,8 @@ private slots:
     void start_showsCaptionSizeAndEmptyState() {
         QCOMPARE(Window().windowTitle(), QStringLiteral("Démo Sérialisation d'objet en JSON"));
         QCOMPARE(Window().size(), QSize(651, 417));
-        QCOMPARE(Fixture().window().listePersonne()->Count(), 0);
-        QVERIFY(Fixture().window().listePersonne()->OwnsObjects());
+        QCOMPARE(Fixture().Window().listePersonne()->Count(), 0);
+        QVERIFY(Fixture().Window().listePersonne()->OwnsObjects());
         QVERIFY(Rows(Window()).isEmpty());
         QVERIFY(Document(Window()).isEmpty());
         QVERIFY(!Window().styleSheet().isEmpty());
@@ -291,7 +291,7 @@ private slots:
         QVERIFY(OpenDrawer(Window()));
         Create(Window(), QStringLiteral("Martin"), QStringLiteral("Léa"), QStringLiteral("42"));
         QCOMPARE(Rows(Window()), QStringList{QStringLiteral("Martin Léa (42)")});
-        const TPersonne* person = *Fixture().window().listePersonne()->begin();
+        const TPersonne* person = *Fixture().Window().listePersonne()->begin();
         QCOMPARE(person->Age(), 42);
         // The inputs and the drawer stay as they were.
         QCOMPARE(Control<QLineEdit>(Window(), "eNom")->text(), QStringLiteral("Martin"));
@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(Rows(Window()),
                  (QStringList{QStringLiteral("Martin Paul (42)"), QStringLiteral("Durand Zoé (7)"),
                               QStringLiteral("Petit Léa (31)")}));
-        QCOMPARE(Fixture().window().listePersonne()->Capacity(), 4);
+        QCOMPARE(Fixture().Window().listePersonne()->Capacity(), 4);
         QCOMPARE(Document(Window()), QString::fromLatin1(ThreePersons));
     }
 
@@ -331,7 +331,7 @@ private slots:
         QVERIFY(OpenDrawer(Window()));
         Create(Window(), QStringLiteral("Roy"), QStringLiteral("Anne"), QStringLiteral("30"));
         QVERIFY(DrawerClosed(Window()));
-        ErrorBoxWatch errors;
+        TErrorBoxWatch errors;
         Click(Control(Window(), "btnCharger"));
         QCOMPARE(Rows(Window()), QStringList{QStringLiteral("Roy Anne (30)")});
         QVERIFY(errors.AllShown().isEmpty());
@@ -340,9 +340,9 @@ private slots:
     void effacer_emptiesListAndTextAndKeepsTheFile() {
         WriteBytes(Fixture().FilePath("demo.json"), TwoPersons);
         Click(Control(Window(), "btnCharger"));
-        TObjectList<TPersonne>* loaded = Fixture().window().listePersonne();
+        TObjectList<TPersonne>* loaded = Fixture().Window().listePersonne();
         Click(Control(Window(), "btnEffacer"));
-        QCOMPARE(Fixture().window().listePersonne(), loaded);
+        QCOMPARE(Fixture().Window().listePersonne(), loaded);
         QCOMPARE(loaded->Count(), 0);
         QVERIFY(Rows(Window()).isEmpty());
         QVERIFY(Document(Window()).isEmpty());
@@ -354,10 +354,10 @@ private slots:
         Create(Window(), QStringLiteral("Roy"), QStringLiteral("Anne"), QStringLiteral("30"));
         QVERIFY(DrawerClosed(Window()));
         WriteBytes(Fixture().FilePath("demo.json"), "[1,2]");
-        ErrorBoxWatch errors;
+        TErrorBoxWatch errors;
         Click(Control(Window(), "btnCharger"));
         QCOMPARE(errors.AllShown().size(), 1);
-        const ErrorBoxWatch::Shown box = errors.AllShown().front();
+        const TErrorBoxWatch::TShown box = errors.AllShown().front();
         QCOMPARE(box.Caption, QStringLiteral("Erreur"));
         QCOMPARE(box.Text, QStringLiteral("La valeur d'entrée n'est pas un objet valide."));
         QCOMPARE(box.Icon, QMessageBox::Critical);
@@ -372,7 +372,7 @@ private slots:
 
     void error_fileCannotBeCreated_showsTheDocumentAndTheMessage() {
         QVERIFY(QDir(Fixture().FilePath(QString())).mkdir(QStringLiteral("demo.json")));
-        ErrorBoxWatch errors;
+        TErrorBoxWatch errors;
         Click(Control(Window(), "btnSerialiser"));
         QCOMPARE(errors.AllShown().size(), 1);
         QVERIFY2(errors.AllShown().front().Text.startsWith(

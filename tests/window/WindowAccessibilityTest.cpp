@@ -11,18 +11,18 @@ QAccessibleInterface* Accessible(const QWidget& window, const char* name) {
 
 } // namespace
 
-class WindowAccessibilityTest : public TWindowTestCase {
+class TWindowAccessibilityTest : public TWindowTestCase {
     Q_OBJECT
 
-    QWidget* ageBox() { return Control(Window(), "eAge"); }
-    QAccessibleValueInterface* ageValue() { return Accessible(Window(), "eAge")->valueInterface(); }
+    QWidget* AgeBox() { return Control(Window(), "eAge"); }
+    QAccessibleValueInterface* AgeValue() { return Accessible(Window(), "eAge")->valueInterface(); }
 
     // The age box with the focus and its whole text selected, as a user finds it after a click
     // and Ctrl+A in the open drawer.
     void SelectAge() {
         QVERIFY(OpenDrawer(Window()));
-        Click(ageBox());
-        QTest::keyClick(ageBox(), Qt::Key_A, Qt::ControlModifier);
+        Click(AgeBox());
+        QTest::keyClick(AgeBox(), Qt::Key_A, Qt::ControlModifier);
     }
 
 private slots:
@@ -56,7 +56,7 @@ private slots:
     }
 
     void ageBox_exposesItsRangeAndStep() {
-        QAccessibleValueInterface* value = ageValue();
+        QAccessibleValueInterface* value = AgeValue();
         QVERIFY(value);
         QCOMPARE(value->minimumValue(), QVariant(0));
         QCOMPARE(value->maximumValue(), QVariant(150));
@@ -83,10 +83,10 @@ private slots:
         QFETCH(int, value);
         QFETCH(QString, text);
         SelectAge();
-        Type(ageBox(), typed);
+        Type(AgeBox(), typed);
         if (key != Qt::Key_unknown)
-            QTest::keyClick(ageBox(), key);
-        QCOMPARE(ageValue()->currentValue(), QVariant(value));
+            QTest::keyClick(AgeBox(), key);
+        QCOMPARE(AgeValue()->currentValue(), QVariant(value));
         QAccessibleInterface* accessible = Accessible(Window(), "eAge");
         QCOMPARE(accessible->text(QAccessible::Value), text);
         QCOMPARE(accessible->textInterface()->text(0, -1), text);
@@ -107,9 +107,9 @@ private slots:
     void ageBox_setByAReader_staysInTheRange() {
         QFETCH(QVariant, wanted);
         QFETCH(int, value);
-        ageValue()->setCurrentValue(5);
-        ageValue()->setCurrentValue(wanted);
-        QCOMPARE(ageValue()->currentValue(), QVariant(value));
+        AgeValue()->setCurrentValue(5);
+        AgeValue()->setCurrentValue(wanted);
+        QCOMPARE(AgeValue()->currentValue(), QVariant(value));
         QCOMPARE(Control<QLineEdit>(Window(), "eAge")->text(), QString::number(value));
     }
 
@@ -117,13 +117,13 @@ private slots:
     // the box has them.
     void ageBox_textInterfaceMatchesTheBox() {
         SelectAge();
-        Type(ageBox(), QStringLiteral("123"));
-        QTest::keyClick(ageBox(), Qt::Key_Left);
+        Type(AgeBox(), QStringLiteral("123"));
+        QTest::keyClick(AgeBox(), Qt::Key_Left);
         QAccessibleTextInterface* text = Accessible(Window(), "eAge")->textInterface();
         QVERIFY(text);
         QCOMPARE(text->characterCount(), 3);
         QCOMPARE(text->cursorPosition(), 2);
-        const QRect box(ageBox()->mapToGlobal(QPoint(0, 0)), ageBox()->size());
+        const QRect box(AgeBox()->mapToGlobal(QPoint(0, 0)), AgeBox()->size());
         for (int offset = 0; offset < 3; ++offset) {
             const QRect character = text->characterRect(offset);
             QVERIFY2(box.contains(character), qPrintable(QString::number(offset)));
@@ -150,10 +150,10 @@ private slots:
         QCOMPARE(Control<QLineEdit>(Window(), "eAge")->text(), QStringLiteral("5"));
         editable->insertText(1, QStringLiteral("x1"));
         QCOMPARE(Control<QLineEdit>(Window(), "eAge")->text(), QStringLiteral("51"));
-        QTest::keyClick(ageBox(), Qt::Key_Return);
-        QCOMPARE(ageValue()->currentValue(), QVariant(51));
+        QTest::keyClick(AgeBox(), Qt::Key_Return);
+        QCOMPARE(AgeValue()->currentValue(), QVariant(51));
     }
 };
 
-DEMO_WINDOW_TEST_MAIN(WindowAccessibilityTest)
+DEMO_WINDOW_TEST_MAIN(TWindowAccessibilityTest)
 #include "WindowAccessibilityTest.moc"

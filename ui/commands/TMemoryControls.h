@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Lines.h"
+#include "TLines.h"
 #include "TMemoryEdit.h"
 #include "TMemoryListBox.h"
 #include "TMemoryNumberBox.h"
@@ -13,7 +13,7 @@ struct TMemoryControls {
     TMemoryEdit ePrenom;
     TMemoryNumberBox eAge;
     TMemoryListBox ListBox1;
-    Lines memJSON;
+    TLines memJSON;
 
     TPrincipaleControls View() { return {eNom, ePrenom, eAge, ListBox1, memJSON}; }
 };

@@ -61,7 +61,7 @@ void TPrincipaleModel::btnChargerClick() {
 void TPrincipaleModel::ChargerTexte() {
     // A document is one line, read where it stands, at the width it is held in, rather than
     // joined or widened into a copy of tens of megabytes.
-    const Lines::TJoined document = FControls.memJSON.Joined();
+    const TLines::TJoined document = FControls.memJSON.Joined();
     auto loaded = TJson::JsonToObject<TObjectList<TPersonne>>(document.View(), DateOptions);
     // The display may read the list lazily, so it moves to the new list before the previous
     // one is released.

@@ -3,7 +3,7 @@
 #include "IEdit.h"
 #include "IListBox.h"
 #include "INumberBox.h"
-#include "Lines.h"
+#include "TLines.h"
 #include "TObjectList.h"
 #include "TPersonne.h"
 
@@ -16,7 +16,7 @@ struct TPrincipaleControls {
     IEdit& ePrenom;
     INumberBox& eAge;
     IListBox& ListBox1;
-    Lines& memJSON;
+    TLines& memJSON;
 };
 
 // The main window's state and its four commands, free of any toolkit so that the real

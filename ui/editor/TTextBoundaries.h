@@ -17,12 +17,12 @@ enum class TCharKind { Space, Word, Punctuation };
 // before it (> 0) and at least 0. A word boundary may fall inside a character only where a
 // function gave up looking: the editor moves it to the character's edge.
 struct TTextBoundaries {
-    using Boundary = std::function<std::size_t(std::u16string_view line, std::size_t column)>;
+    using TBoundary = std::function<std::size_t(std::u16string_view line, std::size_t column)>;
 
-    Boundary Next;
-    Boundary Previous;
-    Boundary NextWord;
-    Boundary PreviousWord;
+    TBoundary Next;
+    TBoundary Previous;
+    TBoundary NextWord;
+    TBoundary PreviousWord;
     // The kind of the piece between two word boundaries, told by its first code unit.
     std::function<TCharKind(char16_t c)> KindOf;
 

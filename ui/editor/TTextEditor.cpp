@@ -2,7 +2,7 @@
 
 #include <utility>
 
-using Position = Lines::Position;
+using TPosition = TLines::TPosition;
 
 TTextEditor::TTextEditor(TTextBoundaries boundaries)
     : FBoundaries(std::move(boundaries)) {
@@ -20,7 +20,7 @@ void TTextEditor::LinesChanged() {
         return;
     MeasureLongestLine();
     FHistory.Clear();
-    FCaret = FAnchor = Position{};
+    FCaret = FAnchor = TPosition{};
     FGoalColumn.reset();
     if (FListener.Reset)
         FListener.Reset();
@@ -34,24 +34,24 @@ TCompactText TTextEditor::SelectedCompactText() const {
     return FLines.CompactBetween(SelectionStart(), SelectionEnd());
 }
 
-void TTextEditor::SetSelection(Position anchor, Position caret) {
+void TTextEditor::SetSelection(TPosition anchor, TPosition caret) {
     FHistory.EndRun();
     SetCaret(FNav.Clamped(caret), FNav.Clamped(anchor));
 }
 
-void TTextEditor::MoveCaret(Position p, bool select) {
+void TTextEditor::MoveCaret(TPosition p, bool select) {
     FHistory.EndRun();
-    const Position caret = FNav.Clamped(p);
+    const TPosition caret = FNav.Clamped(p);
     SetCaret(caret, select ? FAnchor : caret);
 }
 
 void TTextEditor::SelectAll() {
-    SetSelection(Position{}, FNav.EndOfText());
+    SetSelection(TPosition{}, FNav.EndOfText());
 }
 
-void TTextEditor::SelectWordAt(Position p) {
-    const Position at = FNav.Clamped(p);
-    const TTextNavigation::Run word = FNav.WordAt(at);
+void TTextEditor::SelectWordAt(TPosition p) {
+    const TPosition at = FNav.Clamped(p);
+    const TTextNavigation::TRun word = FNav.WordAt(at);
     SetSelection({at.Line, word.Start}, {at.Line, word.End});
 }
 
@@ -70,11 +70,11 @@ void TTextEditor::MoveRight(bool select, bool byWord) {
 }
 
 void TTextEditor::MoveHome(bool select, bool wholeText) {
-    MoveCaret(wholeText ? Position{} : Position{FCaret.Line, 0}, select);
+    MoveCaret(wholeText ? TPosition{} : TPosition{FCaret.Line, 0}, select);
 }
 
 void TTextEditor::MoveEnd(bool select, bool wholeText) {
-    MoveCaret(wholeText ? FNav.EndOfText() : Position{FCaret.Line, FNav.LineLength(FCaret.Line)},
+    MoveCaret(wholeText ? FNav.EndOfText() : TPosition{FCaret.Line, FNav.LineLength(FCaret.Line)},
               select);
 }
 
@@ -87,7 +87,7 @@ void TTextEditor::MoveVertically(std::size_t lines, bool up, bool select) {
 }
 
 void TTextEditor::Type(std::u16string_view text) {
-    Replace(SelectionStart(), SelectionEnd(), text, EditKind::Typing);
+    Replace(SelectionStart(), SelectionEnd(), text, TEditKind::Typing);
 }
 
 void TTextEditor::Erase(bool forward, bool byWord) {
@@ -95,30 +95,30 @@ void TTextEditor::Erase(bool forward, bool byWord) {
         ReplaceSelection({});
         return;
     }
-    const Position target = forward
-                                ? (byWord ? FNav.NextWord(FCaret) : FNav.NextChar(FCaret))
-                                : (byWord ? FNav.PreviousWord(FCaret) : FNav.PreviousChar(FCaret));
+    const TPosition target = forward
+                                 ? (byWord ? FNav.NextWord(FCaret) : FNav.NextChar(FCaret))
+                                 : (byWord ? FNav.PreviousWord(FCaret) : FNav.PreviousChar(FCaret));
     if (target != FCaret)
-        Replace(std::min(target, FCaret), std::max(target, FCaret), {}, EditKind::Erasing);
+        Replace(std::min(target, FCaret), std::max(target, FCaret), {}, TEditKind::Erasing);
 }
 
 void TTextEditor::ReplaceSelection(std::u16string_view text) {
-    Replace(SelectionStart(), SelectionEnd(), text, EditKind::Other);
+    Replace(SelectionStart(), SelectionEnd(), text, TEditKind::Other);
 }
 
 void TTextEditor::ReplaceSelectionWith(TCompactText text) {
-    ReplaceBy(SelectionStart(), SelectionEnd(), std::move(text), EditKind::Other);
+    ReplaceBy(SelectionStart(), SelectionEnd(), std::move(text), TEditKind::Other);
 }
 
-void TTextEditor::Replace(Position from, Position to, std::u16string_view text, EditKind kind) {
+void TTextEditor::Replace(TPosition from, TPosition to, std::u16string_view text, TEditKind kind) {
     ReplaceBy(from, to, TCompactText(TUnits(WithoutNuls(text))), kind);
 }
 
-void TTextEditor::ReplaceBy(Position from, Position to, TCompactText inserted, EditKind kind) {
+void TTextEditor::ReplaceBy(TPosition from, TPosition to, TCompactText inserted, TEditKind kind) {
     from = FNav.Clamped(from);
     to = std::max(from, FNav.Clamped(to));
-    TTextHistory::Edit edit;
-    edit.kind = kind;
+    TTextHistory::TEdit edit;
+    edit.Kind = kind;
     edit.From = from;
     edit.Removed = FLines.CompactBetween(from, to);
     edit.Inserted = std::move(inserted);
@@ -134,7 +134,7 @@ void TTextEditor::ReplaceBy(Position from, Position to, TCompactText inserted, E
 void TTextEditor::Undo() {
     if (!FHistory.CanUndo())
         return;
-    TTextHistory::Edit& edit = FHistory.Undo();
+    TTextHistory::TEdit& edit = FHistory.Undo();
     edit.RemovedEnd =
         ApplyEdit(edit.From, edit.InsertedEnd, edit.Inserted.View(), edit.Removed.View());
     SetCaret(edit.CaretBefore, edit.AnchorBefore);
@@ -143,20 +143,20 @@ void TTextEditor::Undo() {
 void TTextEditor::Redo() {
     if (!FHistory.CanRedo())
         return;
-    TTextHistory::Edit& edit = FHistory.Redo();
+    TTextHistory::TEdit& edit = FHistory.Redo();
     edit.InsertedEnd =
         ApplyEdit(edit.From, edit.RemovedEnd, edit.Removed.View(), edit.Inserted.View());
     SetCaret(edit.InsertedEnd, edit.InsertedEnd);
 }
 
-Position TTextEditor::ApplyEdit(Position from, Position to, TUnits removed, TUnits inserted) {
+TPosition TTextEditor::ApplyEdit(TPosition from, TPosition to, TUnits removed, TUnits inserted) {
     FEditing = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
+    struct TReset {
+        bool& Flag;
+        ~TReset() { Flag = false; }
     } reset{FEditing};
     const bool longestMayShrink = HoldsLongestLine(from.Line, to.Line);
-    const Position end = FLines.Replace(from, to, inserted);
+    const TPosition end = FLines.Replace(from, to, inserted);
     if (longestMayShrink)
         MeasureLongestLine();
     else
@@ -185,7 +185,7 @@ void TTextEditor::MeasureLongestLine() noexcept {
     GrowLongestLine(0, FLines.Count());
 }
 
-void TTextEditor::SetCaret(Position caret, Position anchor) {
+void TTextEditor::SetCaret(TPosition caret, TPosition anchor) {
     FCaret = caret;
     FAnchor = anchor;
     FGoalColumn.reset();

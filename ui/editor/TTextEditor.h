@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Lines.h"
+#include "TLines.h"
 #include "TTextBoundaries.h"
 #include "TTextHistory.h"
 #include "TTextNavigation.h"
@@ -12,21 +12,21 @@
 #include <string>
 #include <string_view>
 
-// The text area's editing rules, apart from any toolkit: the content (`Lines`), the caret and
+// The text area's editing rules, apart from any toolkit: the content (`TLines`), the caret and
 // the selection, the edits with their undo and redo, and the moves by character, word and
 // line. Characters are grapheme clusters as the boundaries given at construction tell them;
 // a view draws the lines and turns keys and clicks into the calls below.
 class TTextEditor {
 public:
-    using Position = Lines::Position;
-    using EditKind = TTextHistory::Kind;
+    using TPosition = TLines::TPosition;
+    using TEditKind = TTextHistory::TKind;
 
     // What a view is told. `Reset`: the lines were replaced from outside (by the commands),
     // caret and history start afresh. `Edited`: the text `removed` at `from` became
     // `inserted`. `CaretMoved`: the caret or the selection changed.
-    struct Listener {
+    struct TListener {
         std::function<void()> Reset;
-        std::function<void(Position from, TUnits removed, TUnits inserted)> Edited;
+        std::function<void(TPosition from, TUnits removed, TUnits inserted)> Edited;
         std::function<void()> CaretMoved;
     };
 
@@ -35,32 +35,32 @@ public:
     TTextEditor(const TTextEditor&) = delete;
     TTextEditor& operator=(const TTextEditor&) = delete;
 
-    void SetListener(Listener listener) { FListener = std::move(listener); }
+    void SetListener(TListener listener) { FListener = std::move(listener); }
 
     // The content. Changes made through it (by the commands) reset the caret and the undo
     // history; what the user types stays in the lines and nowhere else.
-    Lines& lines() noexcept { return FLines; }
-    const Lines& lines() const noexcept { return FLines; }
+    TLines& Lines() noexcept { return FLines; }
+    const TLines& Lines() const noexcept { return FLines; }
     const TTextNavigation& Navigation() const noexcept { return FNav; }
     // The length of the longest line, in code units.
     std::size_t LongestLine() const noexcept { return FLongestLine; }
 
-    Position Caret() const noexcept { return FCaret; }
-    Position Anchor() const noexcept { return FAnchor; }
+    TPosition Caret() const noexcept { return FCaret; }
+    TPosition Anchor() const noexcept { return FAnchor; }
     bool HasSelection() const noexcept { return FCaret != FAnchor; }
-    Position SelectionStart() const noexcept { return std::min(FCaret, FAnchor); }
-    Position SelectionEnd() const noexcept { return std::max(FCaret, FAnchor); }
+    TPosition SelectionStart() const noexcept { return std::min(FCaret, FAnchor); }
+    TPosition SelectionEnd() const noexcept { return std::max(FCaret, FAnchor); }
     std::u16string SelectedText() const;
     // The same, held compactly: what a copy of a whole document keeps.
     TCompactText SelectedCompactText() const;
-    bool IsEmpty() const noexcept { return FNav.EndOfText() == Position{}; }
+    bool IsEmpty() const noexcept { return FNav.EndOfText() == TPosition{}; }
 
     // Selects from `anchor` to `caret`, both brought within the text and to the start of their
     // characters; with `select` false the caret moves alone and the selection collapses.
-    void SetSelection(Position anchor, Position caret);
-    void MoveCaret(Position p, bool select);
+    void SetSelection(TPosition anchor, TPosition caret);
+    void MoveCaret(TPosition p, bool select);
     void SelectAll();
-    void SelectWordAt(Position p);
+    void SelectWordAt(TPosition p);
 
     // The arrow keys: Left and Right step a character, or a word; without `select` they first
     // collapse a selection to its side.
@@ -82,8 +82,8 @@ public:
     // The same with text already held compactly (a paste of what this editor copied); it
     // must hold no NUL.
     void ReplaceSelectionWith(TCompactText text);
-    void Replace(Position from, Position to, std::u16string_view text,
-                 EditKind kind = EditKind::Other);
+    void Replace(TPosition from, TPosition to, std::u16string_view text,
+                 TEditKind kind = TEditKind::Other);
 
     bool CanUndo() const noexcept { return FHistory.CanUndo(); }
     bool CanRedo() const noexcept { return FHistory.CanRedo(); }
@@ -91,21 +91,21 @@ public:
     void Redo();
 
 private:
-    void ReplaceBy(Position from, Position to, TCompactText inserted, EditKind kind);
+    void ReplaceBy(TPosition from, TPosition to, TCompactText inserted, TEditKind kind);
     void LinesChanged();
-    Position ApplyEdit(Position from, Position to, TUnits removed, TUnits inserted);
+    TPosition ApplyEdit(TPosition from, TPosition to, TUnits removed, TUnits inserted);
     bool HoldsLongestLine(std::size_t first, std::size_t last) const noexcept;
     void GrowLongestLine(std::size_t first, std::size_t last) noexcept;
     void MeasureLongestLine() noexcept;
-    void SetCaret(Position caret, Position anchor);
+    void SetCaret(TPosition caret, TPosition anchor);
 
     TTextBoundaries FBoundaries;
-    Lines FLines;
+    TLines FLines;
     TTextNavigation FNav{FLines, FBoundaries};
     TTextHistory FHistory;
-    Listener FListener;
-    Position FCaret;
-    Position FAnchor;
+    TListener FListener;
+    TPosition FCaret;
+    TPosition FAnchor;
     std::optional<std::size_t> FGoalColumn; // kept by the vertical moves
     std::size_t FLongestLine = 0;
     bool FEditing = false; // the lines are changing by the editor's own hand

@@ -23,9 +23,9 @@ TCompactText Joined(TUnits first, TUnits second) {
 
 } // namespace
 
-void TTextHistory::Record(Edit edit) {
+void TTextHistory::Record(TEdit edit) {
     FRedo.clear();
-    const bool runs = edit.kind != Kind::Other;
+    const bool runs = edit.Kind != TKind::Other;
     if (!(FRunOpen && runs && !FUndo.empty() && Merge(FUndo.back(), edit)))
         FUndo.push_back(std::move(edit));
     FRunOpen = runs;
@@ -37,24 +37,24 @@ void TTextHistory::Clear() noexcept {
     FRunOpen = false;
 }
 
-TTextHistory::Edit& TTextHistory::Undo() {
+TTextHistory::TEdit& TTextHistory::Undo() {
     FRunOpen = false;
     FRedo.push_back(std::move(FUndo.back()));
     FUndo.pop_back();
     return FRedo.back();
 }
 
-TTextHistory::Edit& TTextHistory::Redo() {
+TTextHistory::TEdit& TTextHistory::Redo() {
     FRunOpen = false;
     FUndo.push_back(std::move(FRedo.back()));
     FRedo.pop_back();
     return FUndo.back();
 }
 
-bool TTextHistory::Merge(Edit& last, const Edit& edit) {
-    if (last.kind != edit.kind || edit.CaretBefore != last.InsertedEnd)
+bool TTextHistory::Merge(TEdit& last, const TEdit& edit) {
+    if (last.Kind != edit.Kind || edit.CaretBefore != last.InsertedEnd)
         return false;
-    if (edit.kind == Kind::Typing) {
+    if (edit.Kind == TKind::Typing) {
         if (!edit.Removed.IsEmpty())
             return false;
         last.Inserted = Joined(last.Inserted.View(), edit.Inserted.View());

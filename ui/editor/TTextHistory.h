@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Lines.h"
+#include "TLines.h"
 
 #include <vector>
 
@@ -9,23 +9,23 @@
 // any other kind of edit, ends the run.
 class TTextHistory {
 public:
-    enum class Kind { Typing, Erasing, Other };
+    enum class TKind { Typing, Erasing, Other };
 
     // One edit: the text `Removed` at `From` was replaced by `Inserted`, which ends at
     // `InsertedEnd`. `RemovedEnd` is known once the edit has been undone.
-    struct Edit {
-        Kind kind = Kind::Other;
-        Lines::Position From;
-        Lines::Position InsertedEnd;
-        Lines::Position RemovedEnd;
+    struct TEdit {
+        TKind Kind = TKind::Other;
+        TLines::TPosition From;
+        TLines::TPosition InsertedEnd;
+        TLines::TPosition RemovedEnd;
         // Held compactly: a whole document replaced costs its own size here, no more.
         TCompactText Removed;
         TCompactText Inserted;
-        Lines::Position CaretBefore;
-        Lines::Position AnchorBefore;
+        TLines::TPosition CaretBefore;
+        TLines::TPosition AnchorBefore;
     };
 
-    void Record(Edit edit);
+    void Record(TEdit edit);
     void EndRun() noexcept { FRunOpen = false; }
     void Clear() noexcept;
 
@@ -33,13 +33,13 @@ public:
     bool CanRedo() const noexcept { return !FRedo.empty(); }
     // Move the last step to the other side and hand it over, for the caller to apply it in
     // reverse (undo) or again (redo) and to note where its text ends.
-    Edit& Undo();
-    Edit& Redo();
+    TEdit& Undo();
+    TEdit& Redo();
 
 private:
-    static bool Merge(Edit& last, const Edit& edit);
+    static bool Merge(TEdit& last, const TEdit& edit);
 
-    std::vector<Edit> FUndo;
-    std::vector<Edit> FRedo;
+    std::vector<TEdit> FUndo;
+    std::vector<TEdit> FRedo;
     bool FRunOpen = false;
 };

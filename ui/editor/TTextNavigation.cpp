@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-using Position = Lines::Position;
+using TPosition = TLines::TPosition;
 
 std::size_t TTextNavigation::LineCount() const noexcept {
     return std::max<std::size_t>(1, FLines.Count());
 }
 
-TTextNavigation::Window TTextNavigation::WindowAt(std::size_t line, std::size_t column) const {
+TTextNavigation::TWindow TTextNavigation::WindowAt(std::size_t line, std::size_t column) const {
     const std::size_t length = LineLength(line);
     if (length <= WholeLine)
         return {FLines.Line(line), 0};
@@ -23,21 +23,21 @@ std::size_t TTextNavigation::CharacterStart(std::u16string_view text, std::size_
     return FBoundaries.Previous(text, column + 1);
 }
 
-Position TTextNavigation::Clamped(Position p) const {
+TPosition TTextNavigation::Clamped(TPosition p) const {
     const std::size_t line = std::min(p.Line, LineCount() - 1);
     const std::size_t column = std::min(p.Column, LineLength(line));
-    const Window window = WindowAt(line, column);
+    const TWindow window = WindowAt(line, column);
     return {line, window.Start + CharacterStart(window.Text, column - window.Start)};
 }
 
-Position TTextNavigation::EndOfText() const noexcept {
+TPosition TTextNavigation::EndOfText() const noexcept {
     const std::size_t last = LineCount() - 1;
     return {last, LineLength(last)};
 }
 
-Position TTextNavigation::NextChar(Position p) const {
+TPosition TTextNavigation::NextChar(TPosition p) const {
     if (p.Column < LineLength(p.Line)) {
-        const Window window = WindowAt(p.Line, p.Column);
+        const TWindow window = WindowAt(p.Line, p.Column);
         const std::size_t next = FBoundaries.Next(window.Text, p.Column - window.Start);
         return {p.Line, window.Start + std::min(window.Text.size(), next)};
     }
@@ -46,10 +46,10 @@ Position TTextNavigation::NextChar(Position p) const {
     return p;
 }
 
-Position TTextNavigation::PreviousChar(Position p) const {
+TPosition TTextNavigation::PreviousChar(TPosition p) const {
     if (p.Column > 0) {
         const std::size_t column = std::min(p.Column, LineLength(p.Line));
-        const Window window = WindowAt(p.Line, column);
+        const TWindow window = WindowAt(p.Line, column);
         return {p.Line, window.Start + FBoundaries.Previous(window.Text, column - window.Start)};
     }
     if (p.Line > 0)
@@ -93,10 +93,10 @@ std::size_t TTextNavigation::CharacterEnd(std::u16string_view text, std::size_t 
     return start == column ? column : FBoundaries.Next(text, start);
 }
 
-Position TTextNavigation::NextWord(Position p) const {
+TPosition TTextNavigation::NextWord(TPosition p) const {
     if (p.Column >= LineLength(p.Line))
         return NextChar(p);
-    const Window window = WindowAt(p.Line, p.Column);
+    const TWindow window = WindowAt(p.Line, p.Column);
     return {p.Line, window.Start + NextWordIn(window.Text, p.Column - window.Start)};
 }
 
@@ -109,11 +109,11 @@ std::size_t TTextNavigation::NextWordIn(std::u16string_view text, std::size_t co
     return std::max(CharacterEnd(text, end), FBoundaries.Next(text, column));
 }
 
-Position TTextNavigation::PreviousWord(Position p) const {
+TPosition TTextNavigation::PreviousWord(TPosition p) const {
     if (p.Column == 0)
         return PreviousChar(p);
     const std::size_t column = std::min(p.Column, LineLength(p.Line));
-    const Window window = WindowAt(p.Line, column);
+    const TWindow window = WindowAt(p.Line, column);
     return {p.Line, window.Start + PreviousWordIn(window.Text, column - window.Start)};
 }
 
@@ -125,37 +125,37 @@ std::size_t TTextNavigation::PreviousWordIn(std::u16string_view text, std::size_
     return std::min(CharacterStart(text, start), FBoundaries.Previous(text, column));
 }
 
-TTextNavigation::Run TTextNavigation::WordAt(Position p) const {
+TTextNavigation::TRun TTextNavigation::WordAt(TPosition p) const {
     const std::size_t length = LineLength(p.Line);
     if (length == 0)
         return {};
     const std::size_t column = std::min(p.Column, length - 1);
-    const Window window = WindowAt(p.Line, column);
-    const Run run = WordIn(window.Text, column - window.Start);
+    const TWindow window = WindowAt(p.Line, column);
+    const TRun run = WordIn(window.Text, column - window.Start);
     return {window.Start + run.Start, window.Start + run.End};
 }
 
 // The run around the character at `column`; at the end of a line, the run before the end.
-TTextNavigation::Run TTextNavigation::WordIn(std::u16string_view text, std::size_t column) const {
+TTextNavigation::TRun TTextNavigation::WordIn(std::u16string_view text, std::size_t column) const {
     const std::size_t at = CharacterStart(text, column);
     const std::size_t pieceEnd = FBoundaries.NextWord(text, at);
     const std::size_t pieceStart = std::min(at, FBoundaries.PreviousWord(text, pieceEnd));
-    const Run run{SpreadBack(text, pieceStart), RunEnd(text, pieceStart)};
+    const TRun run{SpreadBack(text, pieceStart), RunEnd(text, pieceStart)};
     return {CharacterStart(text, run.Start), CharacterEnd(text, run.End)};
 }
 
-std::size_t TTextNavigation::OffsetOf(Position p) const noexcept {
+std::size_t TTextNavigation::OffsetOf(TPosition p) const noexcept {
     std::size_t offset = 0;
     for (std::size_t i = 0; i < p.Line && i < FLines.Count(); ++i)
-        offset += FLines.LineLength(i) + Lines::LineBreak.size();
+        offset += FLines.LineLength(i) + TLines::LineBreak.size();
     return offset + p.Column;
 }
 
 // An offset inside a line break stands for the end of its line.
-Position TTextNavigation::PositionOf(std::size_t offset) const {
+TPosition TTextNavigation::PositionOf(std::size_t offset) const {
     std::size_t line = 0;
-    while (line + 1 < LineCount() && offset >= LineLength(line) + Lines::LineBreak.size()) {
-        offset -= LineLength(line) + Lines::LineBreak.size();
+    while (line + 1 < LineCount() && offset >= LineLength(line) + TLines::LineBreak.size()) {
+        offset -= LineLength(line) + TLines::LineBreak.size();
         ++line;
     }
     return Clamped({line, offset});

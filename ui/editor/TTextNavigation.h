@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Lines.h"
+#include "TLines.h"
 #include "TTextBoundaries.h"
 
 #include <cstddef>
@@ -13,12 +13,12 @@
 class TTextNavigation {
 public:
     // A run of columns [start, end) on one line.
-    struct Run {
+    struct TRun {
         std::size_t Start = 0;
         std::size_t End = 0;
     };
 
-    TTextNavigation(const Lines& lines, const TTextBoundaries& boundaries) noexcept
+    TTextNavigation(const TLines& lines, const TTextBoundaries& boundaries) noexcept
         : FLines(lines)
         , FBoundaries(boundaries) {}
 
@@ -33,37 +33,37 @@ public:
     static constexpr std::size_t Reach = 8 * TTextBoundaries::WordReach;
     static constexpr std::size_t WholeLine = 4 * Reach;
 
-    const Lines& Content() const noexcept { return FLines; }
+    const TLines& Content() const noexcept { return FLines; }
     std::size_t LineCount() const noexcept;
     std::size_t LineLength(std::size_t line) const noexcept { return FLines.LineLength(line); }
 
     // Within the text, and at the start of the character it falls in.
-    Lines::Position Clamped(Lines::Position p) const;
-    Lines::Position EndOfText() const noexcept;
+    TLines::TPosition Clamped(TLines::TPosition p) const;
+    TLines::TPosition EndOfText() const noexcept;
 
-    Lines::Position NextChar(Lines::Position p) const;
-    Lines::Position PreviousChar(Lines::Position p) const;
-    Lines::Position NextWord(Lines::Position p) const;
-    Lines::Position PreviousWord(Lines::Position p) const;
+    TLines::TPosition NextChar(TLines::TPosition p) const;
+    TLines::TPosition PreviousChar(TLines::TPosition p) const;
+    TLines::TPosition NextWord(TLines::TPosition p) const;
+    TLines::TPosition PreviousWord(TLines::TPosition p) const;
     // The word, run of white space or run of punctuation at `p`; empty on an empty line.
     // Words and runs are cut at `TTextBoundaries::WordReach` or so from where they are looked
     // up from.
-    Run WordAt(Lines::Position p) const;
+    TRun WordAt(TLines::TPosition p) const;
 
     // Offsets count UTF-16 code units through the whole text, each line break two (CR LF).
-    std::size_t OffsetOf(Lines::Position p) const noexcept;
-    Lines::Position PositionOf(std::size_t offset) const;
+    std::size_t OffsetOf(TLines::TPosition p) const noexcept;
+    TLines::TPosition PositionOf(std::size_t offset) const;
 
 private:
     // The part of a line that a move from a column looks at, widened, and where it starts.
-    struct Window {
+    struct TWindow {
         std::u16string Text;
         std::size_t Start = 0;
     };
-    Window WindowAt(std::size_t line, std::size_t column) const;
+    TWindow WindowAt(std::size_t line, std::size_t column) const;
     std::size_t NextWordIn(std::u16string_view text, std::size_t column) const;
     std::size_t PreviousWordIn(std::u16string_view text, std::size_t column) const;
-    Run WordIn(std::u16string_view text, std::size_t column) const;
+    TRun WordIn(std::u16string_view text, std::size_t column) const;
 
     TCharKind KindAt(std::u16string_view text, std::size_t i) const {
         return FBoundaries.KindOf(text[i]);
@@ -76,6 +76,6 @@ private:
     std::size_t RunStart(std::u16string_view text, std::size_t column) const;
     std::size_t SpreadBack(std::u16string_view text, std::size_t start) const;
 
-    const Lines& FLines;
+    const TLines& FLines;
     const TTextBoundaries& FBoundaries;
 };

@@ -5,7 +5,7 @@
 // Makes every widget of class TWidget answer assistive technology through a TAccessible made
 // for it, instead of the interface of the Qt class it derives from; done once per process.
 template <class TWidget, class TAccessible> void InstallAccessible() {
-    static const bool installed = [] {
+    static const bool Installed = [] {
         QAccessible::installFactory(
             [](const QString& key, QObject* object) -> QAccessibleInterface* {
                 if (key != QLatin1String(TWidget::staticMetaObject.className()))
@@ -15,5 +15,5 @@ template <class TWidget, class TAccessible> void InstallAccessible() {
             });
         return true;
     }();
-    Q_UNUSED(installed);
+    Q_UNUSED(Installed);
 }

@@ -31,7 +31,7 @@ QString ToQString(TUnits units) {
     return text;
 }
 
-QString ToQString(const Lines& lines, std::size_t line, std::size_t from, std::size_t to) {
+QString ToQString(const TLines& lines, std::size_t line, std::size_t from, std::size_t to) {
     QString text;
     const std::size_t end = std::min(to, lines.LineLength(line));
     text.reserve(static_cast<qsizetype>(end - std::min(from, end)));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Lines.h"
+#include "TLines.h"
 #include "TUnits.h"
 
 #include <QString>
@@ -18,4 +18,4 @@ std::u16string ToU16String(QStringView text);
 QString ToQString(TUnits units);
 // Columns [from, to) of a line, cut at its end: only the part that the view shows or lays out
 // is converted, whatever the line's length and width.
-QString ToQString(const Lines& lines, std::size_t line, std::size_t from, std::size_t to);
+QString ToQString(const TLines& lines, std::size_t line, std::size_t from, std::size_t to);

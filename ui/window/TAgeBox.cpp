@@ -1,8 +1,8 @@
 #include "TAgeBox.h"
 
-#include "AgeText.h"
 #include "QtText.h"
 #include "TAgeBoxAccessible.h"
+#include "TAgeText.h"
 
 #include <QAccessible>
 #include <QFocusEvent>
@@ -16,15 +16,15 @@ namespace {
 
 // Whatever reaches the text by another road than a typed key (the context menu's paste, a
 // middle-click paste, a drop, an input method) loses every character the box does not take.
-class AgeFilter : public QValidator {
+class TAgeFilter : public QValidator {
 public:
     using QValidator::QValidator;
 
     State validate(QString& input, int& position) const override {
         const std::u16string text = ToU16String(input);
         const auto before = std::u16string_view(text).substr(0, static_cast<std::size_t>(position));
-        position = static_cast<int>(AgeText::Filter(before).size());
-        input = ToQString(AgeText::Filter(text));
+        position = static_cast<int>(TAgeText::Filter(before).size());
+        input = ToQString(TAgeText::Filter(text));
         return Acceptable;
     }
 };
@@ -45,10 +45,10 @@ constexpr int WheelNotch = 120;
 } // namespace
 
 TAgeBox::TAgeBox(QWidget* parent)
-    : QLineEdit(ToQString(AgeText::Show(0)), parent) {
+    : QLineEdit(ToQString(TAgeText::Show(0)), parent) {
     TAgeBoxAccessible::Install();
     setCursor(Qt::IBeamCursor);
-    setValidator(new AgeFilter(this));
+    setValidator(new TAgeFilter(this));
 }
 
 double TAgeBox::Value() const {
@@ -60,7 +60,7 @@ int TAgeBox::Age() const {
 }
 
 void TAgeBox::SetAge(int value) {
-    Show(AgeText::Limit(value));
+    Show(TAgeText::Limit(value));
 }
 
 // Measured from the caret, which is where the edit has scrolled its text to; the text is
@@ -148,7 +148,7 @@ void TAgeBox::mouseMoveEvent(QMouseEvent* event) {
     const int delta = FDrag.Move(point.x(), point.y());
     if (delta != 0)
         StepBy(delta);
-    if (FDrag.Decided() == AgeDrag::Direction::Undecided)
+    if (FDrag.Decided() == TAgeDrag::TDirection::Undecided)
         QLineEdit::mouseMoveEvent(event);
 }
 
@@ -159,11 +159,11 @@ void TAgeBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool TAgeBox::IsTyping() const {
-    return text() != ToQString(AgeText::Show(FValue));
+    return text() != ToQString(TAgeText::Show(FValue));
 }
 
 void TAgeBox::Commit() {
-    Show(AgeText::Commit(ToU16String(text()), FValue));
+    Show(TAgeText::Commit(ToU16String(text()), FValue));
 }
 
 void TAgeBox::Abandon() {
@@ -172,7 +172,7 @@ void TAgeBox::Abandon() {
 }
 
 void TAgeBox::StepBy(int delta) {
-    Show(AgeText::Step(ToU16String(text()), FValue, delta));
+    Show(TAgeText::Step(ToU16String(text()), FValue, delta));
 }
 
 // Each character goes in as one edit of the line, so that undo and the selection behave as in
@@ -180,10 +180,10 @@ void TAgeBox::StepBy(int delta) {
 void TAgeBox::Type(const QString& typed) {
     for (const QChar c : typed) {
         const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-        const AgeText::Edit edit =
-            AgeText::Type(ToU16String(text()), static_cast<std::size_t>(cursorPosition()),
-                          static_cast<std::size_t>(start),
-                          static_cast<std::size_t>(selectedText().size()), c.unicode());
+        const TAgeText::TEdit edit =
+            TAgeText::Type(ToU16String(text()), static_cast<std::size_t>(cursorPosition()),
+                           static_cast<std::size_t>(start),
+                           static_cast<std::size_t>(selectedText().size()), c.unicode());
         if (edit.Length == 0 && edit.Inserted.empty())
             continue;
         if (edit.Length > 0)
@@ -195,7 +195,7 @@ void TAgeBox::Type(const QString& typed) {
 void TAgeBox::Show(int value) {
     const bool changed = value != FValue;
     FValue = value;
-    setText(ToQString(AgeText::Show(value)));
+    setText(ToQString(TAgeText::Show(value)));
     if (!changed)
         return;
     emit AgeChanged(value);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AgeDrag.h"
 #include "INumberBox.h"
+#include "TAgeDrag.h"
 
 #include <QLineEdit>
 
@@ -48,5 +48,5 @@ private:
     int FValue = 0;
     int FWheelAngle = 0;
     bool FDragging = false;
-    AgeDrag FDrag;
+    TAgeDrag FDrag;
 };

@@ -1,8 +1,8 @@
 #include "TAgeBoxAccessible.h"
 
 #include "AccessibleFactory.h"
-#include "AgeText.h"
 #include "TAgeBox.h"
+#include "TAgeText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,16 +58,16 @@ void TAgeBoxAccessible::setCurrentValue(const QVariant& value) {
     if (!isNumber || std::isnan(wanted))
         return;
     const double limited =
-        std::clamp(std::round(wanted), double{AgeText::Minimum}, double{AgeText::Maximum});
+        std::clamp(std::round(wanted), double{TAgeText::Minimum}, double{TAgeText::Maximum});
     Box()->SetAge(static_cast<int>(limited));
 }
 
 QVariant TAgeBoxAccessible::maximumValue() const {
-    return AgeText::Maximum;
+    return TAgeText::Maximum;
 }
 
 QVariant TAgeBoxAccessible::minimumValue() const {
-    return AgeText::Minimum;
+    return TAgeText::Minimum;
 }
 
 QVariant TAgeBoxAccessible::minimumStepSize() const {

@@ -1,7 +1,7 @@
 #include "TLineLayout.h"
 
 #include "QtText.h"
-#include "TTextAreaChars.h"
+#include "TextAreaChars.h"
 
 #include <QPainter>
 #include <QTextLine>
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <optional>
 
-using namespace TTextAreaChars;
+using namespace TextAreaChars;
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr std::size_t LongestPiece = std::size_t{1} << 16;
 constexpr std::size_t TabReach = 1024;
 
 // The tab nearest before `column`, when one lies within TabReach.
-std::optional<std::size_t> TabBefore(const Lines& lines, std::size_t line, std::size_t column) {
+std::optional<std::size_t> TabBefore(const TLines& lines, std::size_t line, std::size_t column) {
     const std::size_t from = column - std::min(column, TabReach);
     const std::size_t at = lines.LinePart(line, from, column).rfind(u'\t');
     if (at == std::u16string::npos)
@@ -71,7 +71,7 @@ TLineLayout::TLineLayout(const TTextNavigation& nav, std::size_t line, std::size
     }
 }
 
-void TLineLayout::LayOut(const Lines& lines, std::size_t line, std::size_t end) {
+void TLineLayout::LayOut(const TLines& lines, std::size_t line, std::size_t end) {
     FEnd = std::max(end, FFirst);
     QString piece = ToQString(lines, line, FStart, FEnd);
     // The first tab's stretch is laid out whole, for its width.
@@ -115,7 +115,7 @@ void TLineLayout::Build(const QList<QTextOption::Tab>& tabStops) {
 // a stop), or from the line's start. A stretch longer than TabReach is not measured: such a
 // tab ends as if each code unit since the line's start were one column. Tabs separate
 // bidirectional runs, so they stand left to right in the order of the text.
-QList<QTextOption::Tab> TLineLayout::TabStops(const Lines& lines, std::size_t lineIndex) const {
+QList<QTextOption::Tab> TLineLayout::TabStops(const TLines& lines, std::size_t lineIndex) const {
     const QTextLine line = FLayout.lineAt(0);
     const qreal step = qreal(TabColumns) * FAdvance;
     QList<QTextOption::Tab> stops;
@@ -182,7 +182,7 @@ bool TLineLayout::Spans(int at, qreal x) const {
     return std::min(from, to) <= x && x < std::max(from, to);
 }
 
-void TLineLayout::Draw(QPainter& painter, qreal left, qreal baseline, Span selected,
+void TLineLayout::Draw(QPainter& painter, qreal left, qreal baseline, TSpan selected,
                        const QColor& selection, const QColor& text) const {
     QList<QTextLayout::FormatRange> ranges;
     const std::size_t from = std::clamp(selected.From, FStart, FEnd);

@@ -18,7 +18,7 @@ class QPainter;
 // places them alike.
 class TLineLayout {
 public:
-    struct Span {
+    struct TSpan {
         std::size_t From = 0;
         std::size_t To = 0;
     };
@@ -39,15 +39,15 @@ public:
     std::size_t CharacterAt(qreal x) const;
     // Draws the piece with its left edge of the first column at `left` and its baseline at
     // `baseline`, the columns of `selected` under `selection`.
-    void Draw(QPainter& painter, qreal left, qreal baseline, Span selected, const QColor& selection,
-              const QColor& text) const;
+    void Draw(QPainter& painter, qreal left, qreal baseline, TSpan selected,
+              const QColor& selection, const QColor& text) const;
     // Draws the caret at `column`, on the piece drawn as `Draw` draws it.
     void DrawCaret(QPainter& painter, qreal left, qreal baseline, std::size_t column) const;
 
 private:
-    void LayOut(const Lines& lines, std::size_t line, std::size_t end);
+    void LayOut(const TLines& lines, std::size_t line, std::size_t end);
     void Build(const QList<QTextOption::Tab>& tabStops);
-    QList<QTextOption::Tab> TabStops(const Lines& lines, std::size_t line) const;
+    QList<QTextOption::Tab> TabStops(const TLines& lines, std::size_t line) const;
     bool Spans(int at, qreal x) const;
     QPointF TopLeft(qreal left, qreal baseline) const;
 

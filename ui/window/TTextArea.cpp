@@ -4,8 +4,8 @@
 #include "TLineLayout.h"
 #include "TQtTextBoundaries.h"
 #include "TTextAreaAccessible.h"
-#include "TTextAreaChars.h"
 #include "TTextMimeData.h"
+#include "TextAreaChars.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,7 +26,7 @@
 #include <climits>
 #include <cmath>
 
-using namespace TTextAreaChars;
+using namespace TextAreaChars;
 
 namespace {
 
@@ -122,7 +122,7 @@ TTextArea::TTextArea(QWidget* parent)
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     UpdateMetrics();
     FEditor.SetListener({[this] { ContentReset(); },
-                         [this](Position from, TUnits removed, TUnits inserted) {
+                         [this](TPosition from, TUnits removed, TUnits inserted) {
                              ContentEdited(from, removed, inserted);
                          },
                          [this] {
@@ -143,13 +143,13 @@ void TTextArea::ContentReset() {
     verticalScrollBar()->setValue(0);
     viewport()->update();
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent event(this, 0, QString(), ToQString(lines().Joined().View()));
+        QAccessibleTextUpdateEvent event(this, 0, QString(), ToQString(Lines().Joined().View()));
         QAccessible::updateAccessibility(&event);
     }
     CaretMoved();
 }
 
-void TTextArea::ContentEdited(Position from, TUnits removed, TUnits inserted) {
+void TTextArea::ContentEdited(TPosition from, TUnits removed, TUnits inserted) {
     UpdateScrollBars();
     viewport()->update();
     if (QAccessible::isActive()) {
@@ -229,7 +229,7 @@ QString TTextArea::SelectedText() const {
     return ToQString(FEditor.SelectedText());
 }
 
-void TTextArea::SetSelection(Position anchor, Position caret) {
+void TTextArea::SetSelection(TPosition anchor, TPosition caret) {
     FEditor.SetSelection(anchor, caret);
 }
 
@@ -322,7 +322,7 @@ bool TTextArea::EditByKey(QKeyEvent* e) {
     else if (e->key() == Qt::Key_Delete && !HasAlt(e))
         FEditor.Erase(true, HasControl(e));
     else if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !HasControl(e))
-        FEditor.ReplaceSelection(Lines::LineBreak);
+        FEditor.ReplaceSelection(TLines::LineBreak);
     else
         return false;
     return true;
@@ -377,8 +377,8 @@ void TTextArea::inputMethodEvent(QInputMethodEvent* e) {
 // Input methods see a bounded window of the caret's line: a line may be millions long.
 QVariant TTextArea::inputMethodQuery(Qt::InputMethodQuery query) const {
     constexpr std::size_t Around = 256;
-    const Position caret = FEditor.Caret();
-    const Position anchor = FEditor.Anchor();
+    const TPosition caret = FEditor.Caret();
+    const TPosition anchor = FEditor.Anchor();
     const std::size_t start = caret.Column - std::min(caret.Column, Around);
     const std::size_t end =
         std::min(FEditor.Navigation().LineLength(caret.Line), caret.Column + Around);
@@ -390,7 +390,7 @@ QVariant TTextArea::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImFont:
         return FTextFont;
     case Qt::ImSurroundingText:
-        return ToQString(lines(), caret.Line, start, end);
+        return ToQString(Lines(), caret.Line, start, end);
     case Qt::ImCursorPosition:
         return ToInt(caret.Column - start);
     case Qt::ImAnchorPosition:
@@ -435,7 +435,7 @@ void TTextArea::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void TTextArea::DragTo(QPoint point) {
-    const Position p = PositionAt(point);
+    const TPosition p = PositionAt(point);
     if (p != FEditor.Caret())
         FEditor.MoveCaret(p, true);
 }
@@ -552,7 +552,7 @@ std::size_t TTextArea::LastFirstColumn() const {
 
 // Scrolls as little as possible to show `p`, but a quarter of the view at a time sideways, so
 // that typing at the right edge does not shift the text on every key.
-void TTextArea::EnsureVisible(Position p) {
+void TTextArea::EnsureVisible(TPosition p) {
     const std::size_t columns = VisibleColumns();
     const std::size_t lead = columns / 4;
     if (p.Column < FirstColumn()) {
@@ -589,7 +589,7 @@ std::size_t TTextArea::FirstColumn() const noexcept {
     return static_cast<std::size_t>(horizontalScrollBar()->value());
 }
 
-Lines::Position TTextArea::FirstVisible() const {
+TLines::TPosition TTextArea::FirstVisible() const {
     return {FirstLine(), FirstColumn()};
 }
 
@@ -597,7 +597,7 @@ QString TTextArea::VisibleText(std::size_t line) const {
     if (line < FirstLine() || line >= FirstLine() + VisibleLines())
         return {};
     const std::size_t first = std::min(FirstColumn(), FEditor.Navigation().LineLength(line));
-    return ToQString(lines(), line, first, first + VisibleColumns());
+    return ToQString(Lines(), line, first, first + VisibleColumns());
 }
 
 // The part of a line in view, from the first column shown.
@@ -611,7 +611,7 @@ qreal TTextArea::TextWidth() const noexcept {
 
 // Points above or left of the text reach before the first line or column in view, so that a
 // selection dragged outside the view scrolls it.
-Lines::Position TTextArea::PositionAt(QPoint point) const {
+TLines::TPosition TTextArea::PositionAt(QPoint point) const {
     const std::size_t line = LineAt(point.y());
     const std::size_t column = LayoutOf(line).ColumnAt(point.x() - Margin);
     return FEditor.Navigation().Clamped({line, column});
@@ -619,7 +619,7 @@ Lines::Position TTextArea::PositionAt(QPoint point) const {
 
 // The hit test above gives the caret's place nearest to the point, on either side of the
 // character there; a double-click means that character: past the line's end, the end.
-Lines::Position TTextArea::CharacterAt(QPoint point) const {
+TLines::TPosition TTextArea::CharacterAt(QPoint point) const {
     const std::size_t line = LineAt(point.y());
     const std::size_t column = LayoutOf(line).CharacterAt(point.x() - Margin);
     return FEditor.Navigation().Clamped({line, column});
@@ -632,9 +632,9 @@ std::size_t TTextArea::LineAt(int y) const {
 }
 
 // As wide as the character's cluster; at the end of a line, one advance.
-QRect TTextArea::CharacterRect(Position p) const {
+QRect TTextArea::CharacterRect(TPosition p) const {
     const TLineLayout layout = LayoutOf(p.Line);
-    const Position next = FEditor.Navigation().NextChar(p);
+    const TPosition next = FEditor.Navigation().NextChar(p);
     const qreal left = layout.X(p.Column);
     const qreal width =
         next.Line == p.Line && next.Column > p.Column ? layout.X(next.Column) - left : FAdvance;
@@ -646,7 +646,7 @@ QRect TTextArea::CharacterRect(Position p) const {
 
 // One pixel wide on the caret's x, the pixel that drawing the caret fills.
 QRect TTextArea::CaretRect() const {
-    const Position caret = FEditor.Caret();
+    const TPosition caret = FEditor.Caret();
     const qreal x = Margin + LayoutOf(caret.Line).X(caret.Column);
     const qreal row = qreal(caret.Line) - qreal(FirstLine());
     return QRect(qRound(x), qRound(Margin + row * FLineHeight), 1, FLineHeight);
@@ -679,7 +679,7 @@ void TTextArea::paintEvent(QPaintEvent* e) {
 }
 
 void TTextArea::PaintCaret(QPainter& painter) const {
-    const Position caret = FEditor.Caret();
+    const TPosition caret = FEditor.Caret();
     if (caret.Line < FirstLine() || caret.Line > FirstLine() + VisibleLines())
         return;
     const int y = Margin + ToInt(caret.Line - FirstLine()) * FLineHeight;
@@ -692,9 +692,9 @@ void TTextArea::PaintCaret(QPainter& painter) const {
 // after the line.
 void TTextArea::PaintLine(QPainter& painter, std::size_t line, int y) const {
     const TLineLayout layout = LayoutOf(line);
-    const Position start = FEditor.SelectionStart();
-    const Position end = FEditor.SelectionEnd();
-    TLineLayout::Span selected;
+    const TPosition start = FEditor.SelectionStart();
+    const TPosition end = FEditor.SelectionEnd();
+    TLineLayout::TSpan selected;
     if (start != end && line >= start.Line && line <= end.Line) {
         const std::size_t length = FEditor.Navigation().LineLength(line);
         selected = {line == start.Line ? start.Column : 0, line == end.Line ? end.Column : length};

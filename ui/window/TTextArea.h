@@ -31,28 +31,28 @@ public:
 
     // The content. Changes made through it (by the commands) reset the caret and the undo
     // history; what the user types stays in the lines and nowhere else.
-    Lines& lines() noexcept { return FEditor.lines(); }
-    const Lines& lines() const noexcept { return FEditor.lines(); }
+    TLines& Lines() noexcept { return FEditor.Lines(); }
+    const TLines& Lines() const noexcept { return FEditor.Lines(); }
 
-    Lines::Position Caret() const noexcept { return FEditor.Caret(); }
+    TLines::TPosition Caret() const noexcept { return FEditor.Caret(); }
     bool HasSelection() const noexcept { return FEditor.HasSelection(); }
     QString SelectedText() const;
     // Selects from `anchor` to `caret` (clamped to the text) and brings the caret into view.
-    void SetSelection(Lines::Position anchor, Lines::Position caret);
+    void SetSelection(TLines::TPosition anchor, TLines::TPosition caret);
 
     bool IsUndoAvailable() const noexcept { return FEditor.CanUndo(); }
     bool IsRedoAvailable() const noexcept { return FEditor.CanRedo(); }
 
     // The first line and column shown at the top left, and the text of a line that the view
     // currently shows (empty when that line is out of view).
-    Lines::Position FirstVisible() const;
+    TLines::TPosition FirstVisible() const;
     QString VisibleText(std::size_t line) const;
     // Where the character at `p` is drawn, and the place drawn at `point`, in the viewport's
     // coordinates.
-    QRect CharacterRect(Lines::Position p) const;
-    Lines::Position PositionAt(QPoint point) const;
+    QRect CharacterRect(TLines::TPosition p) const;
+    TLines::TPosition PositionAt(QPoint point) const;
     // Scrolls as little as possible to show `p`.
-    void EnsureVisible(Lines::Position p);
+    void EnsureVisible(TLines::TPosition p);
 
     // The standard edit menu, in French; the caller owns it.
     QMenu* CreateContextMenu();
@@ -86,11 +86,11 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    using Position = Lines::Position;
+    using TPosition = TLines::TPosition;
 
     // What the editor tells the view.
     void ContentReset();
-    void ContentEdited(Position from, TUnits removed, TUnits inserted);
+    void ContentEdited(TPosition from, TUnits removed, TUnits inserted);
     void CaretMoved();
 
     bool Navigate(QKeyEvent* e);
@@ -99,7 +99,7 @@ private:
     bool IsEditingKey(QKeyEvent* e) const;
     void ScrollLines(int delta);
     void DragTo(QPoint point);
-    Position CharacterAt(QPoint point) const;
+    TPosition CharacterAt(QPoint point) const;
     std::size_t LineAt(int y) const;
 
     void UpdateMetrics();

@@ -3,14 +3,14 @@
 #include "AccessibleFactory.h"
 #include "QtText.h"
 #include "TTextArea.h"
-#include "TTextAreaChars.h"
+#include "TextAreaChars.h"
 
 #include <algorithm>
 #include <climits>
 #include <utility>
 
-using namespace TTextAreaChars;
-using Position = Lines::Position;
+using namespace TextAreaChars;
+using TPosition = TLines::TPosition;
 
 namespace {
 
@@ -53,7 +53,7 @@ QAccessible::State TTextAreaAccessible::state() const {
 
 QString TTextAreaAccessible::text(QAccessible::Text type) const {
     if (type == QAccessible::Value)
-        return ToQString(Area()->lines().Joined().View());
+        return ToQString(Area()->Lines().Joined().View());
     return QAccessibleWidget::text(type);
 }
 
@@ -91,7 +91,7 @@ int TTextAreaAccessible::cursorPosition() const {
 }
 
 void TTextAreaAccessible::setCursorPosition(int position) {
-    const Position p = Nav().PositionOf(ToSize(position));
+    const TPosition p = Nav().PositionOf(ToSize(position));
     Area()->SetSelection(p, p);
 }
 
@@ -102,7 +102,7 @@ QString TTextAreaAccessible::text(int startOffset, int endOffset) const {
         endOffset = characterCount();
     if (startOffset > endOffset)
         std::swap(startOffset, endOffset);
-    return ToQString(Area()->lines().TextBetween(Nav().PositionOf(ToSize(startOffset)),
+    return ToQString(Area()->Lines().TextBetween(Nav().PositionOf(ToSize(startOffset)),
                                                  Nav().PositionOf(ToSize(endOffset))));
 }
 
@@ -115,17 +115,17 @@ bool TTextAreaAccessible::IsCheap(QAccessible::TextBoundaryType boundary) const 
     return boundary != QAccessible::SentenceBoundary;
 }
 
-TTextAreaAccessible::Segment
+TTextAreaAccessible::TSegment
 TTextAreaAccessible::SegmentAt(int offset, QAccessible::TextBoundaryType boundary) const {
     const TTextNavigation& nav = this->Nav();
     const int count = characterCount();
     if (boundary == QAccessible::NoBoundary)
         return {0, count};
-    const Position p = nav.PositionOf(ToSize(std::clamp(offset, 0, count)));
+    const TPosition p = nav.PositionOf(ToSize(std::clamp(offset, 0, count)));
     const std::size_t length = nav.LineLength(p.Line);
     const int lineStart = ToInt(nav.OffsetOf({p.Line, 0}));
     const int lineEnd = lineStart + ToInt(length);
-    const int breakEnd = std::min(count, lineEnd + ToInt(Lines::LineBreak.size()));
+    const int breakEnd = std::min(count, lineEnd + ToInt(TLines::LineBreak.size()));
     const int at = lineStart + ToInt(p.Column);
     if (boundary == QAccessible::LineBoundary || boundary == QAccessible::ParagraphBoundary)
         return {lineStart, breakEnd};
@@ -133,11 +133,11 @@ TTextAreaAccessible::SegmentAt(int offset, QAccessible::TextBoundaryType boundar
         return {at, breakEnd};
     if (boundary == QAccessible::CharBoundary)
         return {at, lineStart + ToInt(nav.NextChar(p).Column)};
-    const TTextNavigation::Run word = nav.WordAt(p);
+    const TTextNavigation::TRun word = nav.WordAt(p);
     return {lineStart + ToInt(word.Start), lineStart + ToInt(word.End)};
 }
 
-QString TTextAreaAccessible::TextOf(Segment segment, int* startOffset, int* endOffset) const {
+QString TTextAreaAccessible::TextOf(TSegment segment, int* startOffset, int* endOffset) const {
     *startOffset = segment.Start;
     *endOffset = segment.End;
     return text(segment.Start, segment.End);
@@ -154,7 +154,7 @@ QString TTextAreaAccessible::textBeforeOffset(int offset, QAccessible::TextBound
                                               int* startOffset, int* endOffset) const {
     if (!IsCheap(boundary))
         return QAccessibleTextInterface::textBeforeOffset(offset, boundary, startOffset, endOffset);
-    const Segment at = SegmentAt(offset, boundary);
+    const TSegment at = SegmentAt(offset, boundary);
     if (at.Start == 0)
         return TextOf({0, 0}, startOffset, endOffset);
     return TextOf(SegmentAt(at.Start - 1, boundary), startOffset, endOffset);
@@ -165,7 +165,7 @@ QString TTextAreaAccessible::textAfterOffset(int offset, QAccessible::TextBounda
     if (!IsCheap(boundary))
         return QAccessibleTextInterface::textAfterOffset(offset, boundary, startOffset, endOffset);
     const int count = characterCount();
-    const Segment at = SegmentAt(offset, boundary);
+    const TSegment at = SegmentAt(offset, boundary);
     if (at.End >= count)
         return TextOf({count, count}, startOffset, endOffset);
     return TextOf(SegmentAt(at.End, boundary), startOffset, endOffset);

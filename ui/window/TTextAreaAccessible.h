@@ -48,7 +48,7 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
 private:
-    struct Segment {
+    struct TSegment {
         int Start = 0;
         int End = 0;
     };
@@ -56,6 +56,6 @@ private:
     TTextArea* Area() const;
     const TTextNavigation& Nav() const;
     bool IsCheap(QAccessible::TextBoundaryType boundary) const;
-    Segment SegmentAt(int offset, QAccessible::TextBoundaryType boundary) const;
-    QString TextOf(Segment segment, int* startOffset, int* endOffset) const;
+    TSegment SegmentAt(int offset, QAccessible::TextBoundaryType boundary) const;
+    QString TextOf(TSegment segment, int* startOffset, int* endOffset) const;
 };

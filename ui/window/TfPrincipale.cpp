@@ -85,7 +85,7 @@ TfPrincipale::TfPrincipale(QWidget* parent)
     SetMinimumSize();
     ConnectEvents();
     FModel = std::make_unique<TPrincipaleModel>(
-        TPrincipaleControls{*eNom, *ePrenom, *eAge, *ListBox1, memJSON->lines()});
+        TPrincipaleControls{*eNom, *ePrenom, *eAge, *ListBox1, memJSON->Lines()});
     FModel->FormCreate();
 }
 

@@ -1,4 +1,4 @@
-#include "NoAllocations.h"
+#include "TNoAllocations.h"
 
 #include <cstdlib>
 #include <new>
@@ -9,12 +9,12 @@
 
 namespace {
 
-bool banned = false;
-std::size_t refused = 0;
+bool Banned = false;
+std::size_t RefusedCount = 0;
 
 void* Allocate(std::size_t bytes, std::size_t alignment) noexcept {
-    if (banned) {
-        ++refused;
+    if (Banned) {
+        ++RefusedCount;
         return nullptr;
     }
     if (bytes == 0)
@@ -35,17 +35,17 @@ constexpr std::size_t Plain = alignof(std::max_align_t);
 
 } // namespace
 
-NoAllocations::NoAllocations() noexcept {
-    banned = true;
-    refused = 0;
+TNoAllocations::TNoAllocations() noexcept {
+    Banned = true;
+    RefusedCount = 0;
 }
 
-NoAllocations::~NoAllocations() {
-    banned = false;
+TNoAllocations::~TNoAllocations() {
+    Banned = false;
 }
 
-std::size_t NoAllocations::Refused() const noexcept {
-    return refused;
+std::size_t TNoAllocations::Refused() const noexcept {
+    return RefusedCount;
 }
 
 void* operator new(std::size_t bytes) {

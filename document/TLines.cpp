@@ -1,4 +1,4 @@
-#include "Lines.h"
+#include "TLines.h"
 
 #include "DecodeRuns.h"
 #include "LargeString.h"
@@ -67,8 +67,8 @@ void AppendUnits(std::string& text, TUnits units) {
 }
 
 // The two blocks as one new run, narrow unless a unit needs two bytes.
-template <class String> TLineBlock MergedAs(const TLineBlock& first, const TLineBlock& second) {
-    String units;
+template <class TString> TLineBlock MergedAs(const TLineBlock& first, const TLineBlock& second) {
+    TString units;
     units.reserve(UnitsOf(first) + UnitsOf(second));
     TLineRun::TEnds ends;
     ends.reserve(EndsOf(first) + EndsOf(second));
@@ -89,36 +89,36 @@ TLineBlock Merged(const TLineBlock& first, const TLineBlock& second) {
 
 } // namespace
 
-void Lines::Clear() {
+void TLines::Clear() {
     SetRun({});
     Changed();
 }
 
-std::u16string Lines::Text() const {
+std::u16string TLines::Text() const {
     return WideBetween(TTextPlace(), FStarts.back());
 }
 
 // Copied narrow when every unit allows it.
-void Lines::SetText(std::u16string_view text) {
+void TLines::SetText(std::u16string_view text) {
     SetRun(TLineRun::FromUnits(TUnits(text), TMode::Document));
     Changed();
 }
 
-void Lines::TakeText(std::u16string text) {
+void TLines::TakeText(std::u16string text) {
     SetRun(TLineRun::FromWide(std::move(text), TMode::Document));
     Changed();
 }
 
-void Lines::TakeNarrowText(std::string text) {
+void TLines::TakeNarrowText(std::string text) {
     TakeNarrowUnits(std::move(text), 0);
 }
 
-void Lines::TakeNarrowUnits(std::string units, std::size_t offset) {
+void TLines::TakeNarrowUnits(std::string units, std::size_t offset) {
     SetRun(TLineRun::FromNarrow(std::move(units), offset, TMode::Document));
     Changed();
 }
 
-void Lines::SetRun(TLineRun::TMade made) {
+void TLines::SetRun(TLineRun::TMade made) {
     FBlocks.clear();
     FHasLines = made.HasLines;
     AddRun(std::move(made.Run));
@@ -126,14 +126,14 @@ void Lines::SetRun(TLineRun::TMade made) {
 }
 
 // Leaves an empty run out: no block is empty.
-void Lines::AddRun(std::shared_ptr<const TLineRun> run) {
+void TLines::AddRun(std::shared_ptr<const TLineRun> run) {
     if (run && run->Size() + run->Ends().size() > 0)
         FBlocks.push_back(WholeRun(std::move(run)));
 }
 
 // Runs of inserted text that together make a document: its last break ends no line unless it
 // is a CR LF.
-void Lines::SetRuns(std::vector<TLineRun::TMade> runs) {
+void TLines::SetRuns(std::vector<TLineRun::TMade> runs) {
     SetRun({});
     bool endsLoneBreak = false;
     for (TLineRun::TMade& made : runs) {
@@ -151,9 +151,9 @@ void Lines::SetRuns(std::vector<TLineRun::TMade> runs) {
     Recount(0);
 }
 
-void Lines::SaveToFile(const std::string& fileName) const {
+void TLines::SaveToFile(const std::string& fileName) const {
     const TEncoding encoding = FEncoding.value_or(DefaultEncoding);
-    TextFile::Write(fileName, ByteOrderMark(encoding), [&](const TextFile::Put& put) {
+    TextFile::Write(fileName, ByteOrderMark(encoding), [&](const TextFile::TPut& put) {
         TTextOutput output(encoding, put);
         ForEachBetween(
             TTextPlace(), FStarts.back(), [&output](TUnits units) { output.Write(units); },
@@ -162,13 +162,13 @@ void Lines::SaveToFile(const std::string& fileName) const {
     });
 }
 
-void Lines::LoadFromFile(const std::string& fileName) {
+void TLines::LoadFromFile(const std::string& fileName) {
     LoadFromBytes(TextFile::Read(fileName));
 }
 
 // Bytes that are their units one for one stay where they are, the byte-order mark left before
 // them: a document of tens of megabytes is neither widened nor moved.
-void Lines::LoadFromBytes(std::string bytes) {
+void TLines::LoadFromBytes(std::string bytes) {
     const TEncoding encoding = DetectEncoding(bytes);
     // The encoding is remembered even when the bytes then fail to decode.
     FEncoding = encoding;
@@ -183,7 +183,7 @@ void Lines::LoadFromBytes(std::string bytes) {
     Changed();
 }
 
-Lines::Position Lines::Clamp(Position position) const {
+TLines::TPosition TLines::Clamp(TPosition position) const {
     if (!FHasLines)
         return {};
     position.Line = std::min(position.Line, Count() - 1);
@@ -191,11 +191,11 @@ Lines::Position Lines::Clamp(Position position) const {
     return position;
 }
 
-TTextPlace Lines::PlaceOf(Position position) const {
+TTextPlace TLines::PlaceOf(TPosition position) const {
     return {LineStart(position.Line) + position.Column, position.Line};
 }
 
-std::size_t Lines::EndUnits(std::size_t end) const noexcept {
+std::size_t TLines::EndUnits(std::size_t end) const noexcept {
     const auto after = std::upper_bound(
         FStarts.begin(), FStarts.end(), end,
         [](std::size_t wanted, const TTextPlace& start) { return wanted < start.Ends; });
@@ -205,18 +205,18 @@ std::size_t Lines::EndUnits(std::size_t end) const noexcept {
            (found.Run->Ends()[found.FirstEnd + end - FStarts[block].Ends] - found.Begin);
 }
 
-std::size_t Lines::LineStart(std::size_t line) const noexcept {
+std::size_t TLines::LineStart(std::size_t line) const noexcept {
     return line == 0 ? 0 : EndUnits(line - 1);
 }
 
-std::size_t Lines::BlockAt(std::size_t rank) const noexcept {
+std::size_t TLines::BlockAt(std::size_t rank) const noexcept {
     const auto after = std::upper_bound(
         FStarts.begin(), FStarts.end(), rank,
         [](std::size_t wanted, const TTextPlace& start) { return wanted < start.Rank(); });
     return std::min(static_cast<std::size_t>(after - FStarts.begin()) - 1, FBlocks.size());
 }
 
-std::size_t Lines::SplitAt(TTextPlace place) {
+std::size_t TLines::SplitAt(TTextPlace place) {
     const std::size_t index = BlockAt(place.Rank());
     if (index == FBlocks.size() || FStarts[index].Rank() == place.Rank())
         return index;
@@ -230,7 +230,7 @@ std::size_t Lines::SplitAt(TTextPlace place) {
     return index + 1;
 }
 
-Lines::Position Lines::Replace(Position from, Position to, TUnits text) {
+TLines::TPosition TLines::Replace(TPosition from, TPosition to, TUnits text) {
     from = Clamp(from);
     to = Clamp(to);
     if (to < from)
@@ -247,19 +247,19 @@ Lines::Position Lines::Replace(Position from, Position to, TUnits text) {
     if (!IsEmpty(block))
         FBlocks.insert(FBlocks.begin() + static_cast<std::ptrdiff_t>(first), block);
     MergeSmall(first == 0 ? 0 : first - 1, first + 1);
-    const Position end = EndsOf(block) == 0 ? Position{from.Line, from.Column + UnitsOf(block)}
-                                            : Position{from.Line + EndsOf(block),
-                                                       UnitsOf(block) - block.Run->Ends().back()};
+    const TPosition end = EndsOf(block) == 0 ? TPosition{from.Line, from.Column + UnitsOf(block)}
+                                             : TPosition{from.Line + EndsOf(block),
+                                                         UnitsOf(block) - block.Run->Ends().back()};
     Changed();
     return end;
 }
 
-Lines::Position Lines::Replace(Position from, Position to, std::u16string_view text) {
+TLines::TPosition TLines::Replace(TPosition from, TPosition to, std::u16string_view text) {
     return Replace(from, to, TUnits(text));
 }
 
 // Blocks first to last (and the one after) that are small together become one.
-void Lines::MergeSmall(std::size_t first, std::size_t last) {
+void TLines::MergeSmall(std::size_t first, std::size_t last) {
     for (std::size_t i = std::min(last, FBlocks.size()); i-- > first;) {
         if (i + 1 < FBlocks.size() && SizeOf(FBlocks[i]) + SizeOf(FBlocks[i + 1]) <= MergedSize) {
             FBlocks[i] = Merged(FBlocks[i], FBlocks[i + 1]);
@@ -269,7 +269,7 @@ void Lines::MergeSmall(std::size_t first, std::size_t last) {
     Recount(first);
 }
 
-void Lines::Recount(std::size_t first) {
+void TLines::Recount(std::size_t first) {
     FStarts.resize(FBlocks.size() + 1);
     for (std::size_t i = std::min(first, FBlocks.size()); i < FBlocks.size(); ++i)
         FStarts[i + 1] = {FStarts[i].Units + UnitsOf(FBlocks[i]),
@@ -278,8 +278,8 @@ void Lines::Recount(std::size_t first) {
 
 // Hands the units between the two places to `units`, a piece of one width at a time, and calls
 // `brk` for every line end among them.
-template <class Units, class Break>
-void Lines::ForEachBetween(TTextPlace from, TTextPlace to, Units units, Break brk) const {
+template <class TOnUnits, class TOnBreak>
+void TLines::ForEachBetween(TTextPlace from, TTextPlace to, TOnUnits units, TOnBreak brk) const {
     for (std::size_t i = BlockAt(from.Rank()); i < FBlocks.size() && FStarts[i].Rank() < to.Rank();
          ++i) {
         const TLineBlock& block = FBlocks[i];
@@ -302,12 +302,12 @@ void Lines::ForEachBetween(TTextPlace from, TTextPlace to, Units units, Break br
     }
 }
 
-std::u16string Lines::TextBetween(Position from, Position to) const {
+std::u16string TLines::TextBetween(TPosition from, TPosition to) const {
     return WideBetween(PlaceOf(std::min(Clamp(from), Clamp(to))),
                        PlaceOf(std::max(Clamp(from), Clamp(to))));
 }
 
-std::u16string Lines::WideBetween(TTextPlace first, TTextPlace last) const {
+std::u16string TLines::WideBetween(TTextPlace first, TTextPlace last) const {
     auto text = ReservedString<std::u16string>(SizeBetween(first, last));
     ForEachBetween(
         first, last, [&text](TUnits units) { units.AppendTo(text); },
@@ -315,7 +315,7 @@ std::u16string Lines::WideBetween(TTextPlace first, TTextPlace last) const {
     return text;
 }
 
-TCompactText Lines::CompactBetween(Position from, Position to) const {
+TCompactText TLines::CompactBetween(TPosition from, TPosition to) const {
     const TTextPlace first = PlaceOf(std::min(Clamp(from), Clamp(to)));
     const TTextPlace last = PlaceOf(std::max(Clamp(from), Clamp(to)));
     bool wide = false;
@@ -331,11 +331,11 @@ TCompactText Lines::CompactBetween(Position from, Position to) const {
 }
 
 // The code units between two places, each line end counted as its CR LF.
-std::size_t Lines::SizeBetween(TTextPlace first, TTextPlace last) noexcept {
+std::size_t TLines::SizeBetween(TTextPlace first, TTextPlace last) noexcept {
     return (last.Units - first.Units) + LineBreak.size() * (last.Ends - first.Ends);
 }
 
-void Lines::Changed() const {
+void TLines::Changed() const {
     if (FOnChange)
         FOnChange();
 }
@@ -346,19 +346,19 @@ std::u16string WithoutNuls(std::u16string_view text) {
     return kept;
 }
 
-std::size_t Lines::Count() const noexcept {
+std::size_t TLines::Count() const noexcept {
     return FHasLines ? FStarts.back().Ends + 1 : 0;
 }
 
-std::size_t Lines::LineLength(std::size_t line) const noexcept {
+std::size_t TLines::LineLength(std::size_t line) const noexcept {
     if (line >= Count())
         return 0;
     const std::size_t end = line == FStarts.back().Ends ? FStarts.back().Units : EndUnits(line);
     return end - LineStart(line);
 }
 
-void Lines::ForEachPiece(std::size_t line, std::size_t from, std::size_t to,
-                         const std::function<void(TUnits piece)>& each) const {
+void TLines::ForEachPiece(std::size_t line, std::size_t from, std::size_t to,
+                          const std::function<void(TUnits piece)>& each) const {
     if (line >= Count())
         return;
     const std::size_t length = LineLength(line);
@@ -368,18 +368,18 @@ void Lines::ForEachPiece(std::size_t line, std::size_t from, std::size_t to,
         ForEachBetween(PlaceOf({line, from}), PlaceOf({line, to}), each, [] {});
 }
 
-std::u16string Lines::LinePart(std::size_t line, std::size_t from, std::size_t to) const {
+std::u16string TLines::LinePart(std::size_t line, std::size_t from, std::size_t to) const {
     std::u16string part;
     ForEachPiece(line, from, to, [&part](TUnits piece) { piece.AppendTo(part); });
     return part;
 }
 
-bool Lines::HasWideUnits() const noexcept {
+bool TLines::HasWideUnits() const noexcept {
     return std::any_of(FBlocks.begin(), FBlocks.end(),
                        [](const TLineBlock& block) { return block.HasWideUnits; });
 }
 
-Lines::TJoined Lines::Joined() const {
+TLines::TJoined TLines::Joined() const {
     TJoined joined;
     if (FBlocks.size() == 1 && EndsOf(FBlocks.front()) == 0) {
         joined.FView = FBlocks.front().Run->Units(FBlocks.front().Begin, FBlocks.front().End);

@@ -1,4 +1,4 @@
-#include "TemporaryFile.h"
+#include "TTemporaryFile.h"
 
 #include "FilePath.h"
 
@@ -61,7 +61,7 @@ void RemovePendingAndEnd(int signal) {
     ::raise(signal);
 }
 
-template <class Each> void ForEachEndingSignal(Each each) {
+template <class TEach> void ForEachEndingSignal(TEach each) {
     for (const int signal : EndingSignals)
         each(signal);
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
@@ -99,7 +99,7 @@ void KeepOnSignals() {
 // Removes a temporary file whose writer is gone: ours, and locked by nobody. The lock is held
 // until it is removed, so that a writer that opened it a moment ago cannot lock it, and leaves it.
 void RemoveIfStale(int folder, const char* name) {
-    const FileHandle file(
+    const TFileHandle file(
         ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat status {};
     if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
@@ -114,34 +114,34 @@ void RemoveIfStale(int folder, const char* name) {
 
 } // namespace
 
-TemporaryFile::~TemporaryFile() {
+TTemporaryFile::~TTemporaryFile() {
     if (!FPath.empty())
         ::unlink(FPath.c_str());
     Forget();
 }
 
-void TemporaryFile::Forget() noexcept {
+void TTemporaryFile::Forget() noexcept {
     if (std::exchange(FArmed, false))
         KeepOnSignals();
     FPath.clear();
 }
 
-int TemporaryFile::Create(const std::string& target) {
-    if (FNaming == Naming::UnnamedWherePossible) {
+int TTemporaryFile::Create(const std::string& target) {
+    if (FNaming == TNaming::UnnamedWherePossible) {
         const int error = CreateUnnamed(target);
         // Older kernels and some file systems know no unnamed files.
         if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL && error != ENOENT)
             return error;
-        FNaming = Naming::Named;
+        FNaming = TNaming::Named;
     }
     return CreateNamed(target);
 }
 
 // An unnamed file gets its name through its entry in /proc, which must be there.
-int TemporaryFile::CreateUnnamed(const std::string& target) {
+int TTemporaryFile::CreateUnnamed(const std::string& target) {
     if (::access("/proc/self/fd", X_OK) != 0)
         return ENOENT;
-    FHandle = FileHandle(
+    FHandle = TFileHandle(
         ::open(FolderToOpen(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC | O_NOCTTY, 0666));
     if (!FHandle.IsOpen())
         return errno;
@@ -151,11 +151,11 @@ int TemporaryFile::CreateUnnamed(const std::string& target) {
     return 0;
 }
 
-int TemporaryFile::CreateNamed(const std::string& target) {
+int TTemporaryFile::CreateNamed(const std::string& target) {
     const std::string stem = FolderOf(target) + HiddenStemOf(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string path = stem + RandomSuffix();
-        FileHandle file(
+        TFileHandle file(
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
         if (!file.IsOpen() && errno != EEXIST)
             return errno;
@@ -176,7 +176,7 @@ int TemporaryFile::CreateNamed(const std::string& target) {
 }
 
 // The unnamed file gets its name only now, when its content is whole.
-int TemporaryFile::GiveName(const std::string& target) {
+int TTemporaryFile::GiveName(const std::string& target) {
     const std::string descriptor = "/proc/self/fd/" + std::to_string(FHandle.Get());
     const std::string stem = FolderOf(target) + HiddenStemOf(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -193,7 +193,7 @@ int TemporaryFile::GiveName(const std::string& target) {
     return EEXIST;
 }
 
-int TemporaryFile::Rename(const std::string& target) {
+int TTemporaryFile::Rename(const std::string& target) {
     if (FPath.empty())
         if (const int error = GiveName(target))
             return error;

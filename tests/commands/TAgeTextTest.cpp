@@ -1,4 +1,4 @@
-#include "AgeText.h"
+#include "TAgeText.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -13,14 +13,14 @@ std::u16string Digits(std::size_t count, char16_t digit) {
     return std::u16string(count, digit);
 }
 
-struct FilterCase {
+struct TFilterCase {
     const char* Description;
-    std::u16string text;
+    std::u16string Text;
     std::u16string Kept;
 };
 
-TEST(AgeTextTest, Filter_keepsOnlyDigitsAndSigns) {
-    const FilterCase cases[] = {
+TEST(TAgeTextTest, Filter_keepsOnlyDigitsAndSigns) {
+    const TFilterCase cases[] = {
         {"decimal point dropped", u"2.5", u"25"},
         {"signs kept in place", u"+1-2", u"+1-2"},
         {"letters and spaces dropped", u" a4b2 ", u"42"},
@@ -29,22 +29,22 @@ TEST(AgeTextTest, Filter_keepsOnlyDigitsAndSigns) {
         {"nothing accepted", u"abc", u""},
         {"empty", u"", u""},
     };
-    for (const FilterCase& c : cases)
-        EXPECT_EQ(Narrow(AgeText::Filter(c.text)), Narrow(c.Kept)) << c.Description;
+    for (const TFilterCase& c : cases)
+        EXPECT_EQ(Narrow(TAgeText::Filter(c.Text)), Narrow(c.Kept)) << c.Description;
 }
 
-struct TypeCase {
+struct TTypeCase {
     const char* Description;
-    std::u16string text;
+    std::u16string Text;
     std::size_t Cursor;
     std::size_t SelectionStart;
     std::size_t SelectionLength;
     char16_t Typed;
-    AgeText::Edit Edit;
+    TAgeText::TEdit Edit;
 };
 
-TEST(AgeTextTest, Type_followsTheSignRules) {
-    const TypeCase cases[] = {
+TEST(TAgeTextTest, Type_followsTheSignRules) {
+    const TTypeCase cases[] = {
         {"digit inserted at the cursor", u"12", 1, 1, 0, u'5', {1, 0, u"5"}},
         {"sign into empty text", u"", 0, 0, 0, u'-', {0, 0, u"-"}},
         {"sign before digits", u"12", 0, 0, 0, u'+', {0, 0, u"+"}},
@@ -61,24 +61,24 @@ TEST(AgeTextTest, Type_followsTheSignRules) {
         {"sign replaces the selection, no sign rule", u"+12", 3, 1, 2, u'-', {1, 2, u"-"}},
         {"letter leaves the selection", u"150", 3, 0, 3, u'x', {3, 0, u""}},
     };
-    for (const TypeCase& c : cases) {
-        const AgeText::Edit edit =
-            AgeText::Type(c.text, c.Cursor, c.SelectionStart, c.SelectionLength, c.Typed);
+    for (const TTypeCase& c : cases) {
+        const TAgeText::TEdit edit =
+            TAgeText::Type(c.Text, c.Cursor, c.SelectionStart, c.SelectionLength, c.Typed);
         EXPECT_EQ(edit.Start, c.Edit.Start) << c.Description;
         EXPECT_EQ(edit.Length, c.Edit.Length) << c.Description;
         EXPECT_EQ(Narrow(edit.Inserted), Narrow(c.Edit.Inserted)) << c.Description;
     }
 }
 
-struct CommitCase {
+struct TCommitCase {
     const char* Description;
-    std::u16string text;
+    std::u16string Text;
     int Previous;
     int Value;
 };
 
-TEST(AgeTextTest, Commit_turnsTheTextIntoAValueInRange) {
-    const CommitCase cases[] = {
+TEST(TAgeTextTest, Commit_turnsTheTextIntoAValueInRange) {
+    const TCommitCase cases[] = {
         {"plain number", u"42", 7, 42},
         {"leading zeros", u"007", 1, 7},
         {"leading plus", u"+12", 1, 12},
@@ -98,20 +98,20 @@ TEST(AgeTextTest, Commit_turnsTheTextIntoAValueInRange) {
         {"two signs keep the value", u"+-5", 33, 33},
         {"doubled sign keeps the value", u"--5", 33, 33},
     };
-    for (const CommitCase& c : cases)
-        EXPECT_EQ(AgeText::Commit(c.text, c.Previous), c.Value) << c.Description;
+    for (const TCommitCase& c : cases)
+        EXPECT_EQ(TAgeText::Commit(c.Text, c.Previous), c.Value) << c.Description;
 }
 
-struct StepCase {
+struct TStepCase {
     const char* Description;
-    std::u16string text;
+    std::u16string Text;
     int Previous;
     int Delta;
     int Value;
 };
 
-TEST(AgeTextTest, Step_startsFromTheValueTheBoxShows) {
-    const StepCase cases[] = {
+TEST(TAgeTextTest, Step_startsFromTheValueTheBoxShows) {
+    const TStepCase cases[] = {
         {"up from the shown value", u"41", 41, 1, 42},
         {"down from the shown value", u"41", 41, -1, 40},
         {"up at the maximum stays", u"150", 150, 1, 150},
@@ -127,14 +127,14 @@ TEST(AgeTextTest, Step_startsFromTheValueTheBoxShows) {
         {"vertical step capped", u"148", 148, 5, 150},
         {"vertical step floored", u"3", 3, -5, 0},
     };
-    for (const StepCase& c : cases)
-        EXPECT_EQ(AgeText::Step(c.text, c.Previous, c.Delta), c.Value) << c.Description;
+    for (const TStepCase& c : cases)
+        EXPECT_EQ(TAgeText::Step(c.Text, c.Previous, c.Delta), c.Value) << c.Description;
 }
 
-TEST(AgeTextTest, Show_writesPlainDecimal) {
-    EXPECT_EQ(Narrow(AgeText::Show(0)), "0");
-    EXPECT_EQ(Narrow(AgeText::Show(7)), "7");
-    EXPECT_EQ(Narrow(AgeText::Show(150)), "150");
+TEST(TAgeTextTest, Show_writesPlainDecimal) {
+    EXPECT_EQ(Narrow(TAgeText::Show(0)), "0");
+    EXPECT_EQ(Narrow(TAgeText::Show(7)), "7");
+    EXPECT_EQ(Narrow(TAgeText::Show(150)), "150");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "AgeDrag.h"
+#include "TAgeDrag.h"
 
 #include <gtest/gtest.h>
 #include <utility>
@@ -6,21 +6,21 @@
 
 namespace {
 
-using Point = std::pair<int, int>;
+using TPoint = std::pair<int, int>;
 
-struct DragCase {
+struct TDragCase {
     const char* Description;
-    std::vector<Point> Moves; // after a press at (100, 100)
-    std::vector<int> Deltas;  // the change each move makes
-    AgeDrag::Direction Direction;
+    std::vector<TPoint> Moves; // after a press at (100, 100)
+    std::vector<int> Deltas;   // the change each move makes
+    TAgeDrag::TDirection Direction;
 };
 
-constexpr auto Undecided = AgeDrag::Direction::Undecided;
-constexpr auto Horizontal = AgeDrag::Direction::Horizontal;
-constexpr auto Vertical = AgeDrag::Direction::Vertical;
+constexpr auto Undecided = TAgeDrag::TDirection::Undecided;
+constexpr auto Horizontal = TAgeDrag::TDirection::Horizontal;
+constexpr auto Vertical = TAgeDrag::TDirection::Vertical;
 
-TEST(AgeDragTest, Move_stepsByDirection) {
-    const std::vector<DragCase> cases = {
+TEST(TAgeDragTest, Move_stepsByDirection) {
+    const std::vector<TDragCase> cases = {
         {"inside the dead zone nothing happens",
          {{105, 100}, {95, 105}, {105, 95}},
          {0, 0, 0},
@@ -43,8 +43,8 @@ TEST(AgeDragTest, Move_stepsByDirection) {
         {"vertical then 2 up adds 5", {{100, 94}, {100, 92}, {100, 95}}, {5, 5, -5}, Vertical},
         {"vertical ignores sideways movement", {{100, 94}, {30, 94}}, {5, 0}, Vertical},
     };
-    for (const DragCase& c : cases) {
-        AgeDrag drag;
+    for (const TDragCase& c : cases) {
+        TAgeDrag drag;
         drag.Press(100, 100);
         std::vector<int> deltas;
         for (const auto& [x, y] : c.Moves)
@@ -54,8 +54,8 @@ TEST(AgeDragTest, Move_stepsByDirection) {
     }
 }
 
-TEST(AgeDragTest, Press_startsANewUndecidedDrag) {
-    AgeDrag drag;
+TEST(TAgeDragTest, Press_startsANewUndecidedDrag) {
+    TAgeDrag drag;
     drag.Press(0, 0);
     ASSERT_EQ(drag.Move(10, 0), 1);
     drag.Press(50, 50);

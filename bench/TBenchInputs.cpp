@@ -1,4 +1,4 @@
-#include "BenchInputs.h"
+#include "TBenchInputs.h"
 
 #include "PersonGenerator.h"
 #include "TJson.h"
@@ -8,17 +8,17 @@
 
 namespace {
 
-std::unique_ptr<BenchInputs> MakeInputs(PlainList persons) {
-    auto inputs = std::make_unique<BenchInputs>();
+std::unique_ptr<TBenchInputs> MakeInputs(TPlainList persons) {
+    auto inputs = std::make_unique<TBenchInputs>();
     inputs->Plain = std::move(persons);
     inputs->List = std::make_unique<TObjectList<TPersonne>>(true);
     // Made as the program makes every person it holds, by the list itself ("Créer" and the
     // loader alike), so that the writers read the memory they read in the program.
-    for (const PlainPerson& person : inputs->Plain.Persons) {
+    for (const TPlainPerson& person : inputs->Plain.Persons) {
         TPersonne* made = inputs->List->NewItem();
-        made->SetNom(person.nom);
-        made->SetPrenom(person.prenom);
-        made->SetAge(person.age);
+        made->SetNom(person.Nom);
+        made->SetPrenom(person.Prenom);
+        made->SetAge(person.Age);
         inputs->List->Add(made);
     }
     // The slots are the list's own: the peers write and must read back as many as it has.
@@ -29,8 +29,8 @@ std::unique_ptr<BenchInputs> MakeInputs(PlainList persons) {
     return inputs;
 }
 
-PlainList Repeated(const PlainList& pattern, std::size_t count) {
-    PlainList list;
+TPlainList Repeated(const TPlainList& pattern, std::size_t count) {
+    TPlainList list;
     list.Persons.reserve(count);
     while (list.Persons.size() < count)
         for (std::size_t i = 0; i < pattern.Persons.size() && list.Persons.size() < count; ++i)
@@ -40,17 +40,17 @@ PlainList Repeated(const PlainList& pattern, std::size_t count) {
 
 } // namespace
 
-const BenchInputs& InputsFor(std::size_t count) {
-    static std::map<std::size_t, std::unique_ptr<BenchInputs>> made;
-    std::unique_ptr<BenchInputs>& inputs = made[count];
+const TBenchInputs& InputsFor(std::size_t count) {
+    static std::map<std::size_t, std::unique_ptr<TBenchInputs>> made;
+    std::unique_ptr<TBenchInputs>& inputs = made[count];
     if (!inputs)
         inputs = MakeInputs(GeneratePersons(count));
     return *inputs;
 }
 
-const BenchInputs& RepeatingInputsFor(std::size_t count, std::size_t period) {
-    static std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<BenchInputs>> made;
-    std::unique_ptr<BenchInputs>& inputs = made[{count, period}];
+const TBenchInputs& RepeatingInputsFor(std::size_t count, std::size_t period) {
+    static std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<TBenchInputs>> made;
+    std::unique_ptr<TBenchInputs>& inputs = made[{count, period}];
     if (!inputs)
         inputs = MakeInputs(Repeated(GeneratePersons(period), count));
     return *inputs;

@@ -20,14 +20,14 @@
 // The lines are held as blocks, views of shared runs of code units of one width (TLineRun), one
 // byte a unit wherever every unit of a run is below U+0100: a document of tens of megabytes is
 // held at its size, and an edit costs the same wherever it lands in a line of any length.
-class Lines {
+class TLines {
 public:
     // A place in the text: a line and a column, both counted in UTF-16 code units from 0.
-    struct Position {
+    struct TPosition {
         std::size_t Line = 0;
         std::size_t Column = 0;
-        friend bool operator==(const Position&, const Position&) = default;
-        friend auto operator<=>(const Position&, const Position&) = default;
+        friend bool operator==(const TPosition&, const TPosition&) = default;
+        friend auto operator<=>(const TPosition&, const TPosition&) = default;
     };
 
     static constexpr TEncoding DefaultEncoding = TEncoding::Ansi;
@@ -89,7 +89,7 @@ public:
         TUnits View() const noexcept { return FView; }
 
     private:
-        friend class Lines;
+        friend class TLines;
         TUnits FView;
         std::string FNarrowCopy;
         std::u16string FWideCopy;
@@ -105,12 +105,12 @@ public:
     // `text`, whose line breaks (CR LF, CR, LF) split lines. Answers the position right after
     // the inserted text. An empty text area edits as a single empty line. A unit of U+0100 or
     // above landing in a narrow part widens only the block that it lands in.
-    Position Replace(Position from, Position to, TUnits text);
-    Position Replace(Position from, Position to, std::u16string_view text);
+    TPosition Replace(TPosition from, TPosition to, TUnits text);
+    TPosition Replace(TPosition from, TPosition to, std::u16string_view text);
     // The text between two positions, lines joined with CR LF.
-    std::u16string TextBetween(Position from, Position to) const;
+    std::u16string TextBetween(TPosition from, TPosition to) const;
     // The same, held compactly (for the undo history).
-    TCompactText CompactBetween(Position from, Position to) const;
+    TCompactText CompactBetween(TPosition from, TPosition to) const;
 
     // Called after every change of the lines, whoever made it.
     void SetOnChange(std::function<void()> onChange) { FOnChange = std::move(onChange); }
@@ -121,9 +121,9 @@ private:
     void AddRun(std::shared_ptr<const TLineRun> run);
     void TakeNarrowUnits(std::string units, std::size_t offset);
     // The nearest place that exists; the start when there are no lines.
-    Position Clamp(Position position) const;
+    TPosition Clamp(TPosition position) const;
     // The place of a position that exists.
-    TTextPlace PlaceOf(Position position) const;
+    TTextPlace PlaceOf(TPosition position) const;
     // Where a line starts, in units from the text's start; the end-th line end's place.
     std::size_t LineStart(std::size_t line) const noexcept;
     std::size_t EndUnits(std::size_t end) const noexcept;
@@ -135,8 +135,8 @@ private:
     void MergeSmall(std::size_t first, std::size_t last);
     // Counts the places where blocks start again, from block `first` on.
     void Recount(std::size_t first);
-    template <class Units, class Break>
-    void ForEachBetween(TTextPlace from, TTextPlace to, Units units, Break brk) const;
+    template <class TOnUnits, class TOnBreak>
+    void ForEachBetween(TTextPlace from, TTextPlace to, TOnUnits units, TOnBreak brk) const;
     static std::size_t SizeBetween(TTextPlace first, TTextPlace last) noexcept;
     // The text between two places, lines joined with CR LF, two bytes a unit.
     std::u16string WideBetween(TTextPlace first, TTextPlace last) const;

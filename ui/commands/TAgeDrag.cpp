@@ -1,32 +1,32 @@
-#include "AgeDrag.h"
+#include "TAgeDrag.h"
 
 #include <cstdlib>
 
-void AgeDrag::Press(int x, int y) {
+void TAgeDrag::Press(int x, int y) {
     FPressX = FStepX = x;
     FPressY = FStepY = y;
-    FDirection = Direction::Undecided;
+    FDirection = TDirection::Undecided;
 }
 
-int AgeDrag::Move(int x, int y) {
-    if (FDirection == Direction::Undecided)
+int TAgeDrag::Move(int x, int y) {
+    if (FDirection == TDirection::Undecided)
         return Decide(x, y);
     return Follow(x, y);
 }
 
 // The pointer leaves the dead zone when it is more than 5 pixels away along either axis, so the
 // axis that wins is also the one that moved more than 5: the deciding move is always a step.
-int AgeDrag::Decide(int x, int y) {
+int TAgeDrag::Decide(int x, int y) {
     const int dx = std::abs(x - FPressX);
     const int dy = std::abs(y - FPressY);
     if (dx <= DeadZone && dy <= DeadZone)
         return 0;
-    FDirection = dx > dy ? Direction::Horizontal : Direction::Vertical;
+    FDirection = dx > dy ? TDirection::Horizontal : TDirection::Vertical;
     return Follow(x, y);
 }
 
-int AgeDrag::Follow(int x, int y) {
-    const bool horizontal = FDirection == Direction::Horizontal;
+int TAgeDrag::Follow(int x, int y) {
+    const bool horizontal = FDirection == TDirection::Horizontal;
     const int moved = horizontal ? x - FStepX : FStepY - y;
     if (std::abs(moved) <= StepDistance)
         return 0;

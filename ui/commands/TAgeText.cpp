@@ -1,4 +1,4 @@
-#include "AgeText.h"
+#include "TAgeText.h"
 
 #include <algorithm>
 
@@ -18,19 +18,19 @@ constexpr long long Saturation = 1'000'000;
 
 } // namespace
 
-bool AgeText::IsAccepted(char16_t c) {
+bool TAgeText::IsAccepted(char16_t c) {
     return IsDigit(c) || IsSign(c);
 }
 
-std::u16string AgeText::Filter(std::u16string_view text) {
+std::u16string TAgeText::Filter(std::u16string_view text) {
     std::u16string kept;
     std::copy_if(text.begin(), text.end(), std::back_inserter(kept), IsAccepted);
     return kept;
 }
 
-AgeText::Edit AgeText::Type(std::u16string_view text, std::size_t cursor,
-                            std::size_t selectionStart, std::size_t selectionLength,
-                            char16_t typed) {
+TAgeText::TEdit TAgeText::Type(std::u16string_view text, std::size_t cursor,
+                               std::size_t selectionStart, std::size_t selectionLength,
+                               char16_t typed) {
     if (!IsAccepted(typed))
         return {cursor, 0, {}};
     if (selectionLength > 0)
@@ -42,31 +42,31 @@ AgeText::Edit AgeText::Type(std::u16string_view text, std::size_t cursor,
     return {cursor, 0, std::u16string(1, typed)};
 }
 
-int AgeText::Limit(long long value) {
+int TAgeText::Limit(long long value) {
     return static_cast<int>(std::clamp<long long>(value, Minimum, Maximum));
 }
 
-int AgeText::Commit(std::u16string_view text, int previous) {
+int TAgeText::Commit(std::u16string_view text, int previous) {
     return Limit(Number(text).value_or(previous));
 }
 
 // A typed number outside the range is only limited: the step is taken from a number the box
 // could show, never from the typed one.
-int AgeText::Step(std::u16string_view text, int previous, int delta) {
+int TAgeText::Step(std::u16string_view text, int previous, int delta) {
     const long long typed = Number(text).value_or(previous);
     if (typed < Minimum || typed > Maximum)
         return Limit(typed);
     return Limit(typed + delta);
 }
 
-std::u16string AgeText::Show(int value) {
+std::u16string TAgeText::Show(int value) {
     const std::string digits = std::to_string(Limit(value));
     return {digits.begin(), digits.end()};
 }
 
 // Empty text is 0; an optional sign followed by at least one digit is that number, saturated;
 // anything else is no number.
-std::optional<long long> AgeText::Number(std::u16string_view text) {
+std::optional<long long> TAgeText::Number(std::u16string_view text) {
     if (text.empty())
         return 0;
     const bool negative = text.front() == u'-';

@@ -1,4 +1,4 @@
-#include "Lines.h"
+#include "TLines.h"
 
 #include <gtest/gtest.h>
 
@@ -6,28 +6,28 @@ using namespace std::string_literals;
 
 namespace {
 
-std::vector<std::u16string> LinesOf(const Lines& lines) {
+std::vector<std::u16string> LinesOf(const TLines& lines) {
     std::vector<std::u16string> result;
     for (std::size_t i = 0; i < lines.Count(); ++i)
         result.push_back(lines.Line(i));
     return result;
 }
 
-Lines WithText(std::u16string_view text) {
-    Lines lines;
+TLines WithText(std::u16string_view text) {
+    TLines lines;
     lines.SetText(text);
     return lines;
 }
 
-struct TextCase {
+struct TTextCase {
     const char* Description;
-    std::u16string text;
-    std::vector<std::u16string> lines;
+    std::u16string Text;
+    std::vector<std::u16string> Lines;
     std::u16string Joined;
 };
 
-TEST(LinesTest, SetTextSplitsAtEveryBreakAndTextJoinsWithCrLf) {
-    const TextCase cases[] = {
+TEST(TLinesTest, SetTextSplitsAtEveryBreakAndTextJoinsWithCrLf) {
+    const TTextCase cases[] = {
         {"empty", u"", {}, u""},
         {"one line", u"abc", {u"abc"}, u"abc"},
         {"CR LF", u"a\r\nb", {u"a", u"b"}, u"a\r\nb"},
@@ -45,21 +45,21 @@ TEST(LinesTest, SetTextSplitsAtEveryBreakAndTextJoinsWithCrLf) {
         {"only NULs", u"\0\0"s, {}, u""},
     };
     for (const auto& c : cases) {
-        const Lines lines = WithText(c.text);
-        EXPECT_EQ(LinesOf(lines), c.lines) << c.Description;
+        const TLines lines = WithText(c.Text);
+        EXPECT_EQ(LinesOf(lines), c.Lines) << c.Description;
         EXPECT_EQ(lines.Text(), c.Joined) << c.Description;
     }
 }
 
-TEST(LinesTest, LongTextWithABreakFarInIsSplitThere) {
+TEST(TLinesTest, LongTextWithABreakFarInIsSplitThere) {
     // The break lies beyond the first blocks of the scan for breaks.
     const std::u16string head(1000, u'x');
-    const Lines lines = WithText(head + u"\n" + head + u"\0"s);
+    const TLines lines = WithText(head + u"\n" + head + u"\0"s);
     EXPECT_EQ(LinesOf(lines), (std::vector<std::u16string>{head, head}));
 }
 
-TEST(LinesTest, ClearAndSetTextKeepNoEncodingAtStart) {
-    Lines lines;
+TEST(TLinesTest, ClearAndSetTextKeepNoEncodingAtStart) {
+    TLines lines;
     EXPECT_FALSE(lines.Encoding().has_value());
     lines.SetText(u"a\r\nb");
     lines.Clear();
@@ -67,8 +67,8 @@ TEST(LinesTest, ClearAndSetTextKeepNoEncodingAtStart) {
     EXPECT_FALSE(lines.Encoding().has_value());
 }
 
-TEST(LinesTest, EveryChangeIsReported) {
-    Lines lines;
+TEST(TLinesTest, EveryChangeIsReported) {
+    TLines lines;
     int changes = 0;
     lines.SetOnChange([&changes] { ++changes; });
     lines.SetText(u"abc");
@@ -79,18 +79,18 @@ TEST(LinesTest, EveryChangeIsReported) {
     EXPECT_EQ(changes, 3) << "replacing nothing by nothing changes nothing";
 }
 
-struct ReplaceCase {
+struct TReplaceCase {
     const char* Description;
-    std::u16string text;
-    Lines::Position From;
-    Lines::Position To;
+    std::u16string Text;
+    TLines::TPosition From;
+    TLines::TPosition To;
     std::u16string Inserted;
     std::u16string Result;
-    Lines::Position End;
+    TLines::TPosition End;
 };
 
-TEST(LinesTest, ReplaceSplitsTheInsertedTextAndAnswersItsEnd) {
-    const ReplaceCase cases[] = {
+TEST(TLinesTest, ReplaceSplitsTheInsertedTextAndAnswersItsEnd) {
+    const TReplaceCase cases[] = {
         {"typing into no lines", u"", {0, 0}, {0, 0}, u"x", u"x", {0, 1}},
         {"typing inside a line", u"abc", {0, 1}, {0, 1}, u"X", u"aXbc", {0, 2}},
         {"replacing a selection", u"abcd", {0, 1}, {0, 3}, u"X", u"aXd", {0, 2}},
@@ -104,28 +104,28 @@ TEST(LinesTest, ReplaceSplitsTheInsertedTextAndAnswersItsEnd) {
         {"NULs dropped", u"ab", {0, 1}, {0, 1}, u"\0x"s, u"axb", {0, 2}},
     };
     for (const auto& c : cases) {
-        Lines lines = WithText(c.text);
+        TLines lines = WithText(c.Text);
         EXPECT_EQ(lines.Replace(c.From, c.To, c.Inserted), c.End) << c.Description;
         EXPECT_EQ(lines.Text(), c.Result) << c.Description;
     }
 }
 
-TEST(LinesTest, DeletingEverythingLeavesOneEmptyLine) {
-    Lines lines = WithText(u"ab\r\ncd");
+TEST(TLinesTest, DeletingEverythingLeavesOneEmptyLine) {
+    TLines lines = WithText(u"ab\r\ncd");
     lines.Replace({0, 0}, {1, 2}, u"");
     EXPECT_EQ(LinesOf(lines), std::vector<std::u16string>{u""});
 }
 
-struct BetweenCase {
+struct TBetweenCase {
     const char* Description;
-    Lines::Position From;
-    Lines::Position To;
-    std::u16string text;
+    TLines::TPosition From;
+    TLines::TPosition To;
+    std::u16string Text;
 };
 
-TEST(LinesTest, TextBetweenJoinsLinesWithCrLf) {
-    const Lines lines = WithText(u"ab\r\ncd\r\nef");
-    const BetweenCase cases[] = {
+TEST(TLinesTest, TextBetweenJoinsLinesWithCrLf) {
+    const TLines lines = WithText(u"ab\r\ncd\r\nef");
+    const TBetweenCase cases[] = {
         {"inside a line", {0, 1}, {0, 2}, u"b"},
         {"a whole line", {1, 0}, {1, 2}, u"cd"},
         {"a line break", {0, 2}, {1, 0}, u"\r\n"},
@@ -134,13 +134,13 @@ TEST(LinesTest, TextBetweenJoinsLinesWithCrLf) {
         {"reversed", {0, 2}, {0, 0}, u"ab"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(lines.TextBetween(c.From, c.To), c.text) << c.Description;
-    EXPECT_EQ(Lines().TextBetween({0, 0}, {3, 3}), u"");
+        EXPECT_EQ(lines.TextBetween(c.From, c.To), c.Text) << c.Description;
+    EXPECT_EQ(TLines().TextBetween({0, 0}, {3, 3}), u"");
 }
 
 // A document of one line is held in the very string it came in, whatever took it: the loader
 // then reads it where it lies.
-TEST(LinesTest, AOneLineDocumentIsHeldInTheStringItCameIn) {
+TEST(TLinesTest, AOneLineDocumentIsHeldInTheStringItCameIn) {
     const std::size_t size = 100'000;
     const struct {
         const char* Description;
@@ -154,7 +154,7 @@ TEST(LinesTest, AOneLineDocumentIsHeldInTheStringItCameIn) {
     for (const auto& c : cases) {
         std::string text = c.Bytes.empty() ? std::string(size, 'a') : c.Bytes;
         const char* const data = text.data();
-        Lines lines;
+        TLines lines;
         if (c.Bytes.empty())
             lines.TakeNarrowText(std::move(text));
         else
@@ -166,12 +166,12 @@ TEST(LinesTest, AOneLineDocumentIsHeldInTheStringItCameIn) {
     }
     std::u16string wide(size, u'\u20AC');
     const char16_t* const data = wide.data();
-    Lines lines;
+    TLines lines;
     lines.TakeText(std::move(wide));
     EXPECT_EQ(lines.Joined().View().Wide().data(), data) << "taken wide";
 }
 
-std::size_t WideUnitsHeld(const Lines& lines, std::size_t line) {
+std::size_t WideUnitsHeld(const TLines& lines, std::size_t line) {
     std::size_t wide = 0;
     lines.ForEachPiece(line, 0, TUnits::Npos,
                        [&wide](TUnits piece) { wide += piece.IsWide() ? piece.Size() : 0; });
@@ -180,11 +180,11 @@ std::size_t WideUnitsHeld(const Lines& lines, std::size_t line) {
 
 // A character beyond Latin-1 typed into a long narrow line makes only a small stretch of it two
 // bytes a unit, wherever it lands.
-TEST(LinesTest, AWideCharacterTypedWidensOnlyASmallStretch) {
+TEST(TLinesTest, AWideCharacterTypedWidensOnlyASmallStretch) {
     const std::size_t size = std::size_t{1} << 20;
     const struct {
         const char* Description;
-        Lines::Position At;
+        TLines::TPosition At;
     } cases[] = {
         {"at the line's start", {0, 0}},
         {"in its middle", {0, size / 2}},
@@ -192,7 +192,7 @@ TEST(LinesTest, AWideCharacterTypedWidensOnlyASmallStretch) {
         {"on the next line", {1, 3}},
     };
     for (const auto& c : cases) {
-        Lines lines;
+        TLines lines;
         lines.TakeNarrowText(std::string(size, 'a') + "\r\nbbbbbb");
         lines.Replace(c.At, c.At, u"\u20AC");
         EXPECT_TRUE(lines.HasWideUnits()) << c.Description;

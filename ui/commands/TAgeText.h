@@ -7,18 +7,18 @@
 
 // The age box's rules, free of any widget: which characters its text takes, how typing a sign
 // edits the text, how the text becomes the value and how a step changes the value.
-class AgeText {
+class TAgeText {
 public:
     static constexpr int Minimum = 0;
     static constexpr int Maximum = 150;
 
     // A change of the text: the characters [Start, Start + Length) give way to Inserted, and
     // the cursor ends after Inserted. Length 0 and nothing inserted leave the text as it was.
-    struct Edit {
+    struct TEdit {
         std::size_t Start = 0;
         std::size_t Length = 0;
         std::u16string Inserted;
-        bool operator==(const Edit&) const = default;
+        bool operator==(const TEdit&) const = default;
     };
 
     static bool IsAccepted(char16_t c);
@@ -26,8 +26,8 @@ public:
 
     // Typing one character with the cursor at `cursor` and [selectionStart, selectionStart +
     // selectionLength) selected.
-    static Edit Type(std::u16string_view text, std::size_t cursor, std::size_t selectionStart,
-                     std::size_t selectionLength, char16_t typed);
+    static TEdit Type(std::u16string_view text, std::size_t cursor, std::size_t selectionStart,
+                      std::size_t selectionLength, char16_t typed);
 
     static int Limit(long long value);
     static int Commit(std::u16string_view text, int previous);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileHandle.h"
+#include "TFileHandle.h"
 
 #include <string>
 
@@ -11,21 +11,21 @@
 // process; one left by a writer that is gone (killed outright) is removed by the next save in
 // its folder. The writer holds an exclusive lock on it for its whole life: that is what tells a
 // live writer's file from a stale one.
-class TemporaryFile {
+class TTemporaryFile {
 public:
-    enum class Naming { UnnamedWherePossible, Named };
+    enum class TNaming { UnnamedWherePossible, Named };
 
-    explicit TemporaryFile(Naming naming = Naming::UnnamedWherePossible)
+    explicit TTemporaryFile(TNaming naming = TNaming::UnnamedWherePossible)
         : FNaming(naming) {}
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile();
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+    ~TTemporaryFile();
 
     // Answers 0, or the error that kept it from being created. New files get the usual
     // permission bits, those the system gives under the process's file mode mask.
     int Create(const std::string& target);
 
-    FileHandle& Handle() noexcept { return FHandle; }
+    TFileHandle& Handle() noexcept { return FHandle; }
     // The name it has now; empty while it has none.
     const std::string& Path() const noexcept { return FPath; }
 
@@ -38,9 +38,9 @@ private:
     int GiveName(const std::string& target);
     void Forget() noexcept;
 
-    Naming FNaming;
+    TNaming FNaming;
     std::string FPath;
-    FileHandle FHandle;
+    TFileHandle FHandle;
     // True while the handlers that remove a named file on a signal are in place.
     bool FArmed = false;
 };

@@ -6,17 +6,17 @@
 
 // An open file descriptor, closed when the handle goes. Close() is for the paths where a
 // failing close matters, since it may be the first report of a failed write.
-class FileHandle {
+class TFileHandle {
 public:
-    explicit FileHandle(int descriptor = -1) noexcept
+    explicit TFileHandle(int descriptor = -1) noexcept
         : FDescriptor(descriptor) {}
-    FileHandle(FileHandle&& other) noexcept
+    TFileHandle(TFileHandle&& other) noexcept
         : FDescriptor(std::exchange(other.FDescriptor, -1)) {}
-    FileHandle& operator=(FileHandle&& other) noexcept {
+    TFileHandle& operator=(TFileHandle&& other) noexcept {
         std::swap(FDescriptor, other.FDescriptor);
         return *this;
     }
-    ~FileHandle() {
+    ~TFileHandle() {
         if (IsOpen())
             ::close(FDescriptor);
     }
