@@ -319,7 +319,7 @@ private slots:
         QTest::addColumn<TChange>("change");
         QTest::addColumn<QList<int>>("kept"); // of the rows 0 to 3 asked about before
         QTest::newRow("a person appended") << TChange::Append << QList<int>{0, 1, 2, 3};
-        QTest::newRow("another FList shown") << TChange::AnotherList << QList<int>{};
+        QTest::newRow("another list shown") << TChange::AnotherList << QList<int>{};
         QTest::newRow("another model") << TChange::AnotherModel << QList<int>{};
         QTest::newRow("a row inserted at row 2") << TChange::RowInsertedAt2 << QList<int>{0, 1};
         QTest::newRow("a row removed at row 2") << TChange::RowRemovedAt2 << QList<int>{0, 1};
@@ -359,9 +359,9 @@ private slots:
         QTest::newRow("Down from row 3")
             << TAction::KeyDown
             << QList<THeard>{{QAccessible::Selection, 4}, {QAccessible::Focus, 4}};
-        QTest::newRow("the FList shown again")
+        QTest::newRow("the list shown again")
             << TAction::ShowAgain << QList<THeard>{{QAccessible::SelectionRemove, 3}};
-        QTest::newRow("a current row while the FList has no focus")
+        QTest::newRow("a current row while the list has no focus")
             << TAction::CurrentWithoutFocus << QList<THeard>{{QAccessible::Selection, 2}};
     }
     void events_tellTheReaderTheCurrentAndSelectedRow() {
