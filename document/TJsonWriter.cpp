@@ -209,6 +209,18 @@ std::size_t UnescapedLength(const TObjectList<TPersonne>& list) noexcept {
     return length;
 }
 
+// Runs `write`, turning the standard library's failures to find memory, or room in a string,
+// into the list's own error.
+template <class TWrite> auto WithMemoryErrors(TWrite write) {
+    try {
+        return write();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    } catch (const std::length_error&) {
+        throw EOutOfMemory();
+    }
+}
+
 // A streamed document's pieces: large enough that the sink is called rarely, small enough to
 // stay in the cache between the writer and the sink.
 constexpr std::size_t StreamPiece = std::size_t{1} << 18;
@@ -217,22 +229,18 @@ constexpr std::size_t StreamPiece = std::size_t{1} << 18;
 
 void TJson::WriteJson(const TObjectList<TPersonne>& AObject, TJsonOptions /*AOptions*/,
                       const std::function<void(std::string_view piece)>& put) {
-    try {
+    WithMemoryErrors([&] {
         TDocumentBuffer buffer(StreamPiece, put);
         WriteDocument(AObject, buffer);
         buffer.Flush();
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    } catch (const std::length_error&) {
-        throw EOutOfMemory();
-    }
+    });
 }
 
 std::string TJson::ObjectToJsonString(const TObjectList<TPersonne>& AObject,
                                       TJsonOptions /*AOptions*/) {
     // The list holds no date and the date options are the only ones ever passed, so the
     // options change nothing in the document.
-    try {
+    return WithMemoryErrors([&] {
         // Half as much again: an eighth for the text area's spare room (WithSpareRoom), and
         // three eighths for escapes, which hold one accented letter (five code units more) in
         // about thirteen characters of the document before the buffer grows by a copy of what
@@ -241,9 +249,5 @@ std::string TJson::ObjectToJsonString(const TObjectList<TPersonne>& AObject,
         TDocumentBuffer buffer(unescaped + unescaped / 2);
         WriteDocument(AObject, buffer);
         return buffer.Take();
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    } catch (const std::length_error&) {
-        throw EOutOfMemory();
-    }
+    });
 }

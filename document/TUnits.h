@@ -5,10 +5,6 @@
 #include <string>
 #include <string_view>
 
-// A run of UTF-16 code units, held one byte each where every unit is below U+0100 (a byte is
-// the unit of the same value, as in Latin-1) and two bytes each otherwise. Large text (the
-// document, the text area's content, a file's bytes) is nearly always ASCII: held so, it takes
-// half the memory and is read and written without widening. A view: it owns nothing.
 // True when some unit is U+0100 or above: such units need two bytes each.
 inline bool NeedsTwoBytes(std::u16string_view units) noexcept {
     for (const char16_t unit : units)
@@ -17,6 +13,10 @@ inline bool NeedsTwoBytes(std::u16string_view units) noexcept {
     return false;
 }
 
+// A run of UTF-16 code units, held one byte each where every unit is below U+0100 (a byte is
+// the unit of the same value, as in Latin-1) and two bytes each otherwise. Large text (the
+// document, the text area's content, a file's bytes) is nearly always ASCII: held so, it takes
+// half the memory and is read and written without widening. A view: it owns nothing.
 class TUnits {
 public:
     static constexpr std::size_t Npos = std::size_t(-1);
