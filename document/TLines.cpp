@@ -162,6 +162,16 @@ void TLines::SaveToFile(const std::string& fileName) const {
     });
 }
 
+void TLines::SaveNarrowToFile(const std::string& fileName,
+                              const TextFile::TContent& content) const {
+    const TEncoding encoding = FEncoding.value_or(DefaultEncoding);
+    TextFile::Write(fileName, ByteOrderMark(encoding), [&](const TextFile::TPut& put) {
+        TTextOutput output(encoding, put);
+        content([&output](std::string_view piece) { output.Write(TUnits(piece)); });
+        output.Finish();
+    });
+}
+
 void TLines::LoadFromFile(const std::string& fileName) {
     LoadFromBytes(TextFile::Read(fileName));
 }

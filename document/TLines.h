@@ -6,6 +6,7 @@
 #include "TLineRun.h"
 #include "TTextPlace.h"
 #include "TUnits.h"
+#include "TextFile.h"
 
 #include <cstddef>
 #include <functional>
@@ -55,6 +56,11 @@ public:
     // byte-order mark. Throws EFCreateError or EWriteError; the file is never left half
     // written: the new bytes go to a temporary file that then takes the file's place.
     void SaveToFile(const std::string& fileName) const;
+    // Writes, as SaveToFile would write it were it the lines' one line, a text of one byte a
+    // code unit (U+0000 to U+00FF) without line breaks or NULs, that `content` hands over a
+    // piece at a time: a document made as it is saved is never held whole. The content may be
+    // asked more than once, and must give the same text each time.
+    void SaveNarrowToFile(const std::string& fileName, const TextFile::TContent& content) const;
     // Replaces the lines by the file's text and remembers its encoding, found from its
     // byte-order mark. Throws EFOpenError or EEncodingError.
     void LoadFromFile(const std::string& fileName);

@@ -49,8 +49,10 @@ void WriteAll(int file, std::string_view data) {
 }
 
 // Writes a content through a buffer, so that many small pieces (short lines) make few
-// requests. Every few megabytes it asks the system to start putting what it has on the disk,
-// so that the final wait for the disk is for the last few megabytes only.
+// requests; a large piece (a document's line, a writer's full buffer) goes as it stands, never
+// copied. Every few megabytes it asks the system to start putting what it has on the disk, and
+// a piece larger than that is written a step at a time, so that the disk works while the rest
+// is made and written, and the final wait for the disk is for the last step only.
 class TContentWriter {
 public:
     explicit TContentWriter(int file)
@@ -59,12 +61,14 @@ public:
     }
 
     void Put(std::string_view piece) {
+        if (piece.size() >= DirectPiece) {
+            Flush();
+            Send(piece);
+            return;
+        }
         if (FBuffer.size() + piece.size() > BufferSize)
             Flush();
-        if (piece.size() >= BufferSize)
-            Send(piece);
-        else
-            FBuffer.append(piece);
+        FBuffer.append(piece);
     }
 
     // Answers how many bytes were written in all.
@@ -75,7 +79,8 @@ public:
 
 private:
     static constexpr std::size_t BufferSize = std::size_t{1} << 18;
-    static constexpr off_t WritebackStep = off_t{8} << 20;
+    static constexpr std::size_t DirectPiece = BufferSize / 4;
+    static constexpr std::size_t WritebackStep = std::size_t{4} << 20;
 
     void Flush() {
         Send(FBuffer);
@@ -83,10 +88,16 @@ private:
     }
 
     void Send(std::string_view data) {
-        WriteAll(FFile, data);
-        FWritten += static_cast<off_t>(data.size());
-        if (FWritten - FStarted < WritebackStep)
-            return;
+        for (std::size_t at = 0; at < data.size(); at += WritebackStep) {
+            const std::string_view step = data.substr(at, WritebackStep);
+            WriteAll(FFile, step);
+            FWritten += static_cast<off_t>(step.size());
+            if (FWritten - FStarted >= static_cast<off_t>(WritebackStep))
+                StartWriteback();
+        }
+    }
+
+    void StartWriteback() {
         if (::sync_file_range(FFile, FStarted, FWritten - FStarted, SYNC_FILE_RANGE_WRITE) != 0) {
             // Only advice: a pipe or a device is written all the same.
         }

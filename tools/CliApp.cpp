@@ -130,7 +130,7 @@ int Serialiser(const std::string& file, const TCliStreams& streams) {
     if (file == StandardStream)
         WriteDocument(window, streams);
     else
-        window.btnSerialiserClick();
+        window.SerialiserFichier();
     return Success;
 }
 

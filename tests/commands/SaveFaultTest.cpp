@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
@@ -41,8 +42,15 @@ struct TWindow : TMemoryWindow {
     }
     // What the error box shows when "Sérialiser en JSON" fails; empty when it works.
     std::string Serialiser() {
+        return MessageOf([this] { Model().btnSerialiserClick(); });
+    }
+    // The same for the tool's save, which writes the document into the file as it is made.
+    std::string SerialiserFichier() {
+        return MessageOf([this] { Model().SerialiserFichier(); });
+    }
+    template <class TCommand> static std::string MessageOf(TCommand command) {
         try {
-            Model().btnSerialiserClick();
+            command();
         } catch (const std::exception& error) {
             return ToUtf8(ShownMessage(error));
         }
@@ -98,6 +106,22 @@ std::string InUtf16(const std::string& document) {
     return "\xFF\xFE" + Utf16Le(document);
 }
 
+// Runs `save` in a child whose files may hold `room` bytes at most, the rest refused as a full
+// disk refuses it, and without root's powers when `asUser`; answers what `save` answers.
+std::string OnAFullDisk(rlim_t room, bool asUser, const std::function<std::string()>& save) {
+    return TChildProcess::Answer([&] {
+        // The file size limit makes the system accept fewer bytes than asked, as a full
+        // disk does; the signal it would send is ignored, as the write's answer tells.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{room, room};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::optional<TWithoutRootPowers> user;
+        if (asUser && !user.emplace().Dropped())
+            return std::string("(root's powers stay)");
+        return save();
+    });
+}
+
 struct TDiskFull {
     const char* Description;
     std::string (*Encoded)(const std::string& document); // loaded first, so saved so
@@ -124,15 +148,7 @@ TEST(SaveFaultTest, ADiskThatFillsDuringTheSaveLeavesThePreviousFileWhole) {
         ASSERT_GT(window.Document().size(), c.Room);
         if (!c.FolderWritable)
             fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
-        const std::string outcome = TChildProcess::Answer([&window, &c] {
-            // The file size limit makes the system accept fewer bytes than asked, as a full
-            // disk does; the signal it would send is ignored, as the write's answer tells.
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{c.Room, c.Room};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            std::optional<TWithoutRootPowers> user;
-            if (!c.FolderWritable && !user.emplace().Dropped())
-                return std::string("(root's powers stay)");
+        const std::string outcome = OnAFullDisk(c.Room, !c.FolderWritable, [&window] {
             const std::string message = window.Serialiser();
             return message + (window.ShowsTheDocument() ? " (shown)" : " (not shown)");
         });
@@ -143,6 +159,58 @@ TEST(SaveFaultTest, ADiskThatFillsDuringTheSaveLeavesThePreviousFileWhole) {
         fs::permissions(".", fs::perms::owner_all);
         EXPECT_EQ(window.Serialiser(), "");
         EXPECT_EQ(ReadBytes("demo.json"), c.Encoded(window.Document()));
+    }
+}
+
+// The tool's save, which writes the document into the file as it is made: a size limit met
+// half-way (past the first steps of write-back) or before the first byte, whether the file is
+// replaced or written where it stands, leaves the previous file whole and nothing beside it,
+// and the text area as it was. Once the limit is gone, the same save writes the document.
+TEST(SaveFaultTest, AStreamedSaveThatFailsHalfWayLeavesThePreviousFileWhole) {
+    const struct {
+        const char* Description;
+        rlim_t Room;         // the most bytes any file may hold
+        bool HardLink;       // a second name, so that the file is written where it stands
+        bool FolderWritable; // the current folder lets new files in
+    } cases[] = {
+        {"replaced, full after 4 KiB", 4096, false, true},
+        {"replaced, full after 6 MiB", rlim_t{6} << 20, false, true},
+        {"in place through a hard link, a limit below the document", rlim_t{6} << 20, true, true},
+        {"in place in a folder without write permission", 4096, false, false},
+    };
+    const TTempFolder state(TTempFolder::TUse::Aside);
+    const TScopedVariable stateFolder("XDG_STATE_HOME", state.Path().string());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Description);
+        const TTempFolder folder;
+        WriteBytes("demo.json", OnePerson);
+        TListing names{"demo.json"};
+        if (c.HardLink) {
+            fs::create_hard_link("demo.json", "link.json");
+            names.push_back("link.json");
+        }
+        TWindow window;
+        window.Model().btnChargerClick();
+        window.Create(150'000);
+        ASSERT_GT(window.Document().size(), c.Room + (std::size_t{2} << 20));
+        if (!c.FolderWritable)
+            fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+        const std::string outcome = OnAFullDisk(c.Room, !c.FolderWritable,
+                                                [&window] { return window.SerialiserFichier(); });
+        EXPECT_EQ(outcome, "Erreur d'écriture dans le flux.");
+        EXPECT_EQ(ReadBytes("demo.json"), OnePerson);
+        EXPECT_EQ(Names(), names);
+        const fs::path journals = state.Path() / "demo-json";
+        EXPECT_TRUE(!fs::exists(journals) || fs::is_empty(journals));
+
+        fs::permissions(".", fs::perms::owner_all);
+        EXPECT_EQ(window.SerialiserFichier(), "");
+        EXPECT_EQ(ToUtf8(window.Controls().memJSON.Text()), OnePerson);
+        EXPECT_TRUE(ReadBytes("demo.json") == window.Document());
+        if (c.HardLink) {
+            EXPECT_TRUE(ReadBytes("link.json") == window.Document());
+        }
+        EXPECT_EQ(Names(), names);
     }
 }
 

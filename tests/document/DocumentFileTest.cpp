@@ -11,6 +11,7 @@
 #include "support/Files.h"
 #include "support/ProcessMemory.h"
 #include "support/TChildProcess.h"
+#include "support/TScopedVariable.h"
 #include "support/TTempFolder.h"
 #include "support/TWithoutRootPowers.h"
 
@@ -139,6 +140,64 @@ TEST_F(TDocumentFileTest, ALongTextIsSavedAsTheWholeTextEncoded) {
                     std::string(ByteOrderMark(encoding)) + EncodeText(text, encoding))
             << "encoding " << static_cast<int>(encoding);
     }
+}
+
+// A one-line text of one byte a unit, handed over a piece at a time as a writer makes it, is
+// saved as the same text held whole would be: in every remembered encoding, wherever the pieces
+// are cut (a long text crosses the save's buffer and its steps of write-back), and whether the
+// file is replaced or written where it stands, which asks for the text twice.
+TEST_F(TDocumentFileTest, ATextSavedAsItIsMadeGivesTheBytesOfTheTextHeldWhole) {
+    const TTempFolder state(TTempFolder::TUse::Aside);
+    const TScopedVariable stateFolder("XDG_STATE_HOME", state.Path().string());
+    const std::string shortText = "{\"nom\":\"Zo\xE9 \xFF\"}";
+    std::string longText = "[";
+    for (int i = 0; longText.size() < 9'000'000; ++i)
+        longText += "{\"nom\":\"L\xE9"
+                    "a " +
+                    std::to_string(i) + "\"},";
+    constexpr std::size_t Whole = std::string::npos;
+    const struct {
+        const char* Description;
+        const std::string& Text;
+        std::size_t Piece;
+    } texts[] = {{"short, a unit a piece", shortText, 1},
+                 {"short, whole", shortText, Whole},
+                 {"long, in odd pieces", longText, 200'003},
+                 {"long, whole", longText, Whole}};
+    const TEncoding encodings[] = {TEncoding::Ansi, TEncoding::UTF8, TEncoding::UTF16LE,
+                                   TEncoding::UTF16BE};
+    for (const auto& t : texts)
+        for (const TEncoding encoding : encodings)
+            for (const bool inPlace : {false, true}) {
+                SCOPED_TRACE(std::string(t.Description) + ", encoding " +
+                             std::to_string(static_cast<int>(encoding)) +
+                             (inPlace ? ", in place" : ", replaced"));
+                WriteBytes("demo.json", std::string(ByteOrderMark(encoding)));
+                TLines held;
+                held.LoadFromFile("demo.json");
+                held.TakeNarrowText(t.Text);
+                held.SaveToFile("held.json");
+                const std::string expected = ReadBytes("held.json");
+                fs::remove("held.json");
+                TLines lines;
+                lines.LoadFromFile("demo.json");
+                if (inPlace)
+                    fs::create_hard_link("demo.json", "link.json");
+                lines.SaveNarrowToFile("demo.json", [&t](const TextFile::TPut& put) {
+                    for (std::size_t at = 0; at < t.Text.size(); at += t.Piece)
+                        put(std::string_view(t.Text).substr(at, t.Piece));
+                });
+                EXPECT_TRUE(ReadBytes("demo.json") == expected);
+                if (inPlace) {
+                    EXPECT_TRUE(ReadBytes("link.json") == expected);
+                    EXPECT_EQ(Names(), (TListing{"demo.json", "link.json"}));
+                    const fs::path journals = state.Path() / "demo-json";
+                    EXPECT_TRUE(!fs::exists(journals) || fs::is_empty(journals));
+                    fs::remove("link.json");
+                } else {
+                    EXPECT_EQ(Names(), TListing{"demo.json"});
+                }
+            }
 }
 
 struct TLoadCase {

@@ -1,14 +1,24 @@
 #include "CliApp.h"
 #include "EStandardStreamError.h"
+#include "TFileHandle.h"
+#include "Utf.h"
 #include "support/ConformanceSuite.h"
 #include "support/Files.h"
+#include "support/TChildProcess.h"
+#include "support/TMemoryWindow.h"
+#include "support/TScopedVariable.h"
 #include "support/TTempFolder.h"
 
 #include <cctype>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -67,6 +77,107 @@ TEST_F(TCliTest, SerialiserWritesTheDocumentAndChargerReadsItBack) {
     EXPECT_EQ(lines.Status, 0);
     EXPECT_EQ(lines.Out, "Martin Paul (42)\nDurand Zo\xC3\xA9 (7)\nPetit L\xC3\xA9"
                          "a (31)\n");
+}
+
+namespace {
+
+// Persons whose document crosses the save's buffer and its steps of write-back many times, with
+// letters that need escapes: as rows for the tool, and typed into a window held in memory.
+constexpr int ManyPersons = 150'000;
+std::string ManyRows() {
+    std::string rows;
+    for (int i = 0; i < ManyPersons; ++i)
+        rows += "Lef\xC3\xA8vre " + std::to_string(i) + "\tZo\xC3\xA9\t" + std::to_string(i % 151) +
+                "\n";
+    return rows;
+}
+// What the window's "Sérialiser en JSON" writes for them, held whole before it is saved.
+std::string WindowsFile() {
+    TMemoryWindow window("fenetre.json");
+    for (int i = 0; i < ManyPersons; ++i)
+        window.Create(u"Lef\u00E8vre " + FromUtf8(std::to_string(i)), u"Zo\u00E9", i % 151);
+    window.Model().btnSerialiserClick();
+    std::string bytes = ReadBytes("fenetre.json");
+    fs::remove("fenetre.json");
+    return bytes;
+}
+
+} // namespace
+
+// The same bytes wherever the tool writes its document as it makes it: a new file, a file
+// replaced, a file with a second hard link written where it stands (longer than the document,
+// so that its end must go), a named pipe and the standard output, opened for appending.
+TEST_F(TCliTest, SerialiserWritesTheWindowsBytesWhereverTheFileIs) {
+    const TTempFolder state(TTempFolder::TUse::Aside);
+    const TScopedVariable stateFolder("XDG_STATE_HOME", state.Path().string());
+    const std::string rows = ManyRows();
+    const std::string expected = WindowsFile();
+    ASSERT_GT(expected.size(), std::size_t{8} << 20);
+    const auto save = [&rows](const std::string& file) {
+        const TResult result = RunTool({"serialiser", file}, rows);
+        EXPECT_EQ(result.Status, 0) << result.Err;
+    };
+    const struct {
+        const char* Description;
+        // Sets the scene, runs the tool, and answers what reached the file.
+        std::function<std::string()> Received;
+    } cases[] = {
+        {"a new file",
+         [&] {
+             save("nouveau.json");
+             return ReadBytes("nouveau.json");
+         }},
+        {"a file replaced",
+         [&] {
+             WriteBytes("ancien.json", "avant");
+             save("ancien.json");
+             return ReadBytes("ancien.json");
+         }},
+        {"a file with a second hard link, written in place",
+         [&] {
+             WriteBytes("lie.json", std::string(expected.size() + 100'000, ' '));
+             fs::create_hard_link("lie.json", "autre.json");
+             save("lie.json");
+             EXPECT_TRUE(ReadBytes("autre.json") == expected);
+             const fs::path journals = state.Path() / "demo-json";
+             EXPECT_TRUE(!fs::exists(journals) || fs::is_empty(journals));
+             return ReadBytes("lie.json");
+         }},
+        {"a named pipe",
+         [&] {
+             EXPECT_EQ(mkfifo("tube.json", 0644), 0);
+             // Read and write, so that the pipe never ends before the tool opens it.
+             const TFileHandle reader(::open("tube.json", O_RDWR | O_CLOEXEC));
+             std::thread tool([&] { save("tube.json"); });
+             std::string received;
+             char chunk[1 << 16];
+             for (ssize_t got; received.size() < expected.size() &&
+                               (got = ::read(reader.Get(), chunk, sizeof chunk)) > 0;)
+                 received.append(chunk, static_cast<std::size_t>(got));
+             tool.join();
+             return received;
+         }},
+        {"the standard output, appended to",
+         [&] {
+             WriteBytes("journal.log", "avant\n");
+             TChildProcess child([&] {
+                 const int log = ::open("journal.log", O_WRONLY | O_APPEND | O_CLOEXEC);
+                 if (log < 0 || ::dup2(log, STDOUT_FILENO) < 0)
+                     return 2;
+                 return RunTool({"serialiser", "/dev/stdout"}, rows).Status;
+             });
+             EXPECT_EQ(child.Wait(std::chrono::seconds(60), TChildProcess::NoMemoryLimit).Status,
+                       0);
+             std::string received = ReadBytes("journal.log");
+             EXPECT_TRUE(received.starts_with("avant\n"));
+             return received.erase(0, std::string_view("avant\n").size());
+         }},
+    };
+    for (const auto& c : cases) {
+        const std::string received = c.Received();
+        EXPECT_EQ(received.size(), expected.size()) << c.Description;
+        EXPECT_TRUE(received == expected) << c.Description;
+    }
 }
 
 TEST_F(TCliTest, SerialiserTakesTheAgeBoxsWholeRangeAndEmptyInput) {

@@ -51,6 +51,12 @@ void TPrincipaleModel::btnSerialiserClick() {
     FControls.memJSON.SaveToFile(FFileName);
 }
 
+void TPrincipaleModel::SerialiserFichier() const {
+    FControls.memJSON.SaveNarrowToFile(FFileName, [this](const TextFile::TPut& put) {
+        TJson::WriteJson(*FListePersonne, DateOptions, put);
+    });
+}
+
 void TPrincipaleModel::btnChargerClick() {
     if (!TextFile::Exists(FFileName))
         return;

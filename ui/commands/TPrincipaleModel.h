@@ -37,6 +37,10 @@ public:
     // the text replaces the window's. For a document that comes from elsewhere than the
     // file, as the tool's standard input.
     void ChargerTexte();
+    // "Sérialiser en JSON" for a front end that shows no document, as the tool: the same bytes
+    // in the same file, written as the document is made, which is never held whole; the text
+    // area is left as it is.
+    void SerialiserFichier() const;
 
     // The window's person list; present from FormCreate to FormDestroy.
     TObjectList<TPersonne>* listePersonne() const noexcept { return FListePersonne.get(); }
