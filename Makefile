@@ -6,21 +6,28 @@
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
+# Configures a preset. Its report stays out of the way while it succeeds (its warnings and
+# notices, on the error output, still show); when it fails, the report follows the errors.
+configure = @echo "cmake --preset $(1)"; \
+	report=$$(cmake --preset $(1)) || { \
+	echo "La configuration « $(1) » a échoué ; son compte rendu :" >&2; \
+	printf '%s\n' "$$report" >&2; exit 1; }
+
 # The program starts in a folder of the build, so that the demo.json it writes stays out
 # of the checkout.
 run: deps
-	cmake --preset dev >/dev/null
+	$(call configure,dev)
 	cmake --build --preset dev --target demo-json -j $(JOBS)
 	mkdir -p build/run
 	cd build/run && ../bin/demo-json
 
 test: deps
-	cmake --preset dev >/dev/null
+	$(call configure,dev)
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev -j $(JOBS)
 
 test-sanitize: deps
-	cmake --preset sanitize >/dev/null
+	$(call configure,sanitize)
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
@@ -30,7 +37,7 @@ fuzz:
 
 bench:
 	scripts/install-deps build bench
-	cmake --preset bench >/dev/null
+	$(call configure,bench)
 	cmake --build --preset bench -j $(JOBS)
 	bench/run
 	bench/cli_run
@@ -38,7 +45,7 @@ bench:
 # The Debian package, build/demo-json_<version>_<arch>.deb.
 package:
 	scripts/install-deps build package
-	cmake --preset dev >/dev/null
+	$(call configure,dev)
 	cmake --build --preset dev -j $(JOBS)
 	cd build && cpack
 
@@ -53,4 +60,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz
+	rm -rf build build-core build-sanitize build-bench build-fuzz

@@ -4,6 +4,7 @@
 // builds only the lines it shows (bench_window measures that).
 
 #include "BenchFolder.h"
+#include "BenchMain.h"
 #include "TBenchInputs.h"
 #include "TLines.h"
 #include "TMemoryEdit.h"
@@ -114,15 +115,10 @@ void Register(const char* command, void (*run)(benchmark::State&, std::size_t)) 
 
 } // namespace
 
-int main(int argc, char** argv) {
+void RegisterAndRun(int&, char**, void (*run)()) {
     Register("Créer", Creer);
     Register("Sérialiser", Serialiser);
     Register("Charger", Charger);
     Register("Effacer", Effacer);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    run();
 }

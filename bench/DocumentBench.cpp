@@ -5,6 +5,7 @@
 
 #include "BenchChecks.h"
 #include "BenchFolder.h"
+#include "BenchMain.h"
 #include "JsonReader.h"
 #include "PeerLoaders.h"
 #include "PeerWriters.h"
@@ -335,12 +336,7 @@ void RegisterAll() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+void RegisterAndRun(int&, char**, void (*run)()) {
     RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    run();
 }

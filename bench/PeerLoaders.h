@@ -6,7 +6,7 @@
 #include <string_view>
 
 // The document read back by each peer library from its bytes (UTF-8, as our loader reads them
-// one byte a code unit): its own parse, then the persons extracted into a PlainList, names
+// one byte a code unit): its own parse, then the persons extracted into a TPlainList, names
 // widened to UTF-16 as ours are. Each throws std::runtime_error on a text it refuses.
 
 // RapidJSON's UTF-8 DOM (Document), then extraction.

@@ -8,6 +8,7 @@
 // of mixed scripts (Latin with combining marks, CJK, emoji, Arabic, Hebrew) are the contender
 // "demo-mixed". The size in each benchmark's name is the line's length in megabytes.
 
+#include "BenchMain.h"
 #include "LargeString.h"
 #include "QtBench.h"
 #include "QtText.h"
@@ -268,14 +269,9 @@ void RegisterAll() {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+void RegisterAndRun(int& argc, char** argv, void (*run)()) {
     UseOffscreenPlatform();
     QApplication application(argc, argv);
     RegisterAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    run();
 }

@@ -4,6 +4,7 @@
 // this process) is the window's own.
 
 #include "BenchFolder.h"
+#include "BenchMain.h"
 #include "QtBench.h"
 #include "TApplication.h"
 #include "TBenchInputs.h"
@@ -84,7 +85,7 @@ private:
     std::size_t FPersons = 0;
 };
 
-// Made in main, under the application object, and gone before it.
+// Made before the run, under the application object, and gone before it.
 TBenchWindow* SharedWindow = nullptr;
 
 TBenchWindow& Window() {
@@ -150,10 +151,7 @@ void Register(const char* command, void (*run)(benchmark::State&, std::size_t)) 
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+void RegisterAndRun(int& argc, char** argv, void (*run)()) {
     UseOffscreenPlatform();
     TApplication application(argc, argv);
     application.Initialize();
@@ -163,7 +161,5 @@ int main(int argc, char** argv) {
     Register("Créer", Creer);
     Register("Sérialiser", Serialiser);
     Register("Effacer", Effacer);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    run();
 }

@@ -1,6 +1,8 @@
 # The Debian package, built by "make package" (cpack) into the build folder as
-# demo-json_<version>_<arch>.deb. Its library dependencies are computed from the executables;
-# the Qt platform plugins are loaded at run time, so they are named here.
+# demo-json_<version>_<arch>.deb. Its library dependencies are computed from the executables.
+# The Qt platform plugins are loaded at run time: the X11 one (and the offscreen one) come with
+# libqt6gui6, which the window links; the Wayland one is a package of its own, recommended so
+# that a Wayland session runs the window natively rather than through XWayland.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME demo-json)
@@ -22,8 +24,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${DEMO_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # What Debian asks of every package: the licence in its copyright format, and a changelog.

@@ -19,7 +19,7 @@ constexpr int NoFile = 3;
 // "-" as FILE: the standard input for "charger", the standard output for "serialiser".
 constexpr std::string_view StandardStream = "-";
 
-constexpr std::string_view Usage =
+constexpr std::string_view UsageText =
     "Utilisation :\n"
     "  demo-json-cli serialiser FICHIER\n"
     "      lit des personnes sur l'entrée standard (UTF-8, une par ligne :\n"
@@ -31,26 +31,54 @@ constexpr std::string_view Usage =
     "      charge FICHIER et écrit une ligne par personne, comme la liste de la fenêtre.\n"
     "  demo-json-cli --help | -h\n"
     "      affiche cette aide.\n"
-    "  demo-json-cli --version\n"
+    "  demo-json-cli --version | -V\n"
     "      affiche la version.\n"
-    "Un FICHIER « - » désigne l'entrée standard (charger) ou la sortie standard (serialiser).\n";
+    "Un FICHIER « - » désigne l'entrée standard (charger) ou la sortie standard (serialiser).\n"
+    "« -- » termine les options : un FICHIER qui suit peut commencer par « - ».\n";
 
-constexpr std::string_view Version = "demo-json-cli " DEMO_JSON_VERSION "\n";
+constexpr std::string_view VersionText = "demo-json-cli " DEMO_JSON_VERSION "\n";
 
 // A call the tool cannot run; the message names what was wrong.
 struct EUsageMistake {
     std::string what;
 };
 
+enum class TCommand { Help, Version, Serialiser, Charger };
+
 // What a call asks for, once its arguments are checked.
 struct TCall {
-    std::string Command;
+    TCommand Command;
     std::string File;
     bool AsLines = false;
 };
 
+// An argument, and whether it stands as an option: "--" ends the options, and every argument
+// after it, one that begins with "-" too, is a command or a FILE.
+struct TArgument {
+    std::string Text;
+    bool Option;
+};
+
 bool IsOption(const std::string& arg) {
     return arg.size() > 1 && arg.front() == '-';
+}
+
+std::vector<TArgument> Arguments(const std::vector<std::string>& args) {
+    std::vector<TArgument> arguments;
+    bool optionsEnded = false;
+    for (const std::string& arg : args) {
+        if (!optionsEnded && arg == "--")
+            optionsEnded = true;
+        else
+            arguments.push_back({arg, !optionsEnded && IsOption(arg)});
+    }
+    return arguments;
+}
+
+// A line of the error output: each names the tool first, for a user who reads it among other
+// programs' messages.
+std::string Message(const std::string& text) {
+    return "demo-json-cli : " + text + '\n';
 }
 
 std::string Quoted(const std::string& arg) {
@@ -58,31 +86,43 @@ std::string Quoted(const std::string& arg) {
 }
 
 // The one FILE argument, from what the command and its options have left.
-std::string TheFile(const std::string& command, const std::vector<std::string>& rest) {
+std::string TheFile(const std::string& command, const std::vector<TArgument>& rest) {
     if (rest.empty())
         throw EUsageMistake{"argument FICHIER manquant pour " + command};
-    if (IsOption(rest.front()))
-        throw EUsageMistake{"option inconnue " + Quoted(rest.front())};
+    if (rest.front().Option)
+        throw EUsageMistake{"option inconnue " + Quoted(rest.front().Text)};
     if (rest.size() > 1)
-        throw EUsageMistake{"argument en trop " + Quoted(rest[1])};
-    return rest.front();
+        throw EUsageMistake{"argument en trop " + Quoted(rest[1].Text)};
+    return rest.front().Text;
+}
+
+// An option in place of the command, which stands alone.
+TCommand ToolOption(const TArgument& option, const std::vector<TArgument>& rest) {
+    if (rest.empty() && (option.Text == "--help" || option.Text == "-h"))
+        return TCommand::Help;
+    if (rest.empty() && (option.Text == "--version" || option.Text == "-V"))
+        return TCommand::Version;
+    throw EUsageMistake{"option inconnue " + Quoted(option.Text)};
 }
 
 TCall Parse(const std::vector<std::string>& args) {
-    if (args.empty())
+    std::vector<TArgument> rest = Arguments(args);
+    if (rest.empty())
         throw EUsageMistake{"commande manquante"};
-    const std::string& command = args.front();
-    std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (command == "serialiser")
-        return {command, TheFile(command, rest)};
-    if (command == "charger") {
-        const bool asLines = !rest.empty() && rest.front() == "--lignes";
+    const TArgument command = rest.front();
+    rest.erase(rest.begin());
+    if (command.Option)
+        return {ToolOption(command, rest), {}};
+    if (command.Text == "serialiser")
+        return {TCommand::Serialiser, TheFile(command.Text, rest)};
+    if (command.Text == "charger") {
+        const bool asLines =
+            !rest.empty() && rest.front().Option && rest.front().Text == "--lignes";
         if (asLines)
             rest.erase(rest.begin());
-        return {command, TheFile(command, rest), asLines};
+        return {TCommand::Charger, TheFile(command.Text, rest), asLines};
     }
-    throw EUsageMistake{(IsOption(command) ? "option inconnue " : "commande inconnue ") +
-                        Quoted(command)};
+    throw EUsageMistake{"commande inconnue " + Quoted(command.Text)};
 }
 
 // Runs "Créer" once per person read, as a user of the window would. The input is released
@@ -96,10 +136,14 @@ void CreatePersons(TMemoryControls& controls, TPrincipaleModel& window, std::str
     });
 }
 
-// The document goes out as it is written, a piece at a time: it is never held whole.
+// The document goes out as it is written, a piece at a time: it is never held whole. A
+// terminal also gets a line break, so that the shell's prompt starts on a line of its own;
+// a file or a pipe gets the document's bytes and nothing more.
 void WriteDocument(const TPrincipaleModel& window, const TCliStreams& streams) {
     TJson::WriteJson(*window.listePersonne(), DateOptions,
                      [&streams](std::string_view piece) { streams.WriteOutput(piece); });
+    if (streams.OutputIsTerminal)
+        streams.WriteOutput("\n");
 }
 
 // One line per person, as the window's list shows them, a block at a time.
@@ -124,7 +168,7 @@ int Serialiser(const std::string& file, const TCliStreams& streams) {
     try {
         CreatePersons(controls, window, streams.ReadInput());
     } catch (const EMalformedInput& error) {
-        streams.WriteError("demo-json-cli : " + std::string(error.what()) + '\n');
+        streams.WriteError(Message(error.what()));
         return UsageError;
     }
     if (file == StandardStream)
@@ -144,7 +188,7 @@ int Charger(const std::string& file, bool asLines, const TCliStreams& streams) {
     } else if (TextFile::Exists(file)) {
         window.btnChargerClick();
     } else {
-        streams.WriteError("demo-json-cli : aucun fichier " + Quoted(file) + " à charger.\n");
+        streams.WriteError(Message("aucun fichier " + Quoted(file) + " à charger."));
         return NoFile;
     }
     // The file's text is no longer needed; its room is the output's.
@@ -156,25 +200,31 @@ int Charger(const std::string& file, bool asLines, const TCliStreams& streams) {
     return Success;
 }
 
+int Execute(const TCall& call, const TCliStreams& streams) {
+    switch (call.Command) {
+    case TCommand::Serialiser:
+        return Serialiser(call.File, streams);
+    case TCommand::Charger:
+        return Charger(call.File, call.AsLines, streams);
+    case TCommand::Help:
+        streams.WriteOutput(UsageText);
+        break;
+    case TCommand::Version:
+        streams.WriteOutput(VersionText);
+        break;
+    }
+    return Success;
+}
+
 int Run(const std::vector<std::string>& args, const TCliStreams& streams) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        streams.WriteOutput(Usage);
-        return Success;
-    }
-    if (args.size() == 1 && args[0] == "--version") {
-        streams.WriteOutput(Version);
-        return Success;
-    }
     TCall call;
     try {
         call = Parse(args);
     } catch (const EUsageMistake& mistake) {
-        streams.WriteError("demo-json-cli : " + mistake.what + '\n' + std::string(Usage));
+        streams.WriteError(Message(mistake.what) + std::string(UsageText));
         return UsageError;
     }
-    if (call.Command == "serialiser")
-        return Serialiser(call.File, streams);
-    return Charger(call.File, call.AsLines, streams);
+    return Execute(call, streams);
 }
 
 } // namespace
@@ -187,7 +237,7 @@ int RunCli(const std::vector<std::string>& args, const TCliStreams& streams) {
         // is told nothing.
         const std::string message = ToUtf8(ShownMessage(error));
         if (!message.empty())
-            streams.WriteError(message + '\n');
+            streams.WriteError(Message(message));
         return CommandFailed;
     }
 }

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
                 // Nowhere is left to tell of it; the exit status still does.
             }
         },
+        isatty(STDOUT_FILENO) == 1,
     };
     return RunCli(std::vector<std::string>(argv + 1, argv + argc), streams);
 }

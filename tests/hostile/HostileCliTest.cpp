@@ -46,11 +46,11 @@ constexpr long SlackKilobytes = 1024;
 // What a file that is not a regular file may cost, having no size to measure against.
 constexpr long SpecialFileKilobytes = 256L << 10;
 
-const std::string NotAnObject = "La valeur d'entrée n'est pas un objet valide.\n";
+const std::string NotAnObject = "demo-json-cli : La valeur d'entrée n'est pas un objet valide.\n";
 const std::string NoFile =
     "demo-json-cli : aucun fichier \xC2\xAB demo.json \xC2\xBB \xC3\xA0 charger.\n";
-const std::string NoMapping =
-    "Aucun mappage pour le caractère Unicode n'existe dans la page de code multi-octet cible.\n";
+const std::string NoMapping = "demo-json-cli : Aucun mappage pour le caractère Unicode n'existe "
+                              "dans la page de code multi-octet cible.\n";
 
 struct TCharged {
     TChildProcess::TOutcome Outcome;
@@ -199,7 +199,8 @@ TEST_F(THostileCliTest, DeepNestingEndsWithADocumentOrAMessage) {
          R"({"ownsObjects":false,"listHelper":[0],"items":[]})", ""},
         {"deep arrays as an element of items",
          R"({"items":[)" + std::string(depth, '[') + std::string(depth, ']') + "]}", 1, "",
-         "Impossible de convertir la valeur  en TPersonne. Vous pouvez utiliser un extrait de "
+         "demo-json-cli : Impossible de convertir la valeur  en TPersonne. Vous pouvez utiliser un "
+         "extrait de "
          "code défini par l'utilisateur.\n"},
     };
     for (const TCase& c : cases) {
@@ -314,35 +315,40 @@ TEST_F(THostileCliTest, AFileSizeLimitIsAWriteErrorThatLeavesTheOldFile) {
         bool HardLink;
     } cases[] = {{"replaced through a temporary file", false},
                  {"written in place, through a hard link", true}};
-    const std::string old = R"({"ownsObjects":true,"listHelper":[0],"items":[]})";
+    const std::string old = "\xEF\xBB\xBF" + PersonsDocument(1);
+    const std::string persons = "Martin\tPaul\t42\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Description);
-        WriteBytes("demo.json", "\xEF\xBB\xBF" + old);
-        std::vector<std::string> before{"demo.json"};
+        WriteBytes("demo.json", old);
+        WriteBytes("personnes.tsv", persons);
+        std::vector<std::string> before{"demo.json", "personnes.tsv"};
         if (c.HardLink) {
             fs::create_hard_link("demo.json", "link.json");
             before.push_back("link.json");
         }
         rlimit previous{};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-        // Room for the message (33 bytes), not for the document (48) nor the old file (51).
+        // Room for the message (49 bytes), not for the document (89) nor the old file (113).
         // The limit is the tool's alone: it goes back before this process writes a file again.
-        const rlimit tight{40, previous.rlim_max};
+        const rlimit tight{64, previous.rlim_max};
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-        TChildProcess child(DEMO_CLI_PATH, {"serialiser", "demo.json"}, "out.txt", "err.txt");
+        TChildProcess child("/bin/bash",
+                            {"-c", "exec '" DEMO_CLI_PATH "' serialiser demo.json < personnes.tsv"},
+                            "out.txt", "err.txt");
         setrlimit(RLIMIT_FSIZE, &previous);
         ASSERT_TRUE(child.Started());
         const TChildProcess::TOutcome outcome =
             child.Wait(SmallFileDeadline, MemoryCeilingKilobytes);
         EXPECT_TRUE(outcome.Ended);
         EXPECT_EQ(outcome.Status, 1);
-        EXPECT_EQ(ReadAndRemove("err.txt"), "Erreur d'écriture dans le flux.\n");
+        EXPECT_EQ(ReadAndRemove("err.txt"), "demo-json-cli : Erreur d'écriture dans le flux.\n");
         EXPECT_EQ(ReadAndRemove("out.txt"), "");
-        EXPECT_EQ(ReadBytes("demo.json"), "\xEF\xBB\xBF" + old);
+        EXPECT_EQ(ReadBytes("demo.json"), old);
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator("."))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
+        std::sort(before.begin(), before.end());
         EXPECT_EQ(names, before);
         fs::remove("link.json");
     }
@@ -363,8 +369,9 @@ TEST_F(THostileCliTest, StandardInputWithoutAnEndIsRefusedAtTheBound) {
         {"ulimit -d 524288; exec {} charger --lignes - < /dev/urandom"},
         {"ulimit -v 524288; exec {} serialiser demo.json < /dev/zero"},
     };
-    const std::string refusal = "L'entrée standard dépasse 160 Mio, le plus grand document que la "
-                                "mémoire permet de charger.\n";
+    const std::string refusal =
+        "demo-json-cli : L'entrée standard dépasse 160 Mio, le plus grand document que la "
+        "mémoire permet de charger.\n";
     constexpr long BoundKilobytes = 160L << 10;
     // A read of 1 MiB is made ready before it is read, on a huge page.
     constexpr long ReadAheadKilobytes = 4L << 10;

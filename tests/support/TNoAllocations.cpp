@@ -4,7 +4,7 @@
 #include <new>
 
 // The replaced operators take their memory from malloc and give it back through free, in
-// every form, so that a sanitizer sees matching pairs. They only refuse while a NoAllocations
+// every form, so that a sanitizer sees matching pairs. They only refuse while a TNoAllocations
 // lives; the program is single-threaded where one is used.
 
 namespace {

@@ -5,9 +5,14 @@
 #include "support/TTempFolder.h"
 
 #include <clocale>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <poll.h>
+#include <pty.h>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +38,45 @@ TResult RunShell(std::string line) {
     const TChildProcess::TOutcome outcome = child.Wait(Deadline, MemoryCeilingKilobytes);
     EXPECT_TRUE(outcome.Ended) << line;
     return {outcome.Status, ReadBytes("sortie"), ReadBytes("erreurs")};
+}
+
+// What a terminal shows of a bash command line run with its standard output there, read until
+// the last writer closes the terminal. The terminal is raw: the bytes come as they were written,
+// with no carriage return added before a line feed.
+TResult RunOnTerminal(std::string line) {
+    for (std::size_t at; (at = line.find("{}")) != std::string::npos;)
+        line.replace(at, 2, Tool);
+    int master = -1;
+    int terminal = -1;
+    termios raw{};
+    cfmakeraw(&raw);
+    if (openpty(&master, &terminal, nullptr, &raw, nullptr) != 0) {
+        ADD_FAILURE() << "no pseudo-terminal";
+        return {-1, "", ""};
+    }
+    TChildProcess child([&] {
+        const int errors = open("erreurs", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (dup2(terminal, STDOUT_FILENO) < 0 || dup2(errors, STDERR_FILENO) < 0)
+            return TChildProcess::Threw;
+        close(master);
+        close(terminal);
+        close(errors);
+        execl("/bin/bash", "bash", "-c", line.c_str(), nullptr);
+        return TChildProcess::Threw;
+    });
+    close(terminal);
+    std::string shown;
+    char buffer[4096];
+    for (pollfd ready{master, POLLIN, 0}; poll(&ready, 1, 30'000) > 0;) {
+        const ssize_t count = read(master, buffer, sizeof buffer);
+        if (count <= 0)
+            break;
+        shown.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(master);
+    const TChildProcess::TOutcome outcome = child.Wait(Deadline, MemoryCeilingKilobytes);
+    EXPECT_TRUE(outcome.Ended) << line;
+    return {outcome.Status, shown, ReadBytes("erreurs")};
 }
 
 // A document far larger than a pipe's buffer, so that writing it meets a gone reader.
@@ -70,9 +114,9 @@ TEST_F(TCliProcessTest, EveryStandardStreamFailureIsReported) {
         std::string Out;
         std::string Err;
     };
-    const std::string full = "Erreur d'\xC3\xA9"
+    const std::string full = "demo-json-cli : Erreur d'\xC3\xA9"
                              "criture sur la sortie standard. No space left on device.\n";
-    const std::string unreadable = "Impossible de lire l'entr\xC3\xA9"
+    const std::string unreadable = "demo-json-cli : Impossible de lire l'entr\xC3\xA9"
                                    "e standard. ";
     const TCase cases[] = {
         {"{} charger demo.json > /dev/full", 1, "", full},
@@ -117,7 +161,7 @@ TEST_F(TCliProcessTest, SystemTextsFollowTheLocaleAndTheDocumentDoesNot) {
         const std::string locale = std::string("export LC_ALL=") + c.Locale + "; ";
         TResult refused = RunShell(locale + "{} serialiser demo.json < .");
         EXPECT_EQ(refused.Status, 1) << c.Locale;
-        EXPECT_EQ(refused.Err, "Impossible de lire l'entr\xC3\xA9"
+        EXPECT_EQ(refused.Err, "demo-json-cli : Impossible de lire l'entr\xC3\xA9"
                                "e standard. " +
                                    std::string(c.IsADirectory) + ".\n");
         EXPECT_EQ(
@@ -125,5 +169,28 @@ TEST_F(TCliProcessTest, SystemTextsFollowTheLocaleAndTheDocumentDoesNot) {
         EXPECT_EQ(ReadBytes("d\xC3\xA9j\xC3\xA0.json"), Document) << c.Locale;
         TResult loaded = RunShell(locale + "{} charger --lignes 'd\xC3\xA9j\xC3\xA0.json'");
         EXPECT_EQ(loaded.Out, "Durand Zo\xC3\xA9 (7)\n") << c.Locale;
+    }
+}
+
+// On a terminal the document ends with a line break, so that the shell's prompt starts on a
+// line of its own; through a pipe it keeps its exact bytes, whatever reads the pipe.
+TEST_F(TCliProcessTest, OnATerminalTheDocumentEndsWithALineBreak) {
+    struct TCase {
+        const char* Line;
+        std::string Shown;
+    };
+    const TCase cases[] = {
+        {"{} charger demo.json", Document + "\n"},
+        {"{} charger - < demo.json", Document + "\n"},
+        {"{} serialiser - < personnes.tsv", Document + "\n"},
+        {"{} charger --lignes demo.json", "Durand Zo\xC3\xA9 (7)\n"},
+        {"{} charger demo.json | wc -c", std::to_string(Document.size()) + "\n"},
+        {"{} serialiser - < personnes.tsv > copie.json; cat copie.json", Document},
+    };
+    for (const TCase& c : cases) {
+        TResult result = RunOnTerminal(c.Line);
+        EXPECT_EQ(result.Status, 0) << c.Line;
+        EXPECT_EQ(result.Out, c.Shown) << c.Line;
+        EXPECT_EQ(result.Err, "") << c.Line;
     }
 }

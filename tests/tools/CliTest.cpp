@@ -30,12 +30,14 @@ struct TResult {
     std::string Err;
 };
 
-TResult RunTool(std::vector<std::string> args, const std::string& input = "") {
+TResult RunTool(std::vector<std::string> args, const std::string& input = "",
+                bool outputIsTerminal = false) {
     TResult result{};
     const TCliStreams streams{
         [&input] { return input; },
         [&result](std::string_view bytes) { result.Out += bytes; },
         [&result](std::string_view bytes) { result.Err += bytes; },
+        outputIsTerminal,
     };
     result.Status = RunCli(args, streams);
     return result;
@@ -58,6 +60,22 @@ std::string Utf16Le(std::string_view ascii) {
     for (char c : ascii)
         bytes += std::string{c, '\0'};
     return bytes;
+}
+
+// A call that succeeds, and what it writes on standard output.
+struct TSuccessfulCall {
+    const char* Description;
+    std::vector<std::string> Args;
+    std::string Input;
+    std::string Out;
+    bool OutputIsTerminal = false;
+};
+
+void ExpectOutput(const TSuccessfulCall& call) {
+    TResult result = RunTool(call.Args, call.Input, call.OutputIsTerminal);
+    EXPECT_EQ(result.Status, 0) << call.Description << ": " << result.Err;
+    EXPECT_EQ(result.Out, call.Out) << call.Description;
+    EXPECT_EQ(result.Err, "") << call.Description;
 }
 
 } // namespace
@@ -223,11 +241,13 @@ TEST_F(TCliTest, ChargerReportsErrorsAsTheErrorBoxShowsThem) {
     TResult refused = RunTool({"charger", "demo.json"});
     EXPECT_EQ(refused.Status, 1);
     EXPECT_EQ(refused.Out, "");
-    EXPECT_EQ(refused.Err, "Interne : Impossible de convertir la valeur Martin pour l'affectation "
-                           "au champ items en type TObjectList<uPErsonne.TPersonne>.\n");
+    EXPECT_EQ(
+        refused.Err,
+        "demo-json-cli : Interne : Impossible de convertir la valeur Martin pour l'affectation "
+        "au champ items en type TObjectList<uPErsonne.TPersonne>.\n");
 
     WriteBytes("demo.json", "");
-    EXPECT_EQ(RunTool({"charger", "demo.json"}).Err, "La valeur d'entr\xC3\xA9"
+    EXPECT_EQ(RunTool({"charger", "demo.json"}).Err, "demo-json-cli : La valeur d'entr\xC3\xA9"
                                                      "e n'est pas un objet valide.\n");
 }
 
@@ -247,7 +267,7 @@ TEST_F(TCliTest, SaveErrorIsReportedWithStatusOne) {
     fs::create_directory("demo.json");
     TResult result = RunTool({"serialiser", "demo.json"}, "A\tB\t1\n");
     EXPECT_EQ(result.Status, 1);
-    EXPECT_EQ(result.Err.rfind("Impossible de cr\xC3\xA9"
+    EXPECT_EQ(result.Err.rfind("demo-json-cli : Impossible de cr\xC3\xA9"
                                "er le fichier \"",
                                0),
               0u)
@@ -271,6 +291,8 @@ TEST_F(TCliTest, HelpAndVersionGoToStandardOutput) {
                 number.find_first_not_of("0123456789.") == std::string::npos)
         << version.Out;
     EXPECT_EQ(version.Err, "");
+    EXPECT_EQ(RunTool({"-V"}).Out, version.Out);
+    EXPECT_EQ(RunTool({"--version", "--"}).Out, version.Out);
 }
 
 TEST_F(TCliTest, AWrongCallNamesTheMistakeThenPrintsTheUsage) {
@@ -290,6 +312,14 @@ TEST_F(TCliTest, AWrongCallNamesTheMistakeThenPrintsTheUsage) {
         {{"serialiser", "a", "b"}, "argument en trop \xC2\xAB b \xC2\xBB"},
         {{"charger", "-x", "a", "b"}, "option inconnue \xC2\xAB -x \xC2\xBB"},
         {{"charger", "--lignes", "--lignes", "a"}, "option inconnue \xC2\xAB --lignes \xC2\xBB"},
+        {{"-v"}, "option inconnue \xC2\xAB -v \xC2\xBB"},
+        {{"-V", "x"}, "option inconnue \xC2\xAB -V \xC2\xBB"},
+        {{"--"}, "commande manquante"},
+        {{"--", "--help"}, "commande inconnue \xC2\xAB --help \xC2\xBB"},
+        {{"charger", "--", "a", "b"}, "argument en trop \xC2\xAB b \xC2\xBB"},
+        {{"charger", "--", "--lignes", "a"}, "argument en trop \xC2\xAB a \xC2\xBB"},
+        {{"serialiser", "--"}, "argument FICHIER manquant pour serialiser"},
+        {{"charger", "a", "-x"}, "argument en trop \xC2\xAB -x \xC2\xBB"},
     };
     const std::string usage = RunTool({"--help"}).Out;
     for (const TCase& c : cases) {
@@ -303,13 +333,7 @@ TEST_F(TCliTest, AWrongCallNamesTheMistakeThenPrintsTheUsage) {
 }
 
 TEST_F(TCliTest, DashStandsForTheStandardStreams) {
-    struct TCase {
-        const char* Name;
-        std::vector<std::string> Args;
-        std::string Input;
-        std::string Out;
-    };
-    const TCase cases[] = {
+    const TSuccessfulCall calls[] = {
         {"serialiser to standard output", {"serialiser", "-"}, ThreePersons, ThreePersonsDocument},
         {"charger from standard input",
          {"charger", "-"},
@@ -328,13 +352,66 @@ TEST_F(TCliTest, DashStandsForTheStandardStreams) {
          "{\"listHelper\":[1],\"items\":[{\"nom\":\"Zo\xC3\xA9\"}]}",
          "Zo\xC3\x83\xC2\xA9  (0)\n"},
     };
-    for (const TCase& c : cases) {
-        TResult result = RunTool(c.Args, c.Input);
-        EXPECT_EQ(result.Status, 0) << c.Name << ": " << result.Err;
-        EXPECT_EQ(result.Out, c.Out) << c.Name;
-        EXPECT_EQ(result.Err, "") << c.Name;
-        EXPECT_FALSE(fs::exists("-")) << c.Name;
+    for (const TSuccessfulCall& call : calls) {
+        ExpectOutput(call);
+        EXPECT_FALSE(fs::exists("-")) << call.Description;
     }
+}
+
+// After "--" every argument is a command or a FILE, a name that begins with a dash too; a
+// second "--" is such a name, and "-" still the standard stream.
+TEST_F(TCliTest, TwoDashesEndTheOptions) {
+    WriteBytes("-x.json", ThreePersonsDocument);
+    WriteBytes("--lignes", ThreePersonsDocument);
+    WriteBytes("--", ThreePersonsDocument);
+    const std::string lines = "Martin Paul (42)\nDurand Zo\xC3\xA9 (7)\nPetit L\xC3\xA9"
+                              "a (31)\n";
+    const TSuccessfulCall calls[] = {
+        {"a FILE that begins with a dash", {"charger", "--", "-x.json"}, "", ThreePersonsDocument},
+        {"a FILE named as the option", {"charger", "--", "--lignes"}, "", ThreePersonsDocument},
+        {"after the option", {"charger", "--lignes", "--", "-x.json"}, "", lines},
+        {"before the command", {"--", "charger", "-x.json"}, "", ThreePersonsDocument},
+        {"a second one is a FILE", {"charger", "--", "--"}, "", ThreePersonsDocument},
+        {"the standard input", {"charger", "--", "-"}, ThreePersonsDocument, ThreePersonsDocument},
+        {"the standard output", {"serialiser", "--", "-"}, ThreePersons, ThreePersonsDocument},
+    };
+    for (const TSuccessfulCall& call : calls)
+        ExpectOutput(call);
+    TResult saved = RunTool({"serialiser", "--", "-y.json"}, ThreePersons);
+    EXPECT_EQ(saved.Status, 0) << saved.Err;
+    EXPECT_EQ(ReadBytes("-y.json"), ThreePersonsDocument);
+}
+
+// A person reads a terminal: the document ends with a line break there, so that the shell's
+// prompt starts on a line of its own. A file or a pipe gets the document's exact bytes.
+TEST_F(TCliTest, OnlyATerminalGetsALineBreakAfterTheDocument) {
+    const std::string empty = R"({"ownsObjects":true,"listHelper":[0],"items":[]})";
+    WriteBytes("liste.json", ThreePersonsDocument);
+    WriteBytes("vide.json", empty);
+    const std::string lines = RunTool({"charger", "--lignes", "liste.json"}).Out;
+    const TSuccessfulCall calls[] = {
+        {"charger on a terminal", {"charger", "liste.json"}, "", ThreePersonsDocument + "\n", true},
+        {"charger elsewhere", {"charger", "liste.json"}, "", ThreePersonsDocument},
+        {"an empty list on a terminal", {"charger", "vide.json"}, "", empty + "\n", true},
+        {"from the standard input on a terminal",
+         {"charger", "-"},
+         ThreePersonsDocument,
+         ThreePersonsDocument + "\n",
+         true},
+        {"lines on a terminal", {"charger", "--lignes", "liste.json"}, "", lines, true},
+        {"no lines on a terminal", {"charger", "--lignes", "vide.json"}, "", "", true},
+        {"serialiser to a terminal",
+         {"serialiser", "-"},
+         ThreePersons,
+         ThreePersonsDocument + "\n",
+         true},
+        {"serialiser elsewhere", {"serialiser", "-"}, ThreePersons, ThreePersonsDocument},
+        {"serialiser to a file, on a terminal", {"serialiser", "a.json"}, ThreePersons, "", true},
+    };
+    ASSERT_FALSE(lines.empty());
+    for (const TSuccessfulCall& call : calls)
+        ExpectOutput(call);
+    EXPECT_EQ(ReadBytes("a.json"), ThreePersonsDocument);
 }
 
 TEST_F(TCliTest, FailingStandardStreamsEndWithStatusOneAndTheFileUntouched) {
