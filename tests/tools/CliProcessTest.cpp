@@ -5,9 +5,17 @@
 #include "support/TTempFolder.h"
 
 #include <clocale>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <optional>
+#include <poll.h>
 #include <string>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +60,74 @@ protected:
     }
     TTempFolder FFolder;
 };
+
+// A new terminal and its other side, which neither echoes nor puts a CR before each LF; false
+// where none can be had.
+bool OpenTerminal(int& terminal, int& side) {
+    terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    const char* name = terminal >= 0 && ::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0
+                           ? ::ptsname(terminal)
+                           : nullptr;
+    side = name != nullptr ? ::open(name, O_RDWR | O_NOCTTY) : -1;
+    termios mode{};
+    if (side < 0 || ::tcgetattr(side, &mode) != 0) {
+        if (terminal >= 0)
+            ::close(terminal);
+        return false;
+    }
+    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    return ::tcsetattr(side, TCSANOW, &mode) == 0;
+}
+
+// What the terminal is sent until every process has let go of its other side (a read then
+// fails), or for 30 seconds at most.
+std::string SentTo(int terminal) {
+    std::string sent;
+    char buffer[4096];
+    pollfd ready{terminal, POLLIN, 0};
+    while (::poll(&ready, 1, 30'000) == 1) {
+        const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        sent.append(buffer, static_cast<std::size_t>(got));
+    }
+    return sent;
+}
+
+// Runs a bash command line, like RunShell, with its standard error on a terminal of its own;
+// answers what the terminal was sent, or nothing where no terminal can be had.
+std::optional<std::string> ErrorOnTerminal(std::string line) {
+    for (std::size_t at; (at = line.find("{}")) != std::string::npos;)
+        line.replace(at, 2, Tool);
+    int terminal = -1;
+    int side = -1;
+    if (!OpenTerminal(terminal, side))
+        return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(side, STDERR_FILENO);
+        ::execl("/bin/bash", "bash", "-c", line.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Held open until the child has it, so that the terminal is never seen hung up early.
+    ::close(side);
+    std::string sent = SentTo(terminal);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(terminal);
+    return sent;
+}
+
+// A French locale in ISO-8859-1, which no system has unless asked, made in the test's folder
+// from the locales package's sources: what LOCPATH must name, or nothing where it cannot be made.
+std::optional<std::string> MadeLatin1Locale() {
+    const std::string folder = std::filesystem::absolute("locales");
+    std::filesystem::create_directory(folder);
+    if (RunShell("localedef -i fr_FR -f ISO-8859-1 '" + folder + "/fr_FR.ISO-8859-1'").Status != 0)
+        return std::nullopt;
+    return folder;
+}
 
 bool HasLocale(const char* name) {
     locale_t locale = ::newlocale(LC_ALL_MASK, name, nullptr);
@@ -125,5 +201,49 @@ TEST_F(TCliProcessTest, SystemTextsFollowTheLocaleAndTheDocumentDoesNot) {
         EXPECT_EQ(ReadBytes("d\xC3\xA9j\xC3\xA0.json"), Document) << c.Locale;
         TResult loaded = RunShell(locale + "{} charger --lignes 'd\xC3\xA9j\xC3\xA0.json'");
         EXPECT_EQ(loaded.Out, "Durand Zo\xC3\xA9 (7)\n") << c.Locale;
+    }
+}
+
+// Under a locale whose encoding is not UTF-8 the system's text inside a message (ENOSPC's, in
+// French "Aucun espace disponible sur le p\xE9riph\xE9rique") is read in that encoding: the
+// message is well-formed UTF-8 in a file, and all of it in the locale's encoding on a terminal.
+// A terminal under UTF-8 or under the C locale, whose ASCII says nothing of the terminal, gets
+// UTF-8.
+TEST_F(TCliProcessTest, AMessageIsInOneEncodingWhateverTheLocale) {
+    const std::optional<std::string> locales = MadeLatin1Locale();
+    if (!locales)
+        GTEST_SKIP() << "localedef cannot make fr_FR.ISO-8859-1 here (the locales package)";
+    // Given to the tool alone: the shell itself would not find the locale.
+    const std::string latin1 = "env LOCPATH='" + *locales + "' LC_ALL=fr_FR.ISO-8859-1 ";
+    const std::string full = "{} serialiser - < personnes.tsv > /dev/full";
+    const TResult inFile = RunShell(latin1 + full);
+    if (inFile.Err.find("No space left") != std::string::npos)
+        GTEST_SKIP() << "no French texts of the C library here (the libc-l10n package)";
+    EXPECT_EQ(inFile.Status, 1);
+    EXPECT_EQ(inFile.Err, "Erreur d'\xC3\xA9"
+                          "criture sur la sortie standard. Aucun espace disponible sur le "
+                          "p\xC3\xA9riph\xC3\xA9rique.\n");
+    const struct {
+        const char* Description;
+        std::string Line;
+        std::string Sent;
+    } cases[] = {
+        {"ISO-8859-1", latin1 + full,
+         "Erreur d'\xE9"
+         "criture sur la sortie standard. Aucun espace disponible sur le p\xE9riph\xE9rique.\n"},
+        {"ISO-8859-1, a character it lacks", latin1 + "{} charger 'x\xE2\x82\xAC.json'",
+         "demo-json-cli : aucun fichier \xAB x?.json \xBB \xE0 charger.\n"},
+        {"UTF-8", "env LC_ALL=C.UTF-8 " + full,
+         "Erreur d'\xC3\xA9"
+         "criture sur la sortie standard. No space left on device.\n"},
+        {"the C locale", "env LC_ALL=C " + full,
+         "Erreur d'\xC3\xA9"
+         "criture sur la sortie standard. No space left on device.\n"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> sent = ErrorOnTerminal(c.Line);
+        if (!sent)
+            GTEST_SKIP() << "no terminal can be opened here (/dev/ptmx)";
+        EXPECT_EQ(*sent, c.Sent) << c.Description;
     }
 }
