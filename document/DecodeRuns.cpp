@@ -2,6 +2,7 @@
 
 #include "HugePages.h"
 #include "TextCodec.h"
+#include "Utf16.h"
 
 #include <algorithm>
 
@@ -23,24 +24,51 @@ bool EndsInCrOrNul(std::string_view bytes, std::size_t end, TEncoding encoding) 
     return bytes[end - 1] == '\r' || bytes[end - 1] == '\0';
 }
 
+// The UTF-16 unit whose first byte is at `at`.
+char16_t UnitAt(std::string_view bytes, std::size_t at, TEncoding encoding) {
+    const auto first = static_cast<unsigned char>(bytes[at]);
+    const auto second = static_cast<unsigned char>(bytes[at + 1]);
+    return static_cast<char16_t>(encoding == TEncoding::UTF16LE ? second << 8 | first
+                                                                : first << 8 | second);
+}
+
+// True when a stretch ending at `end` would cut a character in two: a UTF-8 continuation byte
+// follows, or a surrogate pair's two halves stand on either side.
+bool CutsCharacter(std::string_view bytes, std::size_t end, TEncoding encoding) {
+    if (encoding == TEncoding::UTF8)
+        return end < bytes.size() && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80;
+    if (!IsUtf16(encoding) || end < 2 || end + 2 > bytes.size())
+        return false;
+    return IsHighSurrogate(UnitAt(bytes, end - 2, encoding)) &&
+           IsLowSurrogate(UnitAt(bytes, end, encoding));
+}
+
+// `end` moved by `step` bytes until it stands between two characters; no character is longer
+// than three steps past its first unit, which bounds the walk where the bytes are ill-formed.
+std::size_t BetweenCharacters(std::string_view bytes, std::size_t end, TEncoding encoding,
+                              std::ptrdiff_t step) {
+    for (int moves = 0; moves < 3 && CutsCharacter(bytes, end, encoding); ++moves)
+        end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(end) + step);
+    return end;
+}
+
 // Where the stretch that starts at `begin` ends.
 std::size_t StretchEnd(std::string_view bytes, std::size_t begin, TEncoding encoding) {
-    std::size_t end = begin + StretchBytes;
     // A lone last byte of UTF-16 goes with the stretch before it.
-    if (end + 2 > bytes.size())
+    if (begin + StretchBytes + 2 > bytes.size())
         return bytes.size();
-    const std::size_t unit = IsUtf16(encoding) ? 2 : 1;
-    if (encoding == TEncoding::UTF8)
-        for (int back = 0; back < 3 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80;
-             ++back)
-            --end;
-    const std::size_t planned = end;
+    const auto unit = static_cast<std::ptrdiff_t>(IsUtf16(encoding) ? 2 : 1);
+    const std::size_t planned = BetweenCharacters(bytes, begin + StretchBytes, encoding, -unit);
+    std::size_t end = planned;
     while (end > begin && EndsInCrOrNul(bytes, end, encoding))
-        end -= unit;
+        end -= static_cast<std::size_t>(unit);
     if (end > begin)
         return end;
+    // All CRs or NULs back to the start: the stretch goes on to the end of the first other
+    // character, whose first unit alone may be a UTF-8 lead byte or a high surrogate.
     for (end = planned; end < bytes.size() && EndsInCrOrNul(bytes, end, encoding);)
-        end += unit;
+        end += static_cast<std::size_t>(unit);
+    end = BetweenCharacters(bytes, end, encoding, unit);
     return bytes.size() - std::min(end, bytes.size()) < 2 ? bytes.size() : end;
 }
 

@@ -3,6 +3,7 @@
 #include "EFCreateError.h"
 #include "EFOpenError.h"
 #include "EWriteError.h"
+#include "LocaleText.h"
 #include "Utf.h"
 
 #include <cstring>
@@ -22,11 +23,14 @@ std::u16string FullPath(const std::string& fileName) {
 
 } // namespace
 
+// strerror's text comes in the locale's encoding, which need not be UTF-8 (a French Latin-1
+// locale gives "Permission non accord\xE9e"); it is read so, then trimmed as a text.
 std::u16string SystemText(int error) {
-    std::string text = std::strerror(error);
-    while (!text.empty() && std::string_view(" \r\n.").find(text.back()) != std::string_view::npos)
+    std::u16string text = FromLocaleText(std::strerror(error));
+    while (!text.empty() &&
+           std::u16string_view(u" \r\n.").find(text.back()) != std::u16string_view::npos)
         text.pop_back();
-    return FromUtf8(text);
+    return text;
 }
 
 namespace {

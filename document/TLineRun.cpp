@@ -1,5 +1,6 @@
 #include "TLineRun.h"
 
+#include "HugePages.h"
 #include "LargeString.h"
 
 #include <algorithm>
@@ -124,6 +125,10 @@ TLineRun::TEnds DropBreaks(TString& units, std::size_t offset, const TBreaks& br
         },
         [&] { ends.push_back(static_cast<std::uint32_t>(kept)); });
     units.resize(offset + kept);
+    // The room past the units kept (and their terminating NUL) is let go of: in a file made only
+    // of line breaks it is the whole file, which its ends already take four times over.
+    ReleasePages(units.data() + units.size() + 1,
+                 (units.capacity() - units.size()) * sizeof(TUnit));
     if (mode == TLineRun::TMode::Document && breaks.EndsLoneBreak)
         ends.pop_back();
     return ends;

@@ -3,6 +3,7 @@
 #include "EEncodingError.h"
 #include "LargeString.h"
 #include "TUnits.h"
+#include "Utf.h"
 #include "Utf8.h"
 #include "Windows1252.h"
 
@@ -30,13 +31,6 @@ std::u16string DecodeUtf8(std::string_view bytes) {
         ThrowNoMapping();
     text.resize(static_cast<std::size_t>(end - text.data()));
     return text;
-}
-
-// Measured first, so that the bytes are allocated once at their size.
-std::string EncodeUtf8(std::u16string_view text) {
-    std::string bytes(Utf8Size(text), '\0');
-    EncodeUtf8Into(text, bytes.data());
-    return bytes;
 }
 
 // `high` is the index of the high byte in each pair. An odd last byte is ignored, but a lone
@@ -162,7 +156,7 @@ TEncoding DetectEncoding(std::string_view bytes) {
 std::string EncodeText(std::u16string_view text, TEncoding encoding) {
     switch (encoding) {
     case TEncoding::UTF8:
-        return EncodeUtf8(text);
+        return ToUtf8(text);
     case TEncoding::UTF16LE:
         return EncodeUtf16(text, 1);
     case TEncoding::UTF16BE:

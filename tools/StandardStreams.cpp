@@ -4,11 +4,13 @@
 #include "EStandardStreamError.h"
 #include "FileErrors.h"
 #include "LargeString.h"
+#include "LocaleText.h"
 #include "Utf.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <langinfo.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,6 +97,12 @@ std::string Joined(std::vector<std::string>& blocks, std::size_t total) {
     return bytes;
 }
 
+// True when the locale names an encoding that is neither UTF-8 nor the C locale's ASCII.
+bool ShowsLocaleEncoding() {
+    const std::string_view encoding = ::nl_langinfo(CODESET);
+    return encoding != "UTF-8" && encoding != "ANSI_X3.4-1968";
+}
+
 } // namespace
 
 namespace StandardStreams {
@@ -126,6 +134,12 @@ void WriteAll(int descriptor, std::string_view bytes) {
     if (error != 0)
         throw EStandardStreamError(u"Erreur d'écriture sur la sortie standard. " +
                                    SystemText(error));
+}
+
+std::string MessageFor(int descriptor, std::string_view message) {
+    if (::isatty(descriptor) != 1 || !ShowsLocaleEncoding())
+        return std::string(message);
+    return ToLocaleText(FromUtf8(message));
 }
 
 } // namespace StandardStreams

@@ -24,4 +24,11 @@ std::string ReadAll(int descriptor, std::size_t most);
 // Every byte of `bytes`, waiting for a slow reader even on a descriptor left non-blocking.
 void WriteAll(int descriptor, std::string_view bytes);
 
+// A message of the tool, made in UTF-8, as it goes to the descriptor: in the locale's encoding
+// where the descriptor is a terminal and that encoding is another than UTF-8, so that a
+// terminal of a Latin-1 locale shows it whole; in UTF-8 anywhere else (files and pipes get the
+// tool's one encoding, and the C locale's ASCII says nothing of the terminal, which reads UTF-8
+// nearly everywhere today).
+std::string MessageFor(int descriptor, std::string_view message);
+
 } // namespace StandardStreams

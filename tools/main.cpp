@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
         [](std::string_view bytes) { StandardStreams::WriteAll(STDOUT_FILENO, bytes); },
         [](std::string_view bytes) {
             try {
-                StandardStreams::WriteAll(STDERR_FILENO, bytes);
+                StandardStreams::WriteAll(STDERR_FILENO,
+                                          StandardStreams::MessageFor(STDERR_FILENO, bytes));
             } catch (const std::exception&) {
                 // Nowhere is left to tell of it; the exit status still does.
             }

@@ -2,6 +2,7 @@
 
 #include "Utf8.h"
 
+// Measured first, so that the bytes are allocated once at their size.
 std::string ToUtf8(std::u16string_view text) {
     std::string bytes(Utf8Size(text), '\0');
     EncodeUtf8Into(text, bytes.data());

@@ -74,7 +74,8 @@ std::string Bytes(std::string_view text, std::size_t times) {
 
 // Bytes that are not their units one for one are decoded a megabyte or so at a time, each
 // stretch as narrow as it can be: a break, NULs or a character across a stretch's edge read as
-// they do anywhere else, and a final lone break ends no line even when NULs follow it.
+// they do anywhere else, a character of several bytes after a megabyte of NULs or CRs included,
+// and a final lone break ends no line even when NULs follow it.
 TEST(LinesFileTest, ALongFileReadsTheSameAcrossTheEdgesOfItsDecodedStretches) {
     const TTempFolder folder;
     const std::size_t mebibyte = std::size_t{1} << 20;
@@ -91,6 +92,12 @@ TEST(LinesFileTest, ALongFileReadsTheSameAcrossTheEdgesOfItsDecodedStretches) {
         {"megabytes of NULs", "\x80" + std::string(3 * mebibyte, '\0') + "x", u"\u20ACx"},
         {"a character of UTF-8 across every edge", "\xEF\xBB\xBF" + Bytes("\xE2\x82\xAC", mebibyte),
          Repeated(u"\u20AC", mebibyte)},
+        {"NULs then a character of two bytes of UTF-8 at the first edge",
+         "\xEF\xBB\xBF" + std::string(mebibyte - 1, '\0') + "\xC3\xA9\xE2\x82\xAC",
+         u"\u00E9\u20AC"},
+        {"CRs then a character of two bytes of UTF-8 at the first edge",
+         "\xEF\xBB\xBF" + std::string(mebibyte, '\r') + "\xC3\xA9\xE2\x82\xAC",
+         Repeated(u"\r\n", mebibyte) + u"\u00E9\u20AC"},
         {"UTF-16 with a lone last byte", "\xFF\xFE\xAC\x20" + Bytes({"a\0", 2}, mebibyte / 2) + "x",
          u"\u20AC" + std::u16string(mebibyte / 2, u'a')},
     };

@@ -6,8 +6,10 @@
 
 #include <clocale>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <optional>
 #include <poll.h>
 #include <pty.h>
 #include <string>
@@ -40,27 +42,28 @@ TResult RunShell(std::string line) {
     return {outcome.Status, ReadBytes("sortie"), ReadBytes("erreurs")};
 }
 
-// What a terminal shows of a bash command line run with its standard output there, read until
-// the last writer closes the terminal. The terminal is raw: the bytes come as they were written,
-// with no carriage return added before a line feed.
-TResult RunOnTerminal(std::string line) {
+// Runs a bash command line with one of its standard streams (`stream`) on a terminal and the
+// other in a file, reading the terminal until the last writer closes it. The terminal is raw:
+// the bytes come as they were written, with no carriage return added before a line feed.
+// Nothing where no terminal can be had.
+std::optional<TResult> RunOnTerminal(std::string line, int stream = STDOUT_FILENO) {
     for (std::size_t at; (at = line.find("{}")) != std::string::npos;)
         line.replace(at, 2, Tool);
     int master = -1;
     int terminal = -1;
     termios raw{};
     cfmakeraw(&raw);
-    if (openpty(&master, &terminal, nullptr, &raw, nullptr) != 0) {
-        ADD_FAILURE() << "no pseudo-terminal";
-        return {-1, "", ""};
-    }
+    if (openpty(&master, &terminal, nullptr, &raw, nullptr) != 0)
+        return std::nullopt;
+    const int other = stream == STDOUT_FILENO ? STDERR_FILENO : STDOUT_FILENO;
+    const char* otherFile = other == STDOUT_FILENO ? "sortie" : "erreurs";
     TChildProcess child([&] {
-        const int errors = open("erreurs", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (dup2(terminal, STDOUT_FILENO) < 0 || dup2(errors, STDERR_FILENO) < 0)
+        const int file = open(otherFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (dup2(terminal, stream) < 0 || dup2(file, other) < 0)
             return TChildProcess::Threw;
         close(master);
         close(terminal);
-        close(errors);
+        close(file);
         execl("/bin/bash", "bash", "-c", line.c_str(), nullptr);
         return TChildProcess::Threw;
     });
@@ -76,7 +79,9 @@ TResult RunOnTerminal(std::string line) {
     close(master);
     const TChildProcess::TOutcome outcome = child.Wait(Deadline, MemoryCeilingKilobytes);
     EXPECT_TRUE(outcome.Ended) << line;
-    return {outcome.Status, shown, ReadBytes("erreurs")};
+    if (stream == STDOUT_FILENO)
+        return TResult{outcome.Status, shown, ReadBytes(otherFile)};
+    return TResult{outcome.Status, ReadBytes(otherFile), shown};
 }
 
 // A document far larger than a pipe's buffer, so that writing it meets a gone reader.
@@ -96,6 +101,16 @@ protected:
     }
     TTempFolder FFolder;
 };
+
+// A French locale in ISO-8859-1, which no system has unless asked, made in the test's folder
+// from the locales package's sources: what LOCPATH must name, or nothing where it cannot be made.
+std::optional<std::string> MadeLatin1Locale() {
+    const std::string folder = std::filesystem::absolute("locales");
+    std::filesystem::create_directory(folder);
+    if (RunShell("localedef -i fr_FR -f ISO-8859-1 '" + folder + "/fr_FR.ISO-8859-1'").Status != 0)
+        return std::nullopt;
+    return folder;
+}
 
 bool HasLocale(const char* name) {
     locale_t locale = ::newlocale(LC_ALL_MASK, name, nullptr);
@@ -188,9 +203,56 @@ TEST_F(TCliProcessTest, OnATerminalTheDocumentEndsWithALineBreak) {
         {"{} serialiser - < personnes.tsv > copie.json; cat copie.json", Document},
     };
     for (const TCase& c : cases) {
-        TResult result = RunOnTerminal(c.Line);
+        const std::optional<TResult> shown = RunOnTerminal(c.Line);
+        if (!shown)
+            GTEST_SKIP() << "no terminal can be opened here (/dev/ptmx)";
+        const TResult& result = *shown;
         EXPECT_EQ(result.Status, 0) << c.Line;
         EXPECT_EQ(result.Out, c.Shown) << c.Line;
         EXPECT_EQ(result.Err, "") << c.Line;
+    }
+}
+
+// Under a locale whose encoding is not UTF-8 the system's text inside a message (ENOSPC's, in
+// French "Aucun espace disponible sur le p\xE9riph\xE9rique") is read in that encoding: the
+// message is well-formed UTF-8 in a file, and all of it in the locale's encoding on a terminal.
+// A terminal under UTF-8 or under the C locale, whose ASCII says nothing of the terminal, gets
+// UTF-8.
+TEST_F(TCliProcessTest, AMessageIsInOneEncodingWhateverTheLocale) {
+    const std::optional<std::string> locales = MadeLatin1Locale();
+    if (!locales)
+        GTEST_SKIP() << "localedef cannot make fr_FR.ISO-8859-1 here (the locales package)";
+    // Given to the tool alone: the shell itself would not find the locale.
+    const std::string latin1 = "env LOCPATH='" + *locales + "' LC_ALL=fr_FR.ISO-8859-1 ";
+    const std::string full = "{} serialiser - < personnes.tsv > /dev/full";
+    const TResult inFile = RunShell(latin1 + full);
+    if (inFile.Err.find("No space left") != std::string::npos)
+        GTEST_SKIP() << "no French texts of the C library here (the libc-l10n package)";
+    EXPECT_EQ(inFile.Status, 1);
+    EXPECT_EQ(inFile.Err, "demo-json-cli : Erreur d'\xC3\xA9"
+                          "criture sur la sortie standard. Aucun espace disponible sur le "
+                          "p\xC3\xA9riph\xC3\xA9rique.\n");
+    const struct {
+        const char* Description;
+        std::string Line;
+        std::string Sent;
+    } cases[] = {
+        {"ISO-8859-1", latin1 + full,
+         "demo-json-cli : Erreur d'\xE9"
+         "criture sur la sortie standard. Aucun espace disponible sur le p\xE9riph\xE9rique.\n"},
+        {"ISO-8859-1, a character it lacks", latin1 + "{} charger 'x\xE2\x82\xAC.json'",
+         "demo-json-cli : aucun fichier \xAB x?.json \xBB \xE0 charger.\n"},
+        {"UTF-8", "env LC_ALL=C.UTF-8 " + full,
+         "demo-json-cli : Erreur d'\xC3\xA9"
+         "criture sur la sortie standard. No space left on device.\n"},
+        {"the C locale", "env LC_ALL=C " + full,
+         "demo-json-cli : Erreur d'\xC3\xA9"
+         "criture sur la sortie standard. No space left on device.\n"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<TResult> sent = RunOnTerminal(c.Line, STDERR_FILENO);
+        if (!sent)
+            GTEST_SKIP() << "no terminal can be opened here (/dev/ptmx)";
+        EXPECT_EQ(sent->Err, c.Sent) << c.Description;
     }
 }
