@@ -1,8 +1,8 @@
 #include "TMultiView.h"
 
+#include "TMasterButton.h"
 #include "TShade.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -41,7 +41,7 @@ TMultiView::TMultiView(QWidget* window, QWidget* topBar)
     hide();
 }
 
-void TMultiView::SetMasterButton(QAbstractButton* button) {
+void TMultiView::SetMasterButton(TMasterButton* button) {
     FMasterButton = button;
     connect(button, &QAbstractButton::clicked, this, &TMultiView::ToggleDrawer);
 }
@@ -56,7 +56,8 @@ bool TMultiView::IsOpen() const noexcept {
     return FState == TState::Opening || FState == TState::Open;
 }
 
-// The focused control gives the focus up first, so that an age being typed is committed.
+// The focused control gives the focus up first, so that an age being typed is committed; the
+// drawer's first control takes it at once, so that what is typed next is not lost.
 void TMultiView::OpenDrawer() {
     if (IsOpen())
         return;
@@ -68,6 +69,9 @@ void TMultiView::OpenDrawer() {
     show();
     raise();
     FState = TState::Opening;
+    if (FMasterButton)
+        FMasterButton->SetExpanded(true);
+    FocusNext(true);
     Animate(OpenWidth, ShadeOpacity, OpeningTime);
 }
 
@@ -75,6 +79,8 @@ void TMultiView::CloseDrawer() {
     if (!IsOpen())
         return;
     FState = TState::Closing;
+    if (FMasterButton)
+        FMasterButton->SetExpanded(false);
     Animate(CollapsedWidth, 0, ClosingTime);
 }
 

@@ -5,6 +5,7 @@
 #include "TBusyCursor.h"
 #include "TEdit.h"
 #include "TListBox.h"
+#include "TMasterButton.h"
 #include "TMultiView.h"
 #include "TPrincipaleModel.h"
 #include "TStyleBook.h"
@@ -104,10 +105,11 @@ TObjectList<TPersonne>* TfPrincipale::listePersonne() const noexcept {
 void TfPrincipale::BuildTopBar() {
     Layout1 = Named(new QWidget(this), "Layout1");
     Layout1->setFixedHeight(TopBarHeight);
-    btnMultiView = NewButton(Layout1, "btnMultiView", QStringLiteral("+"));
-    btnSerialiser = NewButton(Layout1, "btnSerialiser", QStringLiteral("Sérialiser en JSON"));
-    btnEffacer = NewButton(Layout1, "btnEffacer", QStringLiteral("Effacer cas"));
-    btnCharger = NewButton(Layout1, "btnCharger", QStringLiteral("Charger JSON"));
+    btnMultiView = NewButton<TMasterButton>(Layout1, "btnMultiView", QStringLiteral("+"));
+    btnSerialiser =
+        NewButton<QPushButton>(Layout1, "btnSerialiser", QStringLiteral("Sérialiser en JSON"));
+    btnEffacer = NewButton<QPushButton>(Layout1, "btnEffacer", QStringLiteral("Effacer cas"));
+    btnCharger = NewButton<QPushButton>(Layout1, "btnCharger", QStringLiteral("Charger JSON"));
     btnMultiView->setFixedSize(49, ButtonHeight);
     // The plus sign says nothing when read aloud: the button is named after what it shows.
     btnMultiView->setAccessibleName(QStringLiteral("Création d'une personne"));
@@ -118,7 +120,8 @@ void TfPrincipale::BuildTopBar() {
     // Fixed places rather than a layout: a window manager that makes the window narrower than
     // its minimum then cuts the last buttons off instead of pushing them over each other.
     int x = Margin;
-    for (QPushButton* button : {btnMultiView, btnSerialiser, btnEffacer, btnCharger}) {
+    QPushButton* const bar[] = {btnMultiView, btnSerialiser, btnEffacer, btnCharger};
+    for (QPushButton* button : bar) {
         button->move(x, Margin);
         x += button->width() + 2 * Margin;
     }
@@ -172,7 +175,7 @@ void TfPrincipale::BuildDrawer() {
     eAge = Named(new TAgeBox(gbPersonne), "eAge");
     eAge->setGeometry(48, 88, 49, 22);
     lblAge->setBuddy(eAge);
-    Button2 = NewButton(gbPersonne, "Button2", QStringLiteral("Créer"));
+    Button2 = NewButton<QPushButton>(gbPersonne, "Button2", QStringLiteral("Créer"));
     Button2->setGeometry(16, 120, 209, 41);
 }
 
@@ -202,10 +205,13 @@ void TfPrincipale::ConnectEvents() {
 }
 
 // A button takes the focus when pressed, so that the control that had it (the age box being
-// typed in) gives it up before the command runs.
-QPushButton* TfPrincipale::NewButton(QWidget* parent, const char* name, const QString& text) {
-    auto* button = Named(new QPushButton(text, parent), name);
+// typed in) gives it up before the command runs. Return and Enter press the focused button,
+// as Space does; Qt's buttons do so of themselves only in a dialog.
+template <class TButton>
+TButton* TfPrincipale::NewButton(QWidget* parent, const char* name, const QString& text) {
+    auto* button = Named(new TButton(text, parent), name);
     button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -215,8 +221,13 @@ void TfPrincipale::Busy(void (TPrincipaleModel::*command)()) {
     (FModel.get()->*command)();
 }
 
+// The new person's line comes last: the list is scrolled to it, so that it is in view once the
+// drawer is closed, if not already.
 void TfPrincipale::Button2Click() {
-    TApplication::Guarded([this] { Busy(&TPrincipaleModel::Button2Click); });
+    TApplication::Guarded([this] {
+        Busy(&TPrincipaleModel::Button2Click);
+        ListBox1->scrollToBottom();
+    });
 }
 
 void TfPrincipale::btnSerialiserClick() {
