@@ -13,8 +13,43 @@ QString StyleSheet() {
 
 } // namespace
 
+namespace {
+
+struct TRoleColours {
+    QPalette::ColorRole Role;
+    QRgb Enabled;
+    QRgb Disabled;
+};
+
+// What differs from the palette that Qt works out from the window's grey.
+constexpr TRoleColours Shades[] = {
+    {QPalette::WindowText, 0xFF000000, 0xFFBEBEBE},
+    {QPalette::Text, 0xFF000000, 0xFFBEBEBE},
+    {QPalette::ButtonText, 0xFF000000, 0xFFBEBEBE},
+    {QPalette::Midlight, 0xFFCACACA, 0xFFCACACA},
+    {QPalette::Dark, 0xFF9F9F9F, 0xFFBEBEBE},
+    {QPalette::Mid, 0xFFB8B8B8, 0xFFB8B8B8},
+    {QPalette::Shadow, 0xFF767676, 0xFFB1B1B1},
+    {QPalette::Highlight, 0xFF308CC6, 0xFF919191},
+    {QPalette::AlternateBase, 0xFFF7F7F7, 0xFFF7F7F7},
+    {QPalette::PlaceholderText, 0x80000000, 0x80000000},
+};
+
+} // namespace
+
 TStyleBook::TStyleBook(QWidget* window)
     : QObject(window) {
     setObjectName(QStringLiteral("StyleBook1"));
     window->setStyleSheet(StyleSheet());
+}
+
+QPalette TStyleBook::Palette() {
+    QPalette palette(QColor(0xEF, 0xEF, 0xEF));
+    for (const TRoleColours& shade : Shades) {
+        const QColor enabled = QColor::fromRgba(shade.Enabled);
+        palette.setColor(QPalette::Active, shade.Role, enabled);
+        palette.setColor(QPalette::Inactive, shade.Role, enabled);
+        palette.setColor(QPalette::Disabled, shade.Role, QColor::fromRgba(shade.Disabled));
+    }
+    return palette;
 }

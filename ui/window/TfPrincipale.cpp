@@ -27,6 +27,7 @@ namespace {
 constexpr int TopBarHeight = 57;
 constexpr int Margin = 5;
 constexpr int ButtonHeight = TopBarHeight - 2 * Margin;
+static_assert(TStyleBook::CommandButton.height() == ButtonHeight);
 constexpr int ListWidth = 265;
 constexpr int SplitterWidth = 8;
 constexpr int MinimumColumn = 20;
@@ -114,7 +115,7 @@ void TfPrincipale::BuildTopBar() {
     // The plus sign says nothing when read aloud: the button is named after what it shows.
     btnMultiView->setAccessibleName(QStringLiteral("Création d'une personne"));
     for (QPushButton* button : {btnSerialiser, btnEffacer, btnCharger}) {
-        button->setFixedSize(113, ButtonHeight);
+        button->setFixedSize(TStyleBook::CommandButton);
         CondenseToFit(button);
     }
     // Fixed places rather than a layout: a window manager that makes the window narrower than
