@@ -93,7 +93,7 @@ private slots:
         QVERIFY(Drawer(Window())->width() < 250); // it grows, not jumps
         QVERIFY(Opened(Window()));
         QCOMPARE(Drawer(Window())->geometry(), QRect(0, 57, 250, 360));
-        QCOMPARE(Control(Window(), "gbPersonne")->geometry(), QRect(5, 0, 240, 360));
+        QCOMPARE(Control(Window(), "gbPersonne")->geometry(), QRect(5, 0, 240, 355));
         QCOMPARE(Shade(Window())->geometry(), Window().rect());
         QTRY_COMPARE(Shade(Window())->opacity(), 0.3);
         // Nothing else moved: the drawer lies over the list column.

@@ -178,7 +178,7 @@ private slots:
     void minimumSize_showsEveryControlWhole() {
         Window().resize(1, 1);
         QTRY_COMPARE(Window().size(), Window().minimumSize());
-        QCOMPARE(Window().minimumSize(), QSize(428, 57 + 161 + 16));
+        QCOMPARE(Window().minimumSize(), QSize(428, 57 + 161 + 16 + 5));
         QVERIFY(Apart(Window(), {"btnMultiView", "btnSerialiser", "btnEffacer", "btnCharger"}));
         for (const char* name : {"btnMultiView", "btnSerialiser", "btnEffacer", "btnCharger"})
             QVERIFY2(ShowsWholeCaption(*Control<QPushButton>(Window(), name)), name);
@@ -193,6 +193,13 @@ private slots:
         auto* label = Control<QLabel>(Window(), "lblAge");
         QVERIFY(label->x() + label->fontMetrics().horizontalAdvance(label->text()) <
                 Control(Window(), "eAge")->x());
+        // The group box's frame is drawn whole, its bottom edge clear of the window's.
+        QWidget* group = Control(Window(), "gbPersonne");
+        const QPoint bottom =
+            group->mapTo(&Window(), QPoint(group->width() / 2, group->height() - 1));
+        QCOMPARE(bottom.y(), Window().height() - 1 - 5);
+        const QImage shot = Window().grab().toImage();
+        QVERIFY(qGray(shot.pixel(bottom)) < qGray(shot.pixel(bottom + QPoint(0, 3))));
     }
 
     // A window manager that ignores the minimum makes the window narrower still: the bar's

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
+#include <algorithm>
 
 namespace {
 
@@ -49,7 +50,8 @@ void TMultiView::SetMasterButton(TMasterButton* button) {
 void TMultiView::SetContent(QWidget* content) {
     FContent = content;
     FContent->setParent(this);
-    FContent->setGeometry(ContentMargin, 0, OpenWidth - 2 * ContentMargin, height());
+    FContent->setGeometry(ContentMargin, 0, OpenWidth - 2 * ContentMargin,
+                          std::max(height() - ContentMargin, 0));
 }
 
 bool TMultiView::IsOpen() const noexcept {
@@ -106,10 +108,11 @@ bool TMultiView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // The content keeps the open drawer's width throughout, so that the opening drawer reveals
-// it rather than squeezing it.
+// it rather than squeezing it. It stops short of the window's bottom edge as of the drawer's
+// sides: a frame drawn on the window's last row reads as cut off.
 void TMultiView::resizeEvent(QResizeEvent*) {
     if (FContent)
-        FContent->resize(OpenWidth - 2 * ContentMargin, height());
+        FContent->resize(OpenWidth - 2 * ContentMargin, std::max(height() - ContentMargin, 0));
 }
 
 // Tab and Shift+Tab from a control of the open drawer.

@@ -32,7 +32,7 @@ public:
     TMultiView(QWidget* window, QWidget* topBar);
 
     void SetMasterButton(TMasterButton* button);
-    // The widget that fills the open drawer, less the margins.
+    // The widget that fills the open drawer, less the margins on its sides and at its bottom.
     void SetContent(QWidget* content);
 
     TDrawerPresentation Presentation() const noexcept { return FPresentation; }

@@ -181,10 +181,11 @@ void TfPrincipale::BuildDrawer() {
 }
 
 // The whole top bar, and below it room for the open drawer's every input, with as much space
-// under the last one as on their left.
+// under the last one as on their left, and the drawer's margin under the group box.
 void TfPrincipale::SetMinimumSize() {
     const QRect inputs = gbPersonne->childrenRect();
-    const QSize least(Layout1->minimumWidth(), TopBarHeight + inputs.bottom() + 1 + inputs.left());
+    const int drawer = inputs.bottom() + 1 + inputs.left() + TMultiView::ContentMargin;
+    const QSize least(Layout1->minimumWidth(), TopBarHeight + drawer);
     setMinimumSize(layout()->minimumSize().expandedTo(least));
 }
 
