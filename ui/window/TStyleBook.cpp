@@ -11,10 +11,6 @@ QString StyleSheet() {
     return QString::fromUtf8(file.readAll());
 }
 
-} // namespace
-
-namespace {
-
 struct TRoleColours {
     QPalette::ColorRole Role;
     QRgb Enabled;
@@ -22,7 +18,7 @@ struct TRoleColours {
 };
 
 // What differs from the palette that Qt works out from the window's grey.
-constexpr TRoleColours Shades[] = {
+constexpr TRoleColours Colours[] = {
     {QPalette::WindowText, 0xFF000000, 0xFFBEBEBE},
     {QPalette::Text, 0xFF000000, 0xFFBEBEBE},
     {QPalette::ButtonText, 0xFF000000, 0xFFBEBEBE},
@@ -45,11 +41,11 @@ TStyleBook::TStyleBook(QWidget* window)
 
 QPalette TStyleBook::Palette() {
     QPalette palette(QColor(0xEF, 0xEF, 0xEF));
-    for (const TRoleColours& shade : Shades) {
-        const QColor enabled = QColor::fromRgba(shade.Enabled);
-        palette.setColor(QPalette::Active, shade.Role, enabled);
-        palette.setColor(QPalette::Inactive, shade.Role, enabled);
-        palette.setColor(QPalette::Disabled, shade.Role, QColor::fromRgba(shade.Disabled));
+    for (const TRoleColours& colours : Colours) {
+        const QColor enabled = QColor::fromRgba(colours.Enabled);
+        palette.setColor(QPalette::Active, colours.Role, enabled);
+        palette.setColor(QPalette::Inactive, colours.Role, enabled);
+        palette.setColor(QPalette::Disabled, colours.Role, QColor::fromRgba(colours.Disabled));
     }
     return palette;
 }
