@@ -1,11 +1,16 @@
 #include "Exception.h"
 #include "QtText.h"
+#include "TStyleBook.h"
 #include "TTextArea.h"
 #include "support/WindowTest.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleFactory>
 #include <clocale>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -41,6 +46,76 @@ using TUserAction = void (*)(QWidget& window);
 
 void TypeInto(QWidget* control) {
     Type(control, QStringLiteral("7"));
+}
+
+// The colours in which two palettes differ, as "group role"; a colour's spelling (RGB, HSV)
+// does not count.
+QStringList Differences(const QPalette& one, const QPalette& other) {
+    QStringList differences;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            if (one.color(group, QPalette::ColorRole(role)).rgba() !=
+                other.color(group, QPalette::ColorRole(role)).rgba())
+                differences << QStringLiteral("%1 %2").arg(group).arg(role);
+    return differences;
+}
+
+// A desktop whose theme puts icons on dialog buttons, as many Linux desktops' do.
+class TIconsOnDialogButtons : public QProxyStyle {
+public:
+    TIconsOnDialogButtons()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+// The application's style for a while, Fusion again afterwards.
+class TAppStyle {
+public:
+    explicit TAppStyle(QStyle* style) { QApplication::setStyle(style); }
+    ~TAppStyle() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
+    TAppStyle(const TAppStyle&) = delete;
+    TAppStyle& operator=(const TAppStyle&) = delete;
+};
+
+// What the error box showed when it came up, and whether `key` on its focused button closed it.
+struct TBoxSeen {
+    bool Shown = false;
+    bool ClosedByKey = false;
+    bool IconOnAButton = false;
+    QSize ButtonSize;
+    QColor Face;
+};
+
+// Shows an error box and answers it with `key` on its focused button, as a user does; a box
+// the key leaves open is closed with a click, so that the test goes on.
+TBoxSeen AnswerErrorBox(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    TBoxSeen seen;
+    QTimer::singleShot(0, [&seen, key, modifiers] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen.Shown = true;
+        for (QAbstractButton* button : box->buttons()) {
+            seen.IconOnAButton |= !button->icon().isNull();
+            seen.ButtonSize = button->size();
+        }
+        seen.Face = box->palette().color(QPalette::Window);
+        if (!QTest::qWaitForWindowActive(box))
+            return;
+        QWidget* focused = box->focusWidget();
+        QTest::keyClick(focused ? focused : box, key, modifiers);
+        seen.ClosedByKey = !box->isVisible();
+        if (!seen.ClosedByKey)
+            box->button(QMessageBox::Ok)->click();
+    });
+    TApplication::Guarded([] { throw Exception(u"Panne"); });
+    return seen;
 }
 
 } // namespace
@@ -100,6 +175,40 @@ private slots:
         QCOMPARE(errors.AllShown().front().Icon, QMessageBox::Critical);
         QCOMPARE(errors.AllShown().front().Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(errors.AllShown().front().Owner, &owner);
+    }
+
+    // Fusion's light colours, which Fusion's own palette has only on a light desktop (as the
+    // test's platform is), for every window: the error box's, the scroll bars' and the menus'.
+    void palette_isFusionsLightOne() {
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        QCOMPARE(Differences(TStyleBook::Palette(), fusion->standardPalette()), QStringList{});
+        QCOMPARE(Differences(QApplication::palette(), TStyleBook::Palette()), QStringList{});
+        TWindowFixture fixture;
+        auto* area = Control<TTextArea>(fixture.Window(), "memJSON");
+        QCOMPARE(area->verticalScrollBar()->palette().color(QPalette::Button),
+                 TStyleBook::Palette().color(QPalette::Button));
+    }
+
+    // Return and the keypad's Enter answer the box as Space does; its button has no icon,
+    // even where the desktop gives dialog buttons one, and the size of the window's buttons.
+    void errorBox_answeredWithEnter_showsItsButtonLikeTheWindows_data() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers{};
+        QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers{Qt::KeypadModifier};
+    }
+    void errorBox_answeredWithEnter_showsItsButtonLikeTheWindows() {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        const TAppStyle style(new TIconsOnDialogButtons);
+        TWindowFixture fixture;
+        const TBoxSeen seen = AnswerErrorBox(key, modifiers);
+        QVERIFY(seen.Shown);
+        QVERIFY(seen.ClosedByKey);
+        QVERIFY(!seen.IconOnAButton);
+        QVERIFY(seen.ButtonSize.width() >= TStyleBook::CommandButton.width());
+        QCOMPARE(seen.ButtonSize.height(), TStyleBook::CommandButton.height());
+        QCOMPARE(seen.Face, TStyleBook::Palette().color(QPalette::Window));
     }
 
     // The desktop finds the program's entry, and with it the icon, by these names.

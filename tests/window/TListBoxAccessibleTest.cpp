@@ -2,6 +2,7 @@
 
 #include "ListBoxFixture.h"
 #include "QtText.h"
+#include "TReader.h"
 #include "TRowSpy.h"
 #include "support/WindowTest.h"
 
@@ -47,43 +48,22 @@ char* toString(const THeard& heard) {
         QStringLiteral("%1 row %2").arg(qAccessibleEventString(heard.Type)).arg(heard.Row));
 }
 
-// Stands for a screen reader while it lives, which the offscreen platform has none of: it
-// keeps the focus and selection events that the list display sends about one object.
-class TReader {
-public:
-    explicit TReader(const QObject* watched)
-        : FWatched(watched) {
-        Current = this;
-        TListBoxAccessible::SetEventSink(&Record);
-    }
-    ~TReader() {
-        TListBoxAccessible::SetEventSink(nullptr);
-        Current = nullptr;
-    }
-    TReader(const TReader&) = delete;
-    TReader& operator=(const TReader&) = delete;
-
-    QList<THeard> Take() { return std::exchange(FHeard, {}); }
-
-private:
-    static void Record(QAccessibleEvent* event) {
-        switch (event->type()) {
+// The focus and selection events that the list display sends about `watched`.
+TReader<THeard>::THearing ListEvents(const QObject* watched) {
+    return [watched](const QAccessibleEvent& event) -> std::optional<THeard> {
+        switch (event.type()) {
         case QAccessible::Focus:
         case QAccessible::Selection:
         case QAccessible::SelectionAdd:
         case QAccessible::SelectionRemove:
-            if (Current && event->object() == Current->FWatched)
-                Current->FHeard << THeard{event->type(), event->child()};
-            break;
+            if (event.object() == watched)
+                return THeard{event.type(), event.child()};
+            return std::nullopt;
         default:
-            break;
+            return std::nullopt;
         }
-    }
-
-    static inline TReader* Current = nullptr;
-    const QObject* FWatched;
-    QList<THeard> FHeard;
-};
+    };
+}
 
 enum class TChange {
     Append,
@@ -93,7 +73,7 @@ enum class TChange {
     RowRemovedAt2,
     LineChanged
 };
-enum class TAction { ClickRow3, KeyDown, ShowAgain, CurrentWithoutFocus };
+enum class TAction { ClickRow3, KeyDown, ShowAgain, CurrentWithoutFocus, EnterThenDown };
 
 } // namespace
 
@@ -297,7 +277,7 @@ private slots:
     // With a reader listening, "Créer" still reads no row out of sight: the rows the reader
     // knows keep their interfaces, as appending moves none of them.
     void append_toAMillion_withAReader_readsOnlyTheRowsInSight() {
-        TReader reader(FView.get());
+        TReader<THeard> reader(ListEvents(FView.get()));
         auto* spy = new TRowSpy(*FView);
         FView->ShowPersons(*FMillion);
         const int rows = FList->childCount();
@@ -363,6 +343,9 @@ private slots:
             << TAction::ShowAgain << QList<THeard>{{QAccessible::SelectionRemove, 3}};
         QTest::newRow("a current row while the list has no focus")
             << TAction::CurrentWithoutFocus << QList<THeard>{{QAccessible::Selection, 2}};
+        QTest::newRow("Tab into the list shown again, then Down: the first row")
+            << TAction::EnterThenDown
+            << QList<THeard>{{QAccessible::Selection, 0}, {QAccessible::Focus, 0}};
     }
     void events_tellTheReaderTheCurrentAndSelectedRow() {
         QFETCH(TAction, action);
@@ -371,7 +354,7 @@ private slots:
         FView->setFocus();
         if (action != TAction::ClickRow3)
             FView->setCurrentIndex(Row(*FView, 3));
-        TReader reader(FView.get());
+        TReader<THeard> reader(ListEvents(FView.get()));
         Act(action);
         QCOMPARE(reader.Take(), heard);
     }
@@ -423,6 +406,12 @@ private:
         case TAction::CurrentWithoutFocus:
             FView->clearFocus();
             FView->setCurrentIndex(Row(*FView, 2));
+            break;
+        case TAction::EnterThenDown:
+            FView->clearFocus();
+            FView->ShowPersons(*FPersons);
+            FView->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(FView.get(), Qt::Key_Down);
             break;
         }
     }

@@ -320,6 +320,43 @@ private slots:
         FView->Forget();
     }
 
+    // The keyboard enters the list that has no current row: the first key selects from the
+    // first row (the last for End), as if none had been passed over.
+    void keys_afterEnteringTheList_startFromTheFirstRow_data() {
+        QTest::addColumn<Qt::FocusReason>("reason");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("pages"); // the row expected: pages * PageRows + rows
+        QTest::addColumn<int>("rows");
+        auto row = [](const char* what, Qt::FocusReason reason, Qt::Key key, int pages, int rows) {
+            QTest::newRow(what) << reason << static_cast<int>(key) << pages << rows;
+        };
+        row("Tab, Down", Qt::TabFocusReason, Qt::Key_Down, 0, 0);
+        row("Tab, Up", Qt::TabFocusReason, Qt::Key_Up, 0, 0);
+        row("Tab, Home", Qt::TabFocusReason, Qt::Key_Home, 0, 0);
+        row("Tab, End", Qt::TabFocusReason, Qt::Key_End, 0, 999);
+        row("Tab, PageDown", Qt::TabFocusReason, Qt::Key_PageDown, 0, 0);
+        row("Tab, PageUp", Qt::TabFocusReason, Qt::Key_PageUp, 0, 0);
+        row("Shift+Tab, Down", Qt::BacktabFocusReason, Qt::Key_Down, 0, 0);
+        row("window activated, Down", Qt::ActiveWindowFocusReason, Qt::Key_Down, 0, 0);
+    }
+    void keys_afterEnteringTheList_startFromTheFirstRow() {
+        QFETCH(Qt::FocusReason, reason);
+        QFETCH(int, key);
+        QFETCH(int, pages);
+        QFETCH(int, rows);
+        auto list = Persons(1000);
+        FView->clearFocus();
+        FView->ShowPersons(*list);
+        FView->setFocus(reason);
+        QVERIFY(FView->hasFocus());
+        QTest::keyClick(FView.get(), static_cast<Qt::Key>(key));
+        const int expected = pages * PageRows(*FView) + rows;
+        QCOMPARE(FView->currentIndex().row(), expected);
+        QCOMPARE(SelectedRows(*FView), QList<int>{expected});
+        QVERIFY(InSight(*FView, expected));
+        FView->Forget();
+    }
+
     void wheel_scrollsByRows() {
         auto list = Persons(100);
         FView->ShowPersons(*list);

@@ -93,7 +93,7 @@ private slots:
         QVERIFY(Drawer(Window())->width() < 250); // it grows, not jumps
         QVERIFY(Opened(Window()));
         QCOMPARE(Drawer(Window())->geometry(), QRect(0, 57, 250, 360));
-        QCOMPARE(Control(Window(), "gbPersonne")->geometry(), QRect(5, 0, 240, 360));
+        QCOMPARE(Control(Window(), "gbPersonne")->geometry(), QRect(5, 0, 240, 355));
         QCOMPARE(Shade(Window())->geometry(), Window().rect());
         QTRY_COMPARE(Shade(Window())->opacity(), 0.3);
         // Nothing else moved: the drawer lies over the list column.
@@ -103,11 +103,39 @@ private slots:
         QCOMPARE(Window().childAt(Master()->geometry().center()), Shade(Window()));
     }
 
-    void open_takesTheFocusFromTheFocusedControl() {
+    // The first control in the window's tab order, which is the first name although it stands
+    // below the last name; what is typed at once lands in it.
+    void open_givesTheFocusToTheDrawersFirstControl_data() {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("a click on the button") << false;
+        QTest::newRow("Space on the focused button") << true;
+    }
+    void open_givesTheFocusToTheDrawersFirstControl() {
+        QFETCH(bool, byKeyboard);
         Click(Control(Window(), "btnEffacer"));
-        QCOMPARE(QApplication::focusWidget(), Control(Window(), "btnEffacer"));
+        QCOMPARE(Focused(), QStringLiteral("btnEffacer"));
+        if (byKeyboard) {
+            Master()->setFocus(Qt::TabFocusReason);
+            Press(Window(), Qt::Key_Space);
+        } else {
+            Click(Master());
+        }
+        QCOMPARE(Focused(), QStringLiteral("ePrenom"));
+        Type(QApplication::focusWidget(), QStringLiteral("Léa"));
+        QCOMPARE(Control<QLineEdit>(Window(), "ePrenom")->text(), QStringLiteral("Léa"));
+        QVERIFY(Opened(Window()));
+        QCOMPARE(Focused(), QStringLiteral("ePrenom"));
+    }
+
+    // Reopened, the drawer selects the first name kept from before, so that typing replaces it.
+    void reopen_selectsTheFirstControlsText() {
         Click(Master());
-        QCOMPARE(QApplication::focusWidget(), nullptr);
+        Type(QApplication::focusWidget(), QStringLiteral("Léa"));
+        Press(Window(), Qt::Key_Escape);
+        QVERIFY(Closed(Window()));
+        Press(Window(), Qt::Key_Space);
+        QCOMPARE(Focused(), QStringLiteral("ePrenom"));
+        QCOMPARE(Control<QLineEdit>(Window(), "ePrenom")->selectedText(), QStringLiteral("Léa"));
     }
 
     void shadeClick_onCommandButton_onlyClosesThenSecondClickRunsIt() {
@@ -164,7 +192,6 @@ private slots:
             Press(Window(), Qt::Key_Tab);
         Press(Window(), Qt::Key_Space);
         QVERIFY(Opened(Window()));
-        Press(Window(), Qt::Key_Tab);
         QCOMPARE(Focused(), QStringLiteral("ePrenom"));
         Type(QApplication::focusWidget(), QStringLiteral("Léa"));
         Press(Window(), Qt::Key_Tab);
@@ -184,7 +211,7 @@ private slots:
     }
 
     // Where Tab and Shift+Tab go in the open drawer, from the control clicked first (none:
-    // from the drawer just opened, which took the focus).
+    // from the first name, which the drawer focused on opening).
     void tab_goesRoundTheDrawersControls_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<Qt::Key>("key");
@@ -196,9 +223,10 @@ private slots:
                                 << QString::fromLatin1(to);
         };
         const Qt::KeyboardModifiers none{};
-        row("Tab from none: the first", "", Qt::Key_Tab, none, "ePrenom");
-        row("Shift+Tab from none: the last", "", Qt::Key_Tab, Qt::ShiftModifier, "Button2");
-        row("Backtab from none: the last", "", Qt::Key_Backtab, Qt::ShiftModifier, "Button2");
+        row("Tab once opened: the last name", "", Qt::Key_Tab, none, "eNom");
+        row("Shift+Tab once opened: round to Créer", "", Qt::Key_Tab, Qt::ShiftModifier, "Button2");
+        row("Backtab once opened: round to Créer", "", Qt::Key_Backtab, Qt::ShiftModifier,
+            "Button2");
         row("Tab from the first name", "ePrenom", Qt::Key_Tab, none, "eNom");
         row("Tab from the age", "eAge", Qt::Key_Tab, none, "Button2");
         row("Tab from Créer: round to the first", "Button2", Qt::Key_Tab, none, "ePrenom");
@@ -226,8 +254,8 @@ private slots:
         QTest::addColumn<QList<Qt::Key>>("keys");
         QTest::newRow("Space, Enter") << QList<Qt::Key>{Qt::Key_Space, Qt::Key_Return};
         QTest::newRow("Tab round the drawer twice, Space in each edit") << QList<Qt::Key>{
-            Qt::Key_Tab, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Space,
-            Qt::Key_Tab, Qt::Key_Tab,   Qt::Key_Tab, Qt::Key_Tab,   Qt::Key_Tab, Qt::Key_Tab};
+            Qt::Key_Space, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Tab,
+            Qt::Key_Tab,   Qt::Key_Tab, Qt::Key_Tab,   Qt::Key_Tab, Qt::Key_Tab,   Qt::Key_Tab};
         QTest::newRow("Shift+Tab round the drawer twice") << QList<Qt::Key>(9, Qt::Key_Backtab);
         QTest::newRow("Delete, arrows, Home")
             << QList<Qt::Key>{Qt::Key_Delete, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home};
@@ -261,6 +289,7 @@ private slots:
         Click(Control(Window(), "btnEffacer"));
         Click(Master());
         QVERIFY(Opened(Window()));
+        QApplication::focusWidget()->clearFocus(); // as when the focused control lets it go
         QCOMPARE(Focused(), QStringLiteral("none"));
         QWidget other;
         other.show();

@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -61,6 +63,21 @@ bool Apart(const QWidget& window, std::initializer_list<const char*> names) {
             if (places[i].intersects(places[j]))
                 return false;
     return true;
+}
+
+// The document of `count` persons, Martin 0 to Martin count - 1, each as old as its row.
+QByteArray ManyPersons(int count) {
+    QByteArray items;
+    for (int age = 0; age < count; ++age)
+        items += (age ? "," : "") + QByteArray("{\"nom\":\"Martin\",\"prenom\":\"\",\"age\":") +
+                 QByteArray::number(age) + '}';
+    return "{\"ownsObjects\":true,\"listHelper\":[" + QByteArray::number(count) + "],\"items\":[" +
+           items + "]}";
+}
+
+// The row is wholly in the list's view.
+bool InView(const TListBox& list, int row) {
+    return list.viewport()->rect().contains(list.visualRect(list.model()->index(row, 0)));
 }
 
 // Replaces the whole text of an edit as the user does: click, select all, type.
@@ -161,7 +178,7 @@ private slots:
     void minimumSize_showsEveryControlWhole() {
         Window().resize(1, 1);
         QTRY_COMPARE(Window().size(), Window().minimumSize());
-        QCOMPARE(Window().minimumSize(), QSize(428, 57 + 161 + 16));
+        QCOMPARE(Window().minimumSize(), QSize(428, 57 + 161 + 16 + 5));
         QVERIFY(Apart(Window(), {"btnMultiView", "btnSerialiser", "btnEffacer", "btnCharger"}));
         for (const char* name : {"btnMultiView", "btnSerialiser", "btnEffacer", "btnCharger"})
             QVERIFY2(ShowsWholeCaption(*Control<QPushButton>(Window(), name)), name);
@@ -176,6 +193,13 @@ private slots:
         auto* label = Control<QLabel>(Window(), "lblAge");
         QVERIFY(label->x() + label->fontMetrics().horizontalAdvance(label->text()) <
                 Control(Window(), "eAge")->x());
+        // The group box's frame is drawn whole, its bottom edge clear of the window's.
+        QWidget* group = Control(Window(), "gbPersonne");
+        const QPoint bottom =
+            group->mapTo(&Window(), QPoint(group->width() / 2, group->height() - 1));
+        QCOMPARE(bottom.y(), Window().height() - 1 - 5);
+        const QImage shot = Window().grab().toImage();
+        QVERIFY(qGray(shot.pixel(bottom)) < qGray(shot.pixel(bottom + QPoint(0, 3))));
     }
 
     // A window manager that ignores the minimum makes the window narrower still: the bar's
@@ -298,6 +322,64 @@ private slots:
         QCOMPARE(Control<QLineEdit>(Window(), "ePrenom")->text(), QStringLiteral("Léa"));
         QCOMPARE(Control<QLineEdit>(Window(), "eAge")->text(), QStringLiteral("42"));
         QVERIFY(Control(Window(), "MultiView1")->isVisible());
+    }
+
+    // The new person comes last, far below what the list showed: the list is scrolled to it,
+    // and it is there to see once the drawer closes.
+    void creer_withALongList_showsTheNewRow() {
+        WriteBytes(Fixture().FilePath("demo.json"), ManyPersons(100));
+        Click(Control(Window(), "btnCharger"));
+        auto* list = Control<TListBox>(Window(), "ListBox1");
+        QCOMPARE(list->model()->rowCount(), 100);
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+        QVERIFY(OpenDrawer(Window()));
+        Create(Window(), QStringLiteral("Roy"), QStringLiteral("Anne"), QStringLiteral("30"));
+        QCOMPARE(Rows(Window()).back(), QStringLiteral("Roy Anne (30)"));
+        QVERIFY(InView(*list, 100));
+        Create(Window(), QStringLiteral("Petit"), QStringLiteral("Léa"), QStringLiteral("31"));
+        QVERIFY(InView(*list, 101));
+        QVERIFY(DrawerClosed(Window()));
+        QVERIFY(InView(*list, 101));
+        QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+    }
+
+    // Return and the keypad's Enter press the focused button, as Space does.
+    void enter_onAFocusedButton_pressesIt_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        for (const char* button :
+             {"btnCharger", "btnEffacer", "btnSerialiser", "btnMultiView", "Button2"}) {
+            QTest::addRow("%s, Return", button)
+                << QString::fromLatin1(button) << Qt::Key_Return << Qt::KeyboardModifiers{};
+            QTest::addRow("%s, keypad Enter", button)
+                << QString::fromLatin1(button) << Qt::Key_Enter
+                << Qt::KeyboardModifiers{Qt::KeypadModifier};
+        }
+    }
+    void enter_onAFocusedButton_pressesIt() {
+        QFETCH(QString, button);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        WriteBytes(Fixture().FilePath("demo.json"), OnePerson);
+        const bool inDrawer = button == QLatin1String("Button2");
+        if (inDrawer)
+            QVERIFY(OpenDrawer(Window()));
+        auto* pressed = Control<QPushButton>(Window(), button.toLatin1().constData());
+        pressed->setFocus(Qt::TabFocusReason);
+        QSignalSpy clicks(pressed, &QPushButton::clicked);
+        TErrorBoxWatch errors;
+        QTest::keyClick(pressed, key, modifiers);
+        QCOMPARE(clicks.size(), 1);
+        QVERIFY(errors.AllShown().isEmpty());
+        if (button == QLatin1String("btnCharger"))
+            QCOMPARE(Rows(Window()), QStringList{QStringLiteral("Roy Anne (30)")});
+        if (button == QLatin1String("btnSerialiser"))
+            QCOMPARE(Document(Window()), EmptyList);
+        if (button == QLatin1String("btnMultiView"))
+            QVERIFY(Control(Window(), "MultiView1")->isVisible());
+        if (inDrawer)
+            QCOMPARE(Rows(Window()), QStringList{QStringLiteral("  (0)")});
     }
 
     void creer_twiceWithEmptyInputs_showsTwoEqualLines() {

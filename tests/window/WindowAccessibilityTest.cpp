@@ -1,3 +1,5 @@
+#include "TReader.h"
+#include "support/QtFiles.h"
 #include "support/TWindowTestCase.h"
 
 #include <QAccessible>
@@ -7,6 +9,45 @@ namespace {
 
 QAccessibleInterface* Accessible(const QWidget& window, const char* name) {
     return QAccessible::queryAccessibleInterface(Control(window, name));
+}
+
+// One event as a screen reader gets it: the control, what happened, the row (-1: the control
+// itself) and, for a change of state, whether it was the expanded one.
+struct THeard {
+    QString Control;
+    QAccessible::Event Type;
+    int Child;
+    bool Expanded;
+    bool operator==(const THeard&) const = default;
+};
+
+char* toString(const THeard& heard) {
+    return QTest::toString(QStringLiteral("%1 %2 child %3%4")
+                               .arg(heard.Control, qAccessibleEventString(heard.Type))
+                               .arg(heard.Child)
+                               .arg(heard.Expanded ? QStringLiteral(" expanded") : QString()));
+}
+
+// The focus, selection and state events that the window's controls send.
+std::optional<THeard> WindowEvent(const QAccessibleEvent& event) {
+    bool expanded = false;
+    switch (event.type()) {
+    case QAccessible::StateChanged:
+        expanded = static_cast<const QAccessibleStateChangeEvent&>(event).changedStates().expanded;
+        break;
+    case QAccessible::Focus:
+    case QAccessible::Selection:
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (!event.object())
+        return std::nullopt;
+    return THeard{event.object()->objectName(), event.type(), event.child(), expanded};
+}
+
+QAccessible::State StateOf(const QWidget& window, const char* name) {
+    return Accessible(window, name)->state();
 }
 
 } // namespace
@@ -53,6 +94,57 @@ private slots:
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), name);
         QCOMPARE(accessible->role(), role);
+    }
+
+    // The drawer's button says whether the drawer is open, and tells a reader when that
+    // changes, whether the drawer opens or closes from the keyboard or the mouse.
+    void drawerButton_isExpandable_andTellsWhenItExpands() {
+        QVERIFY(StateOf(Window(), "btnMultiView").expandable);
+        QVERIFY(StateOf(Window(), "btnMultiView").collapsed);
+        QVERIFY(!StateOf(Window(), "btnMultiView").expanded);
+        const THeard changed{QStringLiteral("btnMultiView"), QAccessible::StateChanged, -1, true};
+        TReader<THeard> reader(&WindowEvent);
+        Control(Window(), "btnMultiView")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Control(Window(), "btnMultiView"), Qt::Key_Space);
+        QVERIFY(StateOf(Window(), "btnMultiView").expanded);
+        QVERIFY(!StateOf(Window(), "btnMultiView").collapsed);
+        QCOMPARE(reader.Take(), QList<THeard>{changed});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(StateOf(Window(), "btnMultiView").collapsed);
+        QCOMPARE(reader.Take(), QList<THeard>{changed});
+        QTRY_VERIFY(!Control(Window(), "MultiView1")->isVisible());
+        QVERIFY(OpenDrawer(Window()));
+        Click(&Window(), QPoint(Window().width() - 20, Window().height() - 20));
+        QVERIFY(StateOf(Window(), "btnMultiView").collapsed);
+        QCOMPARE(reader.Take(), (QList<THeard>{changed, changed}));
+    }
+
+    void drawerButton_isPressedByAReader() {
+        QAccessibleActionInterface* actions =
+            Accessible(Window(), "btnMultiView")->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(Control(Window(), "MultiView1")->isVisible());
+    }
+
+    // Tab reaches the list, whose first Down lands on its first row: that row is heard.
+    void list_firstRowIsHeardWhenTheKeyboardReachesIt() {
+        WriteBytes(Fixture().FilePath(QStringLiteral("demo.json")),
+                   "{\"ownsObjects\":true,\"listHelper\":[2],\"items\":["
+                   "{\"nom\":\"Roy\",\"prenom\":\"Anne\",\"age\":30},"
+                   "{\"nom\":\"Petit\",\"prenom\":\"L\\u00E9a\",\"age\":31}]}");
+        Click(Control(Window(), "btnCharger"));
+        Control(Window(), "btnMultiView")->setFocus(Qt::TabFocusReason);
+        TReader<THeard> reader(&WindowEvent);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Control(Window(), "ListBox1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(reader.Take(),
+                 (QList<THeard>{{QStringLiteral("ListBox1"), QAccessible::Selection, 0, false},
+                                {QStringLiteral("ListBox1"), QAccessible::Focus, 0, false}}));
+        QCOMPARE(Accessible(Window(), "ListBox1")->focusChild()->text(QAccessible::Name),
+                 QStringLiteral("Roy Anne (30)"));
     }
 
     void ageBox_exposesItsRangeAndStep() {

@@ -2,7 +2,9 @@
 
 #include "QtText.h"
 #include "ShownMessage.h"
+#include "TStyleBook.h"
 
+#include <QAbstractButton>
 #include <QDirIterator>
 #include <QEvent>
 #include <QIcon>
@@ -26,13 +28,13 @@ TApplication::~TApplication() {
     FInstance = nullptr;
 }
 
-// Fusion with its own light palette is the same on every desktop and theme, so the window's
-// style sheet lands on a known ground.
+// Fusion with the window's light palette is the same on every desktop and theme, so the
+// window's style sheet lands on a known ground.
 void TApplication::Initialize() {
     // A file size limit then fails a save like a full disk, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    setPalette(style()->standardPalette());
+    setPalette(TStyleBook::Palette());
     if (FQtTexts.load(QStringLiteral("qtbase_fr"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&FQtTexts);
@@ -79,6 +81,11 @@ void TApplication::ShowException(const std::exception& error) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Erreur"), ToQString(ShownMessage(error)),
                     QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
+    // A desktop's theme would put its icons on the buttons, cramped beside their captions.
+    for (QAbstractButton* button : box.buttons()) {
+        button->setIcon(QIcon());
+        button->setMinimumSize(TStyleBook::CommandButton);
+    }
     box.exec();
 }
 

@@ -6,6 +6,7 @@
 #include <QHoverEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <algorithm>
 #include <limits>
@@ -74,7 +75,7 @@ void TListBox::reset() {
 
 // With no current row, End goes to the last row and every other move to the first.
 QModelIndex TListBox::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers) {
-    if (Rows() == 0)
+    if (Rows() == 0 || FEntering)
         return {};
     const QModelIndex current = currentIndex();
     int row = cursorAction == MoveEnd ? Rows() - 1 : 0;
@@ -148,6 +149,14 @@ bool TListBox::event(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         FRowHeight = 0;
     return QAbstractItemView::event(event);
+}
+
+// Qt's view makes its first row current, unselected and unseen, when it takes the focus with
+// none current; the first Down would then select the second row, and a reader would never
+// hear the first. The list is entered with no current row instead.
+void TListBox::focusInEvent(QFocusEvent* event) {
+    const QScopedValueRollback entering(FEntering, true);
+    QAbstractItemView::focusInEvent(event);
 }
 
 // The row under the pointer, painted as such when the style shows it.

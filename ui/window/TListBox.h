@@ -42,6 +42,7 @@ protected:
                           const QItemSelection& deselected) override;
 
     bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -61,4 +62,6 @@ private:
     // 0 while unknown.
     mutable int FRowHeight = 0;
     QPersistentModelIndex FHovered;
+    // While the list takes the focus, which makes no row current of itself.
+    bool FEntering = false;
 };

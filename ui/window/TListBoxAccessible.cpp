@@ -1,14 +1,13 @@
 #include "TListBoxAccessible.h"
 
 #include "AccessibleFactory.h"
+#include "TAccessibleEvents.h"
 #include "TListBox.h"
 #include "TListBoxRowAccessible.h"
 
 #include <algorithm>
 
 namespace {
-
-TListBoxAccessible::TEventSink EventSink = nullptr;
 
 // The top row of the selection's first range among the list's rows, or -1.
 int FirstRow(const QItemSelection& selection, const QModelIndex& root) {
@@ -18,17 +17,10 @@ int FirstRow(const QItemSelection& selection, const QModelIndex& root) {
     return -1;
 }
 
-bool Listened() {
-    return EventSink || QAccessible::isActive();
-}
-
 void Notify(TListBox* listBox, QAccessible::Event type, int row) {
     QAccessibleEvent event(listBox, type);
     event.setChild(row);
-    if (EventSink)
-        EventSink(&event);
-    else
-        QAccessible::updateAccessibility(&event);
+    TAccessibleEvents::Send(event);
 }
 
 } // namespace
@@ -48,13 +40,10 @@ void TListBoxAccessible::Install() {
     InstallAccessible<TListBox, TListBoxAccessible>();
 }
 
-void TListBoxAccessible::SetEventSink(TEventSink sink) {
-    EventSink = sink;
-}
-
 // Only a list that has the focus moves a reader's focus to its row.
 void TListBoxAccessible::CurrentChanged(TListBox* listBox, const QModelIndex& current) {
-    if (!Listened() || !current.isValid() || current.parent() != listBox->rootIndex())
+    if (!TAccessibleEvents::Listened() || !current.isValid() ||
+        current.parent() != listBox->rootIndex())
         return;
     if (listBox->hasFocus() || listBox->viewport()->hasFocus())
         Notify(listBox, QAccessible::Focus, current.row());
@@ -63,7 +52,7 @@ void TListBoxAccessible::CurrentChanged(TListBox* listBox, const QModelIndex& cu
 // With one row selectable, a newly selected row says all: the others are no longer selected.
 void TListBoxAccessible::SelectionChanged(TListBox* listBox, const QItemSelection& selected,
                                           const QItemSelection& deselected) {
-    if (!Listened())
+    if (!TAccessibleEvents::Listened())
         return;
     const bool single = listBox->selectionMode() == QAbstractItemView::SingleSelection;
     const int added = FirstRow(selected, listBox->rootIndex());

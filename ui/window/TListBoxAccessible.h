@@ -20,14 +20,9 @@ public:
     TListBoxAccessible(const TListBoxAccessible&) = delete;
     TListBoxAccessible& operator=(const TListBoxAccessible&) = delete;
 
-    // Where the list's events go: the platform's readers get them, and only while one listens,
-    // unless a sink is set (nullptr: back to the platform), which then gets them all.
-    using TEventSink = void (*)(QAccessibleEvent* event);
-
     // Makes every TListBox answer with this interface; done once per process.
     static void Install();
-    static void SetEventSink(TEventSink sink);
-    // What the view tells a reader of its rows.
+    // What the view tells a reader of its rows, through TAccessibleEvents.
     static void CurrentChanged(TListBox* listBox, const QModelIndex& current);
     static void SelectionChanged(TListBox* listBox, const QItemSelection& selected,
                                  const QItemSelection& deselected);

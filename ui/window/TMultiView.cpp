@@ -1,13 +1,14 @@
 #include "TMultiView.h"
 
+#include "TMasterButton.h"
 #include "TShade.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
+#include <algorithm>
 
 namespace {
 
@@ -41,7 +42,7 @@ TMultiView::TMultiView(QWidget* window, QWidget* topBar)
     hide();
 }
 
-void TMultiView::SetMasterButton(QAbstractButton* button) {
+void TMultiView::SetMasterButton(TMasterButton* button) {
     FMasterButton = button;
     connect(button, &QAbstractButton::clicked, this, &TMultiView::ToggleDrawer);
 }
@@ -49,14 +50,16 @@ void TMultiView::SetMasterButton(QAbstractButton* button) {
 void TMultiView::SetContent(QWidget* content) {
     FContent = content;
     FContent->setParent(this);
-    FContent->setGeometry(ContentMargin, 0, OpenWidth - 2 * ContentMargin, height());
+    FContent->setGeometry(ContentMargin, 0, OpenWidth - 2 * ContentMargin,
+                          std::max(height() - ContentMargin, 0));
 }
 
 bool TMultiView::IsOpen() const noexcept {
     return FState == TState::Opening || FState == TState::Open;
 }
 
-// The focused control gives the focus up first, so that an age being typed is committed.
+// The focused control gives the focus up first, so that an age being typed is committed; the
+// drawer's first control takes it at once, so that what is typed next is not lost.
 void TMultiView::OpenDrawer() {
     if (IsOpen())
         return;
@@ -68,6 +71,9 @@ void TMultiView::OpenDrawer() {
     show();
     raise();
     FState = TState::Opening;
+    if (FMasterButton)
+        FMasterButton->SetExpanded(true);
+    FocusNext(true);
     Animate(OpenWidth, ShadeOpacity, OpeningTime);
 }
 
@@ -75,6 +81,8 @@ void TMultiView::CloseDrawer() {
     if (!IsOpen())
         return;
     FState = TState::Closing;
+    if (FMasterButton)
+        FMasterButton->SetExpanded(false);
     Animate(CollapsedWidth, 0, ClosingTime);
 }
 
@@ -100,10 +108,11 @@ bool TMultiView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // The content keeps the open drawer's width throughout, so that the opening drawer reveals
-// it rather than squeezing it.
+// it rather than squeezing it. It stops short of the window's bottom edge as of the drawer's
+// sides: a frame drawn on the window's last row reads as cut off.
 void TMultiView::resizeEvent(QResizeEvent*) {
     if (FContent)
-        FContent->resize(OpenWidth - 2 * ContentMargin, height());
+        FContent->resize(OpenWidth - 2 * ContentMargin, std::max(height() - ContentMargin, 0));
 }
 
 // Tab and Shift+Tab from a control of the open drawer.

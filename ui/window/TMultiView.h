@@ -4,18 +4,18 @@
 
 #include <QWidget>
 
-class QAbstractButton;
 class QKeyEvent;
 class QParallelAnimationGroup;
 class QPropertyAnimation;
+class TMasterButton;
 class TShade;
 
 // The drawer at the window's left edge, opened and closed by its master button. As a
 // navigation pane it lies below the top bar over the content, closed at width 0; opening
 // widens it to 250 while a shade darkens the whole window behind it, and a press anywhere
-// on the shade closes it again. While it is open the keyboard stays in it: Tab and Shift+Tab
-// go round its controls, the focus never rests under the shade, and Escape closes it and
-// gives the focus back to the master button.
+// on the shade closes it again. Opening gives the focus to its first control; while it is open
+// the keyboard stays in it: Tab and Shift+Tab go round its controls, the focus never rests
+// under the shade, and Escape closes it and gives the focus back to the master button.
 class TMultiView : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int extent READ extent WRITE setExtent)
@@ -31,8 +31,8 @@ public:
     // Stands in `window`, just below `topBar`.
     TMultiView(QWidget* window, QWidget* topBar);
 
-    void SetMasterButton(QAbstractButton* button);
-    // The widget that fills the open drawer, less the margins.
+    void SetMasterButton(TMasterButton* button);
+    // The widget that fills the open drawer, less the margins on its sides and at its bottom.
     void SetContent(QWidget* content);
 
     TDrawerPresentation Presentation() const noexcept { return FPresentation; }
@@ -66,7 +66,7 @@ private:
     TState FState = TState::Closed;
     QWidget* FTopBar;
     QWidget* FContent = nullptr;
-    QAbstractButton* FMasterButton = nullptr;
+    TMasterButton* FMasterButton = nullptr;
     TShade* FShade;
     QParallelAnimationGroup* FAnimation;
     QPropertyAnimation* FWidening;

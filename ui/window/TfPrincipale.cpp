@@ -5,6 +5,7 @@
 #include "TBusyCursor.h"
 #include "TEdit.h"
 #include "TListBox.h"
+#include "TMasterButton.h"
 #include "TMultiView.h"
 #include "TPrincipaleModel.h"
 #include "TStyleBook.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr int TopBarHeight = 57;
 constexpr int Margin = 5;
 constexpr int ButtonHeight = TopBarHeight - 2 * Margin;
+static_assert(TStyleBook::CommandButton.height() == ButtonHeight);
 constexpr int ListWidth = 265;
 constexpr int SplitterWidth = 8;
 constexpr int MinimumColumn = 20;
@@ -104,21 +106,23 @@ TObjectList<TPersonne>* TfPrincipale::listePersonne() const noexcept {
 void TfPrincipale::BuildTopBar() {
     Layout1 = Named(new QWidget(this), "Layout1");
     Layout1->setFixedHeight(TopBarHeight);
-    btnMultiView = NewButton(Layout1, "btnMultiView", QStringLiteral("+"));
-    btnSerialiser = NewButton(Layout1, "btnSerialiser", QStringLiteral("Sérialiser en JSON"));
-    btnEffacer = NewButton(Layout1, "btnEffacer", QStringLiteral("Effacer cas"));
-    btnCharger = NewButton(Layout1, "btnCharger", QStringLiteral("Charger JSON"));
+    btnMultiView = NewButton<TMasterButton>(Layout1, "btnMultiView", QStringLiteral("+"));
+    btnSerialiser =
+        NewButton<QPushButton>(Layout1, "btnSerialiser", QStringLiteral("Sérialiser en JSON"));
+    btnEffacer = NewButton<QPushButton>(Layout1, "btnEffacer", QStringLiteral("Effacer cas"));
+    btnCharger = NewButton<QPushButton>(Layout1, "btnCharger", QStringLiteral("Charger JSON"));
     btnMultiView->setFixedSize(49, ButtonHeight);
     // The plus sign says nothing when read aloud: the button is named after what it shows.
     btnMultiView->setAccessibleName(QStringLiteral("Création d'une personne"));
     for (QPushButton* button : {btnSerialiser, btnEffacer, btnCharger}) {
-        button->setFixedSize(113, ButtonHeight);
+        button->setFixedSize(TStyleBook::CommandButton);
         CondenseToFit(button);
     }
     // Fixed places rather than a layout: a window manager that makes the window narrower than
     // its minimum then cuts the last buttons off instead of pushing them over each other.
     int x = Margin;
-    for (QPushButton* button : {btnMultiView, btnSerialiser, btnEffacer, btnCharger}) {
+    QPushButton* const bar[] = {btnMultiView, btnSerialiser, btnEffacer, btnCharger};
+    for (QPushButton* button : bar) {
         button->move(x, Margin);
         x += button->width() + 2 * Margin;
     }
@@ -172,15 +176,16 @@ void TfPrincipale::BuildDrawer() {
     eAge = Named(new TAgeBox(gbPersonne), "eAge");
     eAge->setGeometry(48, 88, 49, 22);
     lblAge->setBuddy(eAge);
-    Button2 = NewButton(gbPersonne, "Button2", QStringLiteral("Créer"));
+    Button2 = NewButton<QPushButton>(gbPersonne, "Button2", QStringLiteral("Créer"));
     Button2->setGeometry(16, 120, 209, 41);
 }
 
 // The whole top bar, and below it room for the open drawer's every input, with as much space
-// under the last one as on their left.
+// under the last one as on their left, and the drawer's margin under the group box.
 void TfPrincipale::SetMinimumSize() {
     const QRect inputs = gbPersonne->childrenRect();
-    const QSize least(Layout1->minimumWidth(), TopBarHeight + inputs.bottom() + 1 + inputs.left());
+    const int drawer = inputs.bottom() + 1 + inputs.left() + TMultiView::ContentMargin;
+    const QSize least(Layout1->minimumWidth(), TopBarHeight + drawer);
     setMinimumSize(layout()->minimumSize().expandedTo(least));
 }
 
@@ -202,10 +207,13 @@ void TfPrincipale::ConnectEvents() {
 }
 
 // A button takes the focus when pressed, so that the control that had it (the age box being
-// typed in) gives it up before the command runs.
-QPushButton* TfPrincipale::NewButton(QWidget* parent, const char* name, const QString& text) {
-    auto* button = Named(new QPushButton(text, parent), name);
+// typed in) gives it up before the command runs. Return and Enter press the focused button,
+// as Space does; Qt's buttons do so of themselves only in a dialog.
+template <class TButton>
+TButton* TfPrincipale::NewButton(QWidget* parent, const char* name, const QString& text) {
+    auto* button = Named(new TButton(text, parent), name);
     button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -215,8 +223,13 @@ void TfPrincipale::Busy(void (TPrincipaleModel::*command)()) {
     (FModel.get()->*command)();
 }
 
+// The new person's line comes last: the list is scrolled to it, so that it is in view once the
+// drawer is closed, if not already.
 void TfPrincipale::Button2Click() {
-    TApplication::Guarded([this] { Busy(&TPrincipaleModel::Button2Click); });
+    TApplication::Guarded([this] {
+        Busy(&TPrincipaleModel::Button2Click);
+        ListBox1->scrollToBottom();
+    });
 }
 
 void TfPrincipale::btnSerialiserClick() {

@@ -10,6 +10,7 @@ class QSplitter;
 class TAgeBox;
 class TEdit;
 class TListBox;
+class TMasterButton;
 template <class T> class TObjectList;
 class TMultiView;
 class TPersonne;
@@ -34,7 +35,8 @@ private:
     void SetTabOrder();
     void SetMinimumSize();
     void ConnectEvents();
-    QPushButton* NewButton(QWidget* parent, const char* name, const QString& text);
+    template <class TButton>
+    TButton* NewButton(QWidget* parent, const char* name, const QString& text);
 
     // Runs a command of the window model under the busy cursor.
     void Busy(void (TPrincipaleModel::*command)());
@@ -44,7 +46,7 @@ private:
     void btnEffacerClick();
 
     QWidget* Layout1;
-    QPushButton* btnMultiView;
+    TMasterButton* btnMultiView;
     QPushButton* btnSerialiser;
     QPushButton* btnEffacer;
     QPushButton* btnCharger;
