@@ -7,13 +7,13 @@
 // The documents are byte for byte the tool's: a list that grows from one slot by doubling,
 // its empty slots written as null, every character outside ASCII and the slash escaped.
 // Written for speed as a user of RapidJSON would: each input read in one piece, the rows
-// kept as views of it, the document parsed in place, each output in one buffer sized ahead
-// and written in one piece.
+// kept as views of it, the document parsed in place and handed value by value to the writer,
+// each output in one buffer sized ahead and written in one piece.
 #include "PeerCli.h"
 
 #include <algorithm>
 #include <cstring>
-#include <rapidjson/document.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <stdexcept>
@@ -92,16 +92,20 @@ void Serialiser(const char* fileName) {
     WriteWholeFile(fileName, EscapeSlashes(buffer));
 }
 
+// The document is written again as it is read, RapidJSON's reader handing each value straight
+// to its writer: the tree of the whole document that its DOM would build first is never needed.
 void Charger(const char* fileName) {
     TPeerBytes bytes = ReadWholeFile(fileName);
     // The strings are decoded where they stand, in the file's own bytes, which the padding
     // ends with a zero.
-    rapidjson::Document document;
-    if (document.ParseInsitu(bytes.Data.get()).HasParseError() || !document.IsObject())
-        throw std::runtime_error("le fichier ne tient pas un objet JSON");
+    rapidjson::InsituStringStream stream(bytes.Data.get());
     TBuffer buffer(nullptr, bytes.Size + 64);
     TAsciiWriter writer(buffer);
-    document.Accept(writer);
+    const std::size_t first = bytes.View().find_first_not_of(" \t\r\n");
+    rapidjson::Reader reader;
+    if (first == std::string_view::npos || bytes.Data[first] != '{' ||
+        reader.Parse<rapidjson::kParseInsituFlag>(stream, writer).IsError())
+        throw std::runtime_error("le fichier ne tient pas un objet JSON");
     WriteWhole(STDOUT_FILENO, EscapeSlashes(buffer));
 }
 

@@ -1,16 +1,22 @@
 // A user's session with the real window, offscreen, at a million persons: "Charger JSON",
 // "Sérialiser en JSON", typing into the text area, copying it all, "Sérialiser en JSON" again,
-// replacing it all by what was copied, undoing that, and "Charger JSON" once more. After each
-// step it prints the processor time the step took (user and system, the painting included),
-// its wall time, the memory the process holds and the most it has held. The document is
-// written by a child process, so that the memory is the window's own.
+// replacing it all by what was copied, undoing that, and "Charger JSON" once more. Before each
+// step the session idles (two seconds unless told), as a person does between two clicks: on a
+// virtual machine whose host takes back the guest's free memory, the memory a step then meets
+// is not what a step at once would. After each step it prints the processor time the step
+// took (user and system, the painting included), its wall time, the memory the process holds
+// and the most it has held, and where the memory stands: the heap's blocks in use and the free
+// room it keeps, the large blocks of the list's memory in use, and those kept for the next
+// requests (mapped, touched or not). The document is written
+// by a child process, so that the memory is the window's own.
 //
-//     bench_window_session [PERSONS]
+//     bench_window_session [PERSONS [IDLE_SECONDS]]
 
 #include "BenchFolder.h"
 #include "QtBench.h"
 #include "TApplication.h"
 #include "TBenchInputs.h"
+#include "TLargeBlockMemory.h"
 #include "TObjectList.h"
 #include "TfPrincipale.h"
 
@@ -21,8 +27,10 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -61,23 +69,33 @@ double ResidentMegabytes() {
     return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+double Megabytes(std::size_t bytes) {
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
 class TSession {
 public:
-    TSession() {
+    explicit TSession(double idleSeconds)
+        : FIdle(idleSeconds) {
         FWindow.show();
         PaintNow(FWindow);
-        std::printf("%-22s %10s %10s %12s %10s\n", "step", "cpu s", "wall s", "resident MB",
-                    "peak MB");
+        std::printf("%-22s %7s %7s %11s %8s %8s %8s %9s %8s\n", "step", "cpu s", "wall s",
+                    "resident MB", "peak MB", "heap MB", "holes MB", "blocks MB", "kept MB");
     }
 
     template <class TStep> void Measure(const char* name, TStep step) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(FIdle));
         const double cpu = ProcessorSeconds();
         const auto start = std::chrono::steady_clock::now();
         step();
         PaintNow(FWindow);
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-        std::printf("%-22s %10.3f %10.3f %12.1f %10.1f\n", name, ProcessorSeconds() - cpu,
-                    wall.count(), ResidentMegabytes(), PeakMegabytes());
+        const struct mallinfo2 heap = ::mallinfo2();
+        std::printf("%-22s %7.3f %7.3f %11.1f %8.1f %8.1f %8.1f %9.1f %8.1f\n", name,
+                    ProcessorSeconds() - cpu, wall.count(), ResidentMegabytes(), PeakMegabytes(),
+                    Megabytes(heap.uordblks + heap.hblkhd), Megabytes(heap.fordblks),
+                    Megabytes(TLargeBlockMemory::InUseBytes()),
+                    Megabytes(TLargeBlockMemory::KeptBytes()));
         std::fflush(stdout);
     }
 
@@ -99,6 +117,7 @@ public:
 private:
     QWidget* TextArea() { return FWindow.findChild<QWidget*>(QStringLiteral("memJSON")); }
 
+    double FIdle;
     TfPrincipale FWindow;
 };
 
@@ -106,12 +125,13 @@ private:
 
 int main(int argc, char** argv) {
     const std::size_t persons = argc > 1 ? std::stoul(argv[1]) : 1'000'000;
+    const double idleSeconds = argc > 2 ? std::stod(argv[2]) : 2.0;
     UseOffscreenPlatform();
     TApplication application(argc, argv);
     application.Initialize();
     WriteDocument(persons);
     QDir::setCurrent(QString::fromStdString(BenchFolder()));
-    TSession session;
+    TSession session(idleSeconds);
     session.Measure("Charger JSON", [&] { session.Click("btnCharger"); });
     session.Measure("Sérialiser en JSON", [&] { session.Click("btnSerialiser"); });
     session.Measure("typing at the start", [&] {

@@ -1,6 +1,6 @@
 #include "DecodeRuns.h"
 
-#include "HugePages.h"
+#include "SystemPages.h"
 #include "TextCodec.h"
 #include "Utf16.h"
 

@@ -20,7 +20,7 @@ void TDocumentBuffer::Flush() {
     setp(pbase(), epptr());
 }
 
-// A larger room is made as the first was, advised for huge pages.
+// A larger room is made as the first was.
 void TDocumentBuffer::Grow(std::size_t units) {
     if (FSink) {
         Flush();

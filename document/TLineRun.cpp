@@ -1,7 +1,7 @@
 #include "TLineRun.h"
 
-#include "HugePages.h"
 #include "LargeString.h"
+#include "SystemPages.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -35,8 +35,8 @@ public:
     static constexpr std::u16string_view LineBreak = u"\r\n";
     // A line of tens of megabytes is encoded and written a piece of this many code units at a
     // time, so that its bytes are never all in memory at once and each piece is written while
-    // it is still in the cache; a piece's bytes stay below the size that is worth huge pages
-    // (HugePages.h), so plain strings hold them.
+    // it is still in the cache; a piece's bytes stay below the size of a large buffer
+    // (SystemPages.h), so plain strings hold them.
     static constexpr std::size_t OutputPiece = std::size_t{1} << 16;
 
     // Empties the lines; the remembered encoding stays.

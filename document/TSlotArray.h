@@ -12,9 +12,9 @@
 // hands it to the list whole.
 class TSlotArray {
 public:
-    // A million slots grow into a buffer advised for huge pages (see LargeString.h). Sixteen
-    // slots at first: the document of a few persons that the window usually makes is read with
-    // one allocation, where doubling from one slot would take five.
+    // A million slots grow by doubling (see LargeString.h). Sixteen slots at first: the
+    // document of a few persons that the window usually makes is read with one allocation,
+    // where doubling from one slot would take five.
     void Push(TPersonne* slot) {
         if (FSlots.size() == FSlots.capacity())
             ReserveLarge(FSlots, std::max<std::size_t>(16, FSlots.size() + 1));

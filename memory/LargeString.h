@@ -1,7 +1,5 @@
 #pragma once
 
-#include "HugePages.h"
-
 #include <algorithm>
 #include <cstddef>
 
@@ -13,24 +11,19 @@ constexpr std::size_t WithSpareRoom(std::size_t size) {
     return size + size / 8;
 }
 
-// An empty string (or vector) with room for `room` characters, its buffer advised for huge pages
-// before the first touch (see HugePages.h).
+// An empty string (or vector) with room for `room` characters.
 template <class TString> TString ReservedString(std::size_t room) {
     TString text;
     text.reserve(room);
-    AdviseHugePages(text.data(), text.capacity() * sizeof(typename TString::value_type));
     return text;
 }
 
-// Makes room in a string or a vector for `needed` elements as it would itself, by doubling, but
-// into a buffer advised for huge pages before it is touched: a text area's line of tens of
-// megabytes, or a million slots, would otherwise wait for as many fresh small pages.
+// Makes room in a string or a vector for `needed` elements as it would itself, by doubling: a
+// reserve of exactly what is needed, made again at each step, would copy the whole each time.
 template <class TContainer> void ReserveLarge(TContainer& container, std::size_t needed) {
     if (needed <= container.capacity())
         return;
-    auto grown = ReservedString<TContainer>(std::max(needed, 2 * container.capacity()));
-    grown.assign(container.begin(), container.end());
-    container.swap(grown);
+    container.reserve(std::max(needed, 2 * container.capacity()));
 }
 
 // A string of `size` zeroed characters, with its spare room.

@@ -30,6 +30,12 @@ bool TLargeBlockCache::Keep(void* data, std::size_t bytes) noexcept {
     return true;
 }
 
+void TLargeBlockCache::KeepAtMost(std::size_t bytes) noexcept {
+    std::lock_guard lock(FLock);
+    while (FBytes > bytes)
+        DropOldest();
+}
+
 std::size_t TLargeBlockCache::KeptBytes() const noexcept {
     std::lock_guard lock(FLock);
     return FBytes;

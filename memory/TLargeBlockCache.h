@@ -14,8 +14,8 @@ public:
     // The bound holds every large block that a load of 100,000 persons gives back: kept, they
     // took the loader's page faults at that size from 9 to 0 a run (docs/performance.md).
     static constexpr std::size_t MaxBytes = std::size_t{64} << 20;
-    // The blocks THugePageMemory keeps here fill whole huge pages of 2 MiB: the bound holds no
-    // more than 32 of them.
+    // The blocks of one list double in size, so the few of them that fit the bound in bytes
+    // need far fewer places than this.
     static constexpr std::size_t MaxBlocks = 32;
 
     // What gives a block back to the system.
@@ -29,6 +29,9 @@ public:
     // Keeps the block, making room by giving the oldest back; answers false when the block
     // alone is larger than the bound, and then it is left to the caller.
     bool Keep(void* data, std::size_t bytes) noexcept;
+
+    // Gives the oldest back until the kept blocks hold no more than `bytes`.
+    void KeepAtMost(std::size_t bytes) noexcept;
 
     std::size_t KeptBytes() const noexcept;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "THugePageMemory.h"
+#include "TLargeBlockMemory.h"
 
 #include <cstddef>
 #include <memory>
@@ -13,7 +13,7 @@
 //
 // Why an arena and not one `new` per object: the objects stand in a few blocks that double in
 // size, and an object that takes an allocator (a person, for its names) is given one that draws
-// on the arena's own memory, all from THugePageMemory. A million persons then cost a few large
+// on the arena's own memory, all from TLargeBlockMemory. A million persons then cost a few large
 // allocations instead of three million small ones, and are released in one sweep. Measured
 // against plain `new` and `delete` (docs/performance.md): loader at 100,000 persons 10.4 ms
 // against 92 ms, which alone keeps it twice as fast as RapidJSON's DOM (1.60× without); at
@@ -73,7 +73,7 @@ private:
     // stand in 16 blocks and finding a person's block looks through few.
     static constexpr std::size_t FirstBlockSize = 16;
     // The first room for the objects' own allocations (the names longer than a string holds in
-    // itself): below LargeBufferBytes, so that a small list's names take no huge page of their
+    // itself): below LargeBufferBytes, so that a small list's names take no mapping of their
     // own; the resource then grows its room geometrically.
     static constexpr std::size_t FirstArenaSize = std::size_t{1} << 18;
 
@@ -87,7 +87,7 @@ private:
 
     void AddBlock() {
         const std::size_t size = FBlocks.empty() ? FirstBlockSize : FBlocks.back().Size * 2;
-        TAllocator allocator(&THugePageMemory::Instance());
+        TAllocator allocator(&TLargeBlockMemory::Instance());
         T* data = allocator.allocate_object<T>(size);
         try {
             FBlocks.push_back(TBlock{data, std::make_unique<bool[]>(size), 0, size});
@@ -108,7 +108,7 @@ private:
     }
 
     void FreeBlocks() noexcept {
-        TAllocator allocator(&THugePageMemory::Instance());
+        TAllocator allocator(&TLargeBlockMemory::Instance());
         for (TBlock& block : FBlocks)
             allocator.deallocate_object(block.Data, block.Size);
         FBlocks.clear();
@@ -128,5 +128,5 @@ private:
     std::vector<TBlock> FBlocks;
     std::size_t FAlive = 0;
     // What the objects allocate: given back only all at once, when no object is left.
-    std::pmr::monotonic_buffer_resource FArena{FirstArenaSize, &THugePageMemory::Instance()};
+    std::pmr::monotonic_buffer_resource FArena{FirstArenaSize, &TLargeBlockMemory::Instance()};
 };

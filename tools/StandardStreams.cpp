@@ -71,8 +71,7 @@ bool Fill(int descriptor, std::string& block, std::size_t room) {
     return true;
 }
 
-// The first block: a regular file's size is known, and room for it at once, on huge pages
-// where the system offers them, spares copies and most of the first touches of its pages.
+// The first block: a regular file's size is known, and room for it at once spares copies.
 std::size_t FirstRoom(int descriptor, std::size_t most) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))

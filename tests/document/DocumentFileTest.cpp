@@ -750,7 +750,7 @@ TEST_F(TDocumentFileTest, AFileIsReadUpToItsSizeAtOpening) {
 
 // Loading a document needs the bytes and the text they decode to, at once: three times the
 // file's size in one byte per character, twice in UTF-16, and nothing that grows beyond. The
-// fifth of the size on top is the pages that the text's spare room and huge pages round up to.
+// fifth of the size on top is the pages that the text's spare room rounds up to.
 TEST_F(TDocumentFileTest, LoadingNeedsAFixedMultipleOfTheFilesSize) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's memory says nothing of the program's";

@@ -373,7 +373,7 @@ TEST_F(THostileCliTest, StandardInputWithoutAnEndIsRefusedAtTheBound) {
         "demo-json-cli : L'entrée standard dépasse 160 Mio, le plus grand document que la "
         "mémoire permet de charger.\n";
     constexpr long BoundKilobytes = 160L << 10;
-    // A read of 1 MiB is made ready before it is read, on a huge page.
+    // A read of 1 MiB is made ready before it is read.
     constexpr long ReadAheadKilobytes = 4L << 10;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Line);

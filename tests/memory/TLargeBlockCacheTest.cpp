@@ -65,6 +65,42 @@ TEST_F(TLargeBlockCacheTest, GivesTheOldestBackBeyondItsBounds) {
     }
 }
 
+// After a load the cache is cut down to what the next load can use: the oldest blocks go back
+// first, and no more of them than needed.
+TEST_F(TLargeBlockCacheTest, KeepsAtMostWhatItIsToldGivingTheOldestBack) {
+    struct TRow {
+        const char* Description;
+        std::size_t Most;
+        std::vector<int> ExpectedReleased;
+        std::size_t ExpectedKept;
+    };
+    const TRow rows[] = {
+        {"more than kept", 64 * MB, {}, 14 * MB},
+        {"exactly what is kept", 14 * MB, {}, 14 * MB},
+        {"one byte less", 14 * MB - 1, {0}, 12 * MB},
+        {"the newest alone", 8 * MB, {0, 1}, 8 * MB},
+        {"less than the newest", 8 * MB - 1, {0, 1, 2}, 0},
+        {"nothing", 0, {0, 1, 2}, 0},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Description);
+        Released.clear();
+        TLargeBlockCache cache(Record);
+        ASSERT_TRUE(cache.Keep(Block(0), 2 * MB));
+        ASSERT_TRUE(cache.Keep(Block(1), 4 * MB));
+        ASSERT_TRUE(cache.Keep(Block(2), 8 * MB));
+        cache.KeepAtMost(row.Most);
+        std::vector<void*> expected;
+        for (const int index : row.ExpectedReleased)
+            expected.push_back(Block(index));
+        EXPECT_EQ(Released, expected);
+        EXPECT_EQ(cache.KeptBytes(), row.ExpectedKept);
+        if (row.ExpectedKept > 0) {
+            EXPECT_EQ(cache.Take(8 * MB), Block(2)) << "what stays can still be taken";
+        }
+    }
+}
+
 TEST_F(TLargeBlockCacheTest, BlockLargerThanTheBoundIsLeftToTheCaller) {
     ASSERT_TRUE(FCache.Keep(Block(0), 2 * MB));
     EXPECT_FALSE(FCache.Keep(Block(1), TLargeBlockCache::MaxBytes + 2 * MB));

@@ -1,6 +1,7 @@
 #include "TPrincipaleModel.h"
 
 #include "TJson.h"
+#include "TLargeBlockMemory.h"
 #include "TextFile.h"
 
 #include <cmath>
@@ -74,6 +75,9 @@ void TPrincipaleModel::ChargerTexte() {
     FListePersonne.swap(loaded);
     AfficherPersonnes();
     loaded.reset();
+    // What the released list leaves beyond what the next load can use goes back now, not at
+    // the end of the session.
+    TLargeBlockMemory::GiveBackFreed();
 }
 
 void TPrincipaleModel::btnEffacerClick() {
