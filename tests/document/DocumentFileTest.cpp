@@ -602,8 +602,10 @@ TEST_F(TDocumentFileTest, ANamedTemporaryFileGoesWithItsWriter) {
             const rlimit noCore{0, 0};
             ::setrlimit(RLIMIT_CORE, &noCore);
             std::signal(c.Signal, SIG_DFL);
+            TFilePlace place;
             TTemporaryFile temporary(TTemporaryFile::TNaming::Named);
-            if (temporary.Create("demo.json") != 0 || !fs::exists(temporary.Path()))
+            if (place.Follow("demo.json") != 0 || temporary.Create(place) != 0 ||
+                !fs::exists(temporary.Name()))
                 return 2;
             ::raise(c.Signal);
             return 3;
@@ -613,7 +615,9 @@ TEST_F(TDocumentFileTest, ANamedTemporaryFileGoesWithItsWriter) {
             << c.Description;
         if (c.Signal == SIGKILL) {
             EXPECT_EQ(Names().size(), 1u) << c.Description;
-            RemoveStaleTemporaries("demo.json");
+            TFilePlace place;
+            ASSERT_EQ(place.Follow("demo.json"), 0);
+            RemoveStaleTemporaries(place);
         }
         EXPECT_EQ(Names(), TListing{}) << c.Description;
     }

@@ -267,8 +267,10 @@ TEST_F(TRollbackJournalTest, ALiveWritersJournalIsNotRolledBack) {
     // As a program that takes no lock on the file would find it.
     struct stat status {};
     ASSERT_EQ(::stat("demo.json", &status), 0);
-    EXPECT_FALSE(HasJournalToApply("demo.json", status));
-    EXPECT_EQ(RollBackJournals("demo.json", status), 0);
+    TFilePlace place;
+    ASSERT_EQ(place.Follow("demo.json"), 0);
+    EXPECT_FALSE(HasJournalToApply(place, status));
+    EXPECT_EQ(RollBackJournals(place, status), 0);
     EXPECT_EQ(Verdict(ReadBytes("demo.json"), next), "torn");
     EXPECT_EQ(Journals().size(), 1u);
 
