@@ -623,6 +623,26 @@ TEST_F(TDocumentFileTest, ANamedTemporaryFileGoesWithItsWriter) {
     }
 }
 
+// Where no unnamed file can be had, the named one, which another user may open the instant it
+// exists, is the writer's alone from that instant, whatever the file mode mask.
+TEST_F(TDocumentFileTest, ANamedTemporaryFileIsTheWritersAloneFromItsFirstInstant) {
+    for (const mode_t mask : {mode_t{0}, mode_t{022}}) {
+        const mode_t previous = ::umask(mask);
+        TFilePlace place;
+        ASSERT_EQ(place.Follow("demo.json"), 0);
+        TTemporaryFile temporary(TTemporaryFile::TNaming::Named);
+        const int error = temporary.Create(place);
+        ::umask(previous);
+        ASSERT_EQ(error, 0);
+        struct stat status {};
+        ASSERT_EQ(::lstat(temporary.Name().c_str(), &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode));
+        EXPECT_EQ(status.st_mode & 07777, 0600u) << "mask " << mask;
+        EXPECT_EQ(status.st_uid, ::geteuid());
+    }
+    EXPECT_EQ(Names(), TListing{});
+}
+
 // --- Locks -----------------------------------------------------------------------------------
 
 TEST_F(TDocumentFileTest, ReadersShareTheFileAndAWriterHasItAlone) {
