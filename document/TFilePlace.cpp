@@ -61,7 +61,8 @@ TFilePlace::TFilePlace(TFileHandle folder, std::string name) noexcept
 // The system reads the folders of the path and of each link's text; this loop reads only the
 // links that stand at the last name, one at a time, each from the folder it stands in. A link
 // swapped between the system's answer and its reading can only be swapped by one whose links
-// the system follows anyway: the owner of a folder that is not sticky, or of a sticky one.
+// the system follows anyway: one who may write a folder that is not sticky, or the owner of a
+// sticky one.
 int TFilePlace::Follow(const std::string& path) {
     if (path.empty())
         return ENOENT;
