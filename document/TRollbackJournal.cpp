@@ -10,14 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string_view>
 #include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-using FilePath::FolderOf;
 
 // The journal's first bytes: what it is, whose old content it holds and how much of it, and
 // the checksum of the three numbers and of that content. The header is written last, so that
@@ -34,10 +33,19 @@ constexpr char Magic[8] = {'d', 'e', 'm', 'o', 'j', 'r', 'n', '1'};
 constexpr off_t HeaderSize = sizeof(THeader);
 constexpr std::size_t CopyStep = std::size_t{1} << 20;
 
+bool SameFile(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 // --- Places ----------------------------------------------------------------------------------
 
-std::string BesidePath(const std::string& target) {
-    return FolderOf(target) + FilePath::HiddenStemOf(target) + "-journal";
+enum class TWhere { Beside, State };
+
+// Where a journal of the file may stand, in the order a writer tries them.
+std::vector<TWhere> Order(const struct stat& status) {
+    if (status.st_nlink > 1)
+        return {TWhere::State, TWhere::Beside};
+    return {TWhere::Beside, TWhere::State};
 }
 
 // Empty when the user has no state folder: neither variable names an absolute path.
@@ -60,21 +68,6 @@ std::string Hex(std::uint64_t number) {
     return text;
 }
 
-std::string StatePath(const struct stat& status) {
-    const std::string folder = StateFolder();
-    if (folder.empty())
-        return {};
-    return folder + Hex(status.st_dev) + "-" + Hex(status.st_ino) + ".journal";
-}
-
-// Where a journal of the file may stand, in the order a writer tries them.
-std::vector<std::string> Places(const std::string& target, const struct stat& status) {
-    std::vector<std::string> places{BesidePath(target)};
-    if (std::string state = StatePath(status); !state.empty())
-        places.insert(status.st_nlink > 1 ? places.begin() : places.end(), std::move(state));
-    return places;
-}
-
 // Creates the folders of `path` that are missing, for the user alone: the state folder is made
 // only when a journal first needs it.
 void MakeFolders(const std::string& path) {
@@ -83,25 +76,46 @@ void MakeFolders(const std::string& path) {
         ::mkdir(path.substr(0, slash).c_str(), 0700);
 }
 
-// A folder that may be written but not read cannot be synchronized: a kill leaves its entries
-// all the same, only a crash of the system may not.
-int SyncFolderOf(const std::string& path) {
-    const std::string folder = FolderOf(path);
-    const TFileHandle handle(
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return handle.IsOpen() ? Descriptor::Sync(handle.Get()) : 0;
+// The journal's place for the file at `target`, whose locked file has `status`; none when the
+// user has no state folder, or it is missing and `make` is false, or cannot be made.
+std::optional<TFilePlace> PlaceOf(TWhere where, const TFilePlace& target, const struct stat& status,
+                                  bool make) {
+    if (where == TWhere::Beside)
+        return target.Beside(FilePath::HiddenStemOf(target.Name()) + "-journal");
+    const std::string folder = StateFolder();
+    if (folder.empty())
+        return std::nullopt;
+    TFileHandle handle(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!handle.IsOpen() && errno == ENOENT && make) {
+        MakeFolders(folder);
+        handle = TFileHandle(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    if (!handle.IsOpen())
+        return std::nullopt;
+    return TFilePlace(std::move(handle),
+                      Hex(status.st_dev) + "-" + Hex(status.st_ino) + ".journal");
 }
 
-// A new journal at `path`, for the user alone until it is filled; a missing state folder is
-// made.
-TFileHandle Create(const std::string& path) {
-    constexpr int Flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
-    TFileHandle journal(::open(path.c_str(), Flags, 0600));
-    if (!journal.IsOpen() && errno == ENOENT) {
-        MakeFolders(path);
-        journal = TFileHandle(::open(path.c_str(), Flags, 0600));
-    }
-    return journal;
+// A folder that may be written but not read cannot be synchronized: a kill leaves its entries
+// all the same, only a crash of the system may not.
+int SyncFolderOf(const TFilePlace& place) {
+    const TFileHandle folder = place.OpenFolder();
+    return folder.IsOpen() ? Descriptor::Sync(folder.Get()) : 0;
+}
+
+// A new journal at `place`, for the user alone until it is filled, never made through a link.
+TFileHandle Create(const TFilePlace& place) {
+    return place.Open(O_RDWR | O_CREAT | O_EXCL, 0600);
+}
+
+// The old content is for those who may read the file: the journal gets the file's group and
+// the file's group bits where the saver may give it that group; anyone else gets nothing.
+int ShowAsTheFileShowsIt(int journal, const struct stat& file) {
+    struct stat own {};
+    const bool sameGroup = ::fstat(journal, &own) == 0 &&
+                           (own.st_gid == file.st_gid || ::fchown(journal, -1, file.st_gid) == 0);
+    const mode_t groupBits = sameGroup ? file.st_mode & 0060 : 0;
+    return ::fchmod(journal, 0600 | groupBits) == 0 ? 0 : errno;
 }
 
 // --- Content -------------------------------------------------------------------------------
@@ -212,40 +226,50 @@ int Apply(int journal, int file, const THeader& header) {
     return SeekTo(file, 0);
 }
 
-// Removes the journal at `path`, still the open `journal`, for good. Where the folder refuses
-// the removal, the journal is emptied instead: an empty journal is cut short, never applied.
-int Remove(const std::string& path, int journal) {
+// Removes the journal at `place`, still the open `journal`, for good. Where the folder refuses
+// the removal, the journal is emptied instead, through the descriptor that was checked: an
+// empty journal is cut short, never applied.
+int Remove(const TFilePlace& place, int journal) {
     struct stat named {};
     struct stat held {};
-    if (::lstat(path.c_str(), &named) == 0 && ::fstat(journal, &held) == 0 &&
-        named.st_dev == held.st_dev && named.st_ino == held.st_ino && ::unlink(path.c_str()) == 0)
-        return SyncFolderOf(path);
+    if (place.Status(named) == 0 && ::fstat(journal, &held) == 0 && SameFile(named, held) &&
+        ::unlinkat(place.Folder(), place.Name().c_str(), 0) == 0)
+        return SyncFolderOf(place);
     if (::ftruncate(journal, 0) != 0)
         return errno;
     return Descriptor::Sync(journal);
 }
 
-// The journal at `path` when it is a regular file whose writer is gone, held under a lock of
-// `kind`: exclusive to apply or remove it, shared to look at it, so that readers who look at
-// once never take each other for its writer. Only a journal of this user or of the file's
-// owner counts: another user who may put files in the folder must not choose what the file
-// is rolled back to.
-TFileHandle OpenUnlocked(const std::string& path, int kind, const struct stat& file) {
-    constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    TFileHandle journal(::open(path.c_str(), O_RDWR | Flags));
+// Whether the journal's attributes are those of one this program made for the file: a regular
+// file with no other name, of this user or of the file's owner. Another user who may put files
+// in the folder must not choose what the file is rolled back to, nor make a name of another
+// file pass for a journal, to be emptied or written.
+bool IsJournalFor(const struct stat& journal, const struct stat& file) {
+    return S_ISREG(journal.st_mode) && journal.st_nlink == 1 &&
+           (journal.st_uid == ::geteuid() || journal.st_uid == file.st_uid);
+}
+
+// The journal at `place` when it is one whose writer is gone, held under a lock of `kind`:
+// exclusive to apply or remove it, shared to look at it, so that readers who look at once
+// never take each other for its writer. What stands there is looked at before it is opened,
+// so that a pipe or a device is never opened, and again once open, so that it is the same.
+TFileHandle OpenUnlocked(const TFilePlace& place, int kind, const struct stat& file) {
+    struct stat named {};
+    if (place.Status(named) != 0 || !IsJournalFor(named, file))
+        return TFileHandle();
+    TFileHandle journal = place.Open(O_RDWR | O_NONBLOCK);
     if (!journal.IsOpen() && errno == EACCES)
-        journal = TFileHandle(::open(path.c_str(), O_RDONLY | Flags));
+        journal = place.Open(O_RDONLY | O_NONBLOCK);
     struct stat status {};
-    if (!journal.IsOpen() || ::fstat(journal.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        (status.st_uid != ::geteuid() && status.st_uid != file.st_uid) ||
-        ::flock(journal.Get(), kind | LOCK_NB) != 0)
+    if (!journal.IsOpen() || ::fstat(journal.Get(), &status) != 0 || !SameFile(status, named) ||
+        !IsJournalFor(status, file) || ::flock(journal.Get(), kind | LOCK_NB) != 0)
         return TFileHandle();
     return journal;
 }
 
-// Rolls the file back from one journal found for it.
-int RollBackFrom(const std::string& path, const std::string& target, struct stat& status) {
-    const TFileHandle journal = OpenUnlocked(path, LOCK_EX, status);
+// Rolls the file at `target` back from one journal found for it.
+int RollBackFrom(const TFilePlace& place, const TFilePlace& target, struct stat& status) {
+    const TFileHandle journal = OpenUnlocked(place, LOCK_EX, status);
     THeader header{};
     if (!journal.IsOpen())
         return 0;
@@ -253,17 +277,17 @@ int RollBackFrom(const std::string& path, const std::string& target, struct stat
     if (kind == EJournal::Foreign)
         return 0;
     if (kind == EJournal::Whole) {
-        const TFileHandle file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+        const TFileHandle file = target.Open(O_WRONLY);
         struct stat opened {};
         if (!file.IsOpen() || ::fstat(file.Get(), &opened) != 0)
             return errno;
-        if (opened.st_dev != status.st_dev || opened.st_ino != status.st_ino)
+        if (!SameFile(opened, status))
             return 0;
         if (const int error = Apply(journal.Get(), file.Get(), header))
             return error;
         status.st_size = static_cast<off_t>(header.Size);
     }
-    return Remove(path, journal.Get());
+    return Remove(place, journal.Get());
 }
 
 } // namespace
@@ -275,28 +299,29 @@ TRollbackJournal::~TRollbackJournal() {
     struct stat status {};
     if (::fstat(FFile, &status) == 0 && Check(FJournal.Get(), status, header) == EJournal::Whole &&
         Apply(FJournal.Get(), FFile, header) == 0)
-        Remove(FPath, FJournal.Get());
+        Remove(FPlace, FJournal.Get());
 }
 
-bool TRollbackJournal::Begin(const std::string& target, int file) {
+bool TRollbackJournal::Begin(const TFilePlace& target, int file) {
     struct stat status {};
     if (::fstat(file, &status) != 0)
         return false;
     bool cutShort = false;
-    for (const std::string& path : Places(target, status)) {
-        TFileHandle journal = Create(path);
+    for (const TWhere where : Order(status)) {
+        std::optional<TFilePlace> place = PlaceOf(where, target, status, true);
+        // A name taken by anything else (another user's file, a link) sends the journal on.
+        TFileHandle journal = place ? Create(*place) : TFileHandle();
         if (!journal.IsOpen())
             continue;
         ::flock(journal.Get(), LOCK_EX | LOCK_NB);
-        // Those who may read the file may read its old content.
-        ::fchmod(journal.Get(), (status.st_mode & 0666) | 0600);
-        if (Fill(journal.Get(), file, status) == 0 && SyncFolderOf(path) == 0) {
-            FPath = path;
+        if (ShowAsTheFileShowsIt(journal.Get(), status) == 0 &&
+            Fill(journal.Get(), file, status) == 0 && SyncFolderOf(*place) == 0) {
+            FPlace = std::move(*place);
             FJournal = std::move(journal);
             FFile = file;
             return true;
         }
-        ::unlink(path.c_str());
+        ::unlinkat(place->Folder(), place->Name().c_str(), 0);
         cutShort = true;
     }
     if (cutShort)
@@ -307,14 +332,17 @@ bool TRollbackJournal::Begin(const std::string& target, int file) {
 void TRollbackJournal::Commit() {
     if (!FJournal.IsOpen())
         return;
-    if (Remove(FPath, FJournal.Get()) != 0)
+    if (Remove(FPlace, FJournal.Get()) != 0)
         ThrowWriteError();
     FJournal = TFileHandle();
 }
 
-bool HasJournalToApply(const std::string& target, const struct stat& status) {
-    for (const std::string& path : Places(target, status)) {
-        const TFileHandle journal = OpenUnlocked(path, LOCK_SH, status);
+bool HasJournalToApply(const TFilePlace& target, const struct stat& status) {
+    for (const TWhere where : Order(status)) {
+        const std::optional<TFilePlace> place = PlaceOf(where, target, status, false);
+        if (!place)
+            continue;
+        const TFileHandle journal = OpenUnlocked(*place, LOCK_SH, status);
         THeader header{};
         if (journal.IsOpen() && Owner(journal.Get(), status, header) != EJournal::Foreign)
             return true;
@@ -322,9 +350,13 @@ bool HasJournalToApply(const std::string& target, const struct stat& status) {
     return false;
 }
 
-int RollBackJournals(const std::string& target, struct stat& status) {
-    for (const std::string& path : Places(target, status))
-        if (const int error = RollBackFrom(path, target, status))
+int RollBackJournals(const TFilePlace& target, struct stat& status) {
+    for (const TWhere where : Order(status)) {
+        const std::optional<TFilePlace> place = PlaceOf(where, target, status, false);
+        if (!place)
+            continue;
+        if (const int error = RollBackFrom(*place, target, status))
             return error;
+    }
     return 0;
 }

@@ -5,8 +5,10 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string_view>
@@ -19,13 +21,10 @@ namespace {
 
 constexpr std::string_view Digits = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr std::size_t SuffixLength = 8;
+// Until its content is whole and its bits are those of the file it becomes.
+constexpr mode_t WriterOnly = 0600;
 
-using FilePath::FolderOf;
 using FilePath::HiddenStemOf;
-std::string FolderToOpen(const std::string& path) {
-    const std::string folder = FolderOf(path);
-    return folder.empty() ? "." : folder;
-}
 
 std::string RandomSuffix() {
     static std::minstd_rand generator(std::random_device{}());
@@ -48,15 +47,17 @@ constexpr int EndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, 
                                  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
                                  SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,  SIGIO,   SIGPWR,  SIGSTKFLT};
 
-// The named file a signal must remove before the process ends, and the actions it replaced.
+// The named file a signal must remove before the process ends, in its folder, and the actions
+// it replaced.
 std::atomic<const char*> GPending{nullptr};
+std::atomic<int> GPendingFolder{AT_FDCWD};
 struct sigaction GPrevious[NSIG];
 bool GReplaced[NSIG];
 
 // Removes the file, then lets the signal do what it would have done: end the process.
 void RemovePendingAndEnd(int signal) {
-    if (const char* path = GPending.exchange(nullptr))
-        ::unlink(path);
+    if (const char* name = GPending.exchange(nullptr))
+        ::unlinkat(GPendingFolder, name, 0);
     ::sigaction(signal, &GPrevious[signal], nullptr);
     ::raise(signal);
 }
@@ -112,23 +113,44 @@ void RemoveIfStale(int folder, const char* name) {
         ::unlinkat(folder, name, 0);
 }
 
+// The process's file mode mask, read where the system shows it; only a system that shows it
+// nowhere has it set for an instant, to a stricter mask, so that another thread's new file is
+// never more open than it should be.
+mode_t FileModeMask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("Umask:"))
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return mask;
+}
+
+// The folder of `target`, for the temporary file's own use.
+TFileHandle SameFolder(const TFilePlace& target) {
+    return TFileHandle(::fcntl(target.Folder(), F_DUPFD_CLOEXEC, 0));
+}
+
 } // namespace
 
 TTemporaryFile::~TTemporaryFile() {
-    if (!FPath.empty())
-        ::unlink(FPath.c_str());
+    if (!FName.empty())
+        ::unlinkat(FFolder.Get(), FName.c_str(), 0);
     Forget();
 }
 
 void TTemporaryFile::Forget() noexcept {
     if (std::exchange(FArmed, false))
         KeepOnSignals();
-    FPath.clear();
+    FName.clear();
 }
 
-int TTemporaryFile::Create(const std::string& target) {
+int TTemporaryFile::Create(const TFilePlace& target) {
+    FFolder = SameFolder(target);
+    if (!FFolder.IsOpen())
+        return errno;
     if (FNaming == TNaming::UnnamedWherePossible) {
-        const int error = CreateUnnamed(target);
+        const int error = CreateUnnamed();
         // Older kernels and some file systems know no unnamed files.
         if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL && error != ENOENT)
             return error;
@@ -138,11 +160,11 @@ int TTemporaryFile::Create(const std::string& target) {
 }
 
 // An unnamed file gets its name through its entry in /proc, which must be there.
-int TTemporaryFile::CreateUnnamed(const std::string& target) {
+int TTemporaryFile::CreateUnnamed() {
     if (::access("/proc/self/fd", X_OK) != 0)
         return ENOENT;
     FHandle = TFileHandle(
-        ::open(FolderToOpen(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC | O_NOCTTY, 0666));
+        ::openat(FFolder.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC | O_NOCTTY, WriterOnly));
     if (!FHandle.IsOpen())
         return errno;
     ::flock(FHandle.Get(), LOCK_EX | LOCK_NB);
@@ -151,12 +173,12 @@ int TTemporaryFile::CreateUnnamed(const std::string& target) {
     return 0;
 }
 
-int TTemporaryFile::CreateNamed(const std::string& target) {
-    const std::string stem = FolderOf(target) + HiddenStemOf(target);
+int TTemporaryFile::CreateNamed(const TFilePlace& target) {
+    const std::string stem = HiddenStemOf(target.Name());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string path = stem + RandomSuffix();
-        TFileHandle file(
-            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+        std::string name = stem + RandomSuffix();
+        constexpr int Flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+        TFileHandle file(::openat(FFolder.Get(), name.c_str(), Flags, WriterOnly));
         if (!file.IsOpen() && errno != EEXIST)
             return errno;
         // A save that took it for stale in the instant before the lock holds it, or removed it:
@@ -166,25 +188,27 @@ int TTemporaryFile::CreateNamed(const std::string& target) {
             ::fstat(file.Get(), &status) != 0 || status.st_nlink == 0)
             continue;
         FHandle = std::move(file);
-        FPath = std::move(path);
+        FName = std::move(name);
         ArmSignals();
         FArmed = true;
-        GPending = FPath.c_str();
+        GPendingFolder = FFolder.Get();
+        GPending = FName.c_str();
         return 0;
     }
     return EEXIST;
 }
 
 // The unnamed file gets its name only now, when its content is whole.
-int TTemporaryFile::GiveName(const std::string& target) {
+int TTemporaryFile::GiveName(const TFilePlace& target) {
     const std::string descriptor = "/proc/self/fd/" + std::to_string(FHandle.Get());
-    const std::string stem = FolderOf(target) + HiddenStemOf(target);
+    const std::string stem = HiddenStemOf(target.Name());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string path = stem + RandomSuffix();
-        if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) ==
-            0) {
-            FPath = std::move(path);
-            GPending = FPath.c_str();
+        std::string name = stem + RandomSuffix();
+        if (::linkat(AT_FDCWD, descriptor.c_str(), FFolder.Get(), name.c_str(),
+                     AT_SYMLINK_FOLLOW) == 0) {
+            FName = std::move(name);
+            GPendingFolder = FFolder.Get();
+            GPending = FName.c_str();
             return 0;
         }
         if (errno != EEXIST)
@@ -193,23 +217,31 @@ int TTemporaryFile::GiveName(const std::string& target) {
     return EEXIST;
 }
 
-int TTemporaryFile::Rename(const std::string& target) {
-    if (FPath.empty())
+int TTemporaryFile::GiveUsualMode() {
+    return ::fchmod(FHandle.Get(), 0666 & ~FileModeMask()) == 0 ? 0 : errno;
+}
+
+int TTemporaryFile::Rename(const TFilePlace& target) {
+    if (FName.empty())
         if (const int error = GiveName(target))
             return error;
-    if (::rename(FPath.c_str(), target.c_str()) != 0)
+    if (::renameat(FFolder.Get(), FName.c_str(), target.Folder(), target.Name().c_str()) != 0)
         return errno;
     Forget();
     return 0;
 }
 
-void RemoveStaleTemporaries(const std::string& target) {
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(FolderToOpen(target).c_str()),
+void RemoveStaleTemporaries(const TFilePlace& target) {
+    const int folder = ::openat(target.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The listing owns the folder's descriptor from here on.
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(folder >= 0 ? ::fdopendir(folder) : nullptr,
                                                       &::closedir);
-    if (!listing)
+    if (!listing) {
+        if (folder >= 0)
+            ::close(folder);
         return;
-    const std::string stem = HiddenStemOf(target);
-    const int folder = ::dirfd(listing.get());
+    }
+    const std::string stem = HiddenStemOf(target.Name());
     while (const dirent* entry = ::readdir(listing.get()))
         if (IsOurName(entry->d_name, stem))
             RemoveIfStale(folder, entry->d_name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TFileHandle.h"
+#include "TFilePlace.h"
 
 #include <string>
 
@@ -10,7 +11,8 @@
 // removed again unless it took the target's place, also when a catchable signal ends the
 // process; one left by a writer that is gone (killed outright) is removed by the next save in
 // its folder. The writer holds an exclusive lock on it for its whole life: that is what tells a
-// live writer's file from a stale one.
+// live writer's file from a stale one. It is for the writer alone (mode 0600) from its first
+// instant, and never made through a link.
 class TTemporaryFile {
 public:
     enum class TNaming { UnnamedWherePossible, Named };
@@ -21,25 +23,30 @@ public:
     TTemporaryFile& operator=(const TTemporaryFile&) = delete;
     ~TTemporaryFile();
 
-    // Answers 0, or the error that kept it from being created. New files get the usual
-    // permission bits, those the system gives under the process's file mode mask.
-    int Create(const std::string& target);
+    // Answers 0, or the error that kept it from being created in the target's folder.
+    int Create(const TFilePlace& target);
 
     TFileHandle& Handle() noexcept { return FHandle; }
-    // The name it has now; empty while it has none.
-    const std::string& Path() const noexcept { return FPath; }
+    // The name it has now in the target's folder; empty while it has none.
+    const std::string& Name() const noexcept { return FName; }
+
+    // The permission bits a new file gets, those the system gives under the process's file
+    // mode mask: for a file that replaces none, once its content is whole. Answers 0 or the
+    // system's error.
+    int GiveUsualMode();
 
     // Answers 0 once it has taken the target's place, or the error that kept it from it.
-    int Rename(const std::string& target);
+    int Rename(const TFilePlace& target);
 
 private:
-    int CreateUnnamed(const std::string& target);
-    int CreateNamed(const std::string& target);
-    int GiveName(const std::string& target);
+    int CreateUnnamed();
+    int CreateNamed(const TFilePlace& target);
+    int GiveName(const TFilePlace& target);
     void Forget() noexcept;
 
     TNaming FNaming;
-    std::string FPath;
+    TFileHandle FFolder;
+    std::string FName;
     TFileHandle FHandle;
     // True while the handlers that remove a named file on a signal are in place.
     bool FArmed = false;
@@ -48,4 +55,4 @@ private:
 // Removes the temporary files of `target`'s name whose writer is gone: hidden files named as
 // this program names them, regular, owned by this user and locked by nobody. Nothing else in
 // the folder is touched.
-void RemoveStaleTemporaries(const std::string& target);
+void RemoveStaleTemporaries(const TFilePlace& target);

@@ -7,6 +7,7 @@
 #include "FilePath.h"
 #include "LargeString.h"
 #include "TFileHandle.h"
+#include "TFilePlace.h"
 #include "TRollbackJournal.h"
 #include "TTemporaryFile.h"
 
@@ -16,17 +17,12 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
-
-// As many links as the system itself follows before it gives up.
-constexpr int MaxLinkHops = 40;
 
 using FilePath::BaseNameOf;
 using FilePath::FolderOf;
@@ -141,9 +137,9 @@ void WriteWhole(TFileHandle& file, std::string_view mark, const TextFile::TConte
 // it has no content to lose and cannot be replaced. Opened non-blocking, so that a pipe nobody
 // reads fails at once instead of waiting for ever; written blocking, so that a slow reader is
 // waited for.
-void WriteDirectly(const std::string& fileName, const std::string& target, std::string_view mark,
+void WriteDirectly(const std::string& fileName, const TFilePlace& target, std::string_view mark,
                    const TextFile::TContent& content) {
-    TFileHandle file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    TFileHandle file = target.Open(O_WRONLY | O_NONBLOCK);
     if (!file.IsOpen())
         ThrowCreateError(fileName, errno);
     const int flags = ::fcntl(file.Get(), F_GETFL);
@@ -152,26 +148,13 @@ void WriteDirectly(const std::string& fileName, const std::string& target, std::
     WriteWhole(file, mark, content);
 }
 
-// Whether `path` names a link in the folder of this process's own open files (/dev/stdout,
-// /dev/fd/N, /proc/self/fd/N). Such a link is no path to follow: its text may be "pipe:[…]",
-// and the file behind it, if any, is the one the descriptor has open.
-bool IsOwnDescriptorLink(const std::string& path) {
-    struct stat folder {};
-    struct stat own {};
-    return ::stat(FolderOf(path).c_str(), &folder) == 0 && ::stat("/proc/self/fd", &own) == 0 &&
-           folder.st_dev == own.st_dev && folder.st_ino == own.st_ino;
-}
-
-bool IsOnProc(const std::string& path) {
-    struct statfs system {};
-    return ::statfs(FolderOf(path).c_str(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
-}
-
-// One of this process's descriptors is written where it stands, as the shell set it up: a
-// file opened for appending is appended to, and is never replaced.
-void WriteToDescriptor(const std::string& fileName, const std::string& link, std::string_view mark,
+// One of this process's descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is written where
+// it stands, as the shell set it up: a file opened for appending is appended to, and is never
+// replaced. Its link is no path to follow: its text may be "pipe:[…]", and the file behind it,
+// if any, is the one the descriptor has open.
+void WriteToDescriptor(const std::string& fileName, const TFilePlace& link, std::string_view mark,
                        const TextFile::TContent& content) {
-    const int descriptor = std::atoi(BaseNameOf(link).c_str());
+    const int descriptor = std::atoi(link.Name().c_str());
     const int flags = ::fcntl(descriptor, F_GETFL);
     if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
         ThrowCreateError(fileName, EBADF);
@@ -185,17 +168,17 @@ bool SameFile(const struct stat& one, const struct stat& other) {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-// Opens the file at `path` and locks it; `status` receives the locked file's. Another instance
+// Opens the file at `place` and locks it; `status` receives the locked file's. Another instance
 // may have replaced the file while the lock was waited for: the lock is then taken on the file
 // that took its place, within the same bound of time: an instance that saves again and again
 // may win the race for a few new files in a row. Only regular files are locked. Answers 0 or
 // the error met, ENOENT when no file is there any more.
-int OpenLocked(const std::string& path, int flags, FileLock::TKind kind, TFileHandle& file,
+int OpenLocked(const TFilePlace& place, int flags, FileLock::TKind kind, TFileHandle& file,
                struct stat& status) {
     using TClock = std::chrono::steady_clock;
     const auto end = TClock::now() + FileLock::DefaultWait;
     for (auto now = TClock::now(); now < end; now = TClock::now()) {
-        file = TFileHandle(::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        file = place.Open(flags | O_NONBLOCK);
         if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0)
             return errno;
         if (!S_ISREG(status.st_mode))
@@ -207,7 +190,7 @@ int OpenLocked(const std::string& path, int flags, FileLock::TKind kind, TFileHa
         if (::fstat(file.Get(), &status) != 0)
             return errno;
         struct stat named {};
-        if (::stat(path.c_str(), &named) == 0 && SameFile(named, status))
+        if (place.Status(named) == 0 && SameFile(named, status))
             return 0;
     }
     return EWOULDBLOCK;
@@ -215,7 +198,7 @@ int OpenLocked(const std::string& path, int flags, FileLock::TKind kind, TFileHa
 
 // The target held under the exclusive lock for the whole save, or an empty handle when it is
 // gone meanwhile. A file that may be written but not read is opened for writing.
-TFileHandle LockForSaving(const std::string& fileName, const std::string& target,
+TFileHandle LockForSaving(const std::string& fileName, const TFilePlace& target,
                           struct stat& status) {
     TFileHandle file;
     int error = OpenLocked(target, O_RDONLY, FileLock::TKind::Exclusive, file, status);
@@ -252,13 +235,18 @@ void CheckSizeLimit(off_t size) {
         ThrowWriteError();
 }
 
-// Open for reading too where it may be, so that its old content can go to the journal.
-TFileHandle OpenForOverwrite(const std::string& fileName, const std::string& target) {
-    TFileHandle file(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
+// Open for reading too where it may be, so that its old content can go to the journal. It must
+// be the file locked: one put in its place by a program that takes no lock is not written.
+TFileHandle OpenForOverwrite(const std::string& fileName, const TFilePlace& target,
+                             const struct stat& locked) {
+    TFileHandle file = target.Open(O_RDWR);
     if (!file.IsOpen() && errno == EACCES)
-        file = TFileHandle(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-    if (!file.IsOpen())
+        file = target.Open(O_WRONLY);
+    struct stat opened {};
+    if (!file.IsOpen() || ::fstat(file.Get(), &opened) != 0)
         ThrowCreateError(fileName, errno);
+    if (!SameFile(opened, locked))
+        ThrowCreateError(fileName, EWOULDBLOCK);
     return file;
 }
 
@@ -270,11 +258,12 @@ TFileHandle OpenForOverwrite(const std::string& fileName, const std::string& tar
 // reaches the disk before the journal goes and the lock with it. A write that fails half-way
 // puts the old content back from the journal. Where no journal can be had (the file cannot be
 // read, no folder takes one), the file is written all the same.
-void OverwriteInPlace(const std::string& fileName, const std::string& target, std::string_view mark,
+void OverwriteInPlace(const std::string& fileName, const TFilePlace& target,
+                      const struct stat& locked, std::string_view mark,
                       const TextFile::TContent& content) {
     const off_t size = SizeOf(mark, content);
     CheckSizeLimit(size);
-    TFileHandle file = OpenForOverwrite(fileName, target);
+    TFileHandle file = OpenForOverwrite(fileName, target, locked);
     TRollbackJournal journal;
     if ((::fcntl(file.Get(), F_GETFL) & O_ACCMODE) == O_RDWR)
         journal.Begin(target, file.Get());
@@ -287,45 +276,13 @@ void OverwriteInPlace(const std::string& fileName, const std::string& target, st
         ThrowWriteError();
 }
 
-// The path a chain of symbolic links ends at, so that a link keeps being a link and its
-// target receives the content. A dangling link gives the path of the file it names.
-std::string ReadLink(const std::string& path) {
-    std::string link(256, '\0');
-    for (;;) {
-        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
-        if (length < 0)
-            return {};
-        if (static_cast<std::size_t>(length) < link.size()) {
-            link.resize(static_cast<std::size_t>(length));
-            return link;
-        }
-        link.resize(link.size() * 2);
-    }
-}
-
-// Stops at a link of /proc, whose text names no path: the system's own following of it is the
-// only right one.
-std::string FollowLinks(const std::string& fileName) {
-    std::string path = fileName;
-    for (int hop = 0; hop < MaxLinkHops; ++hop) {
-        struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode) || IsOnProc(path))
-            return path;
-        const std::string link = ReadLink(path);
-        if (link.empty())
-            return path;
-        path = link.starts_with('/') ? link : FolderOf(path) + link;
-    }
-    ThrowCreateError(fileName, ELOOP);
-}
-
 // Root may write any file, but a file without a single write permission bit is read-only to
 // every user of this program.
-void CheckWritable(const std::string& fileName, const std::string& target,
+void CheckWritable(const std::string& fileName, const TFilePlace& target,
                    const struct stat& status) {
     if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         ThrowCreateError(fileName, EACCES);
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    if (::faccessat(target.Folder(), target.Name().c_str(), W_OK, AT_EACCESS) != 0)
         ThrowCreateError(fileName, errno);
 }
 
@@ -340,10 +297,8 @@ int KeepWhatOthersRelyOn(int old, int replacement, const struct stat& status) {
 }
 
 // The rename reaches the disk only with its folder.
-void SyncFolder(const std::string& target) {
-    const std::string folder = FolderOf(target);
-    TFileHandle handle(
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void SyncFolder(const TFilePlace& target) {
+    const TFileHandle handle = target.OpenFolder();
     // A folder that may be written but not read cannot be synchronized; the content is in
     // place all the same.
     if (handle.IsOpen())
@@ -353,8 +308,9 @@ void SyncFolder(const std::string& target) {
 // Answers 0 once the new content has taken the target's place, or the error that kept the
 // folder from creating or renaming the temporary file, or EPERM when the replacement could not
 // keep what the old file had. Write failures throw. The temporary file stays open, and locked,
-// until it stands in the target's place, so that a reader waits for it whole.
-int ReplaceThroughTemporary(const std::string& target, const TFileHandle& old,
+// until it stands in the target's place, so that a reader waits for it whole. It is the writer's
+// alone until it has the old file's owner and bits, or, for a new file, until it is whole.
+int ReplaceThroughTemporary(const TFilePlace& target, const TFileHandle& old,
                             const struct stat& status, std::string_view mark,
                             const TextFile::TContent& content) {
     TTemporaryFile temporary;
@@ -365,6 +321,8 @@ int ReplaceThroughTemporary(const std::string& target, const TFileHandle& old,
         if (const int error = KeepWhatOthersRelyOn(old.Get(), file.Get(), status))
             return error;
     WriteContent(file.Get(), mark, content);
+    if (!old.IsOpen() && temporary.GiveUsualMode() != 0)
+        ThrowWriteError();
     Sync(file.Get());
     if (const int error = temporary.Rename(target))
         return error;
@@ -376,7 +334,7 @@ int ReplaceThroughTemporary(const std::string& target, const TFileHandle& old,
 
 // A regular file, or none yet: the new content replaces it whole, or, where a replacement
 // would lose something, is written over it under the exclusive lock.
-void WriteRegular(const std::string& fileName, const std::string& target, bool exists,
+void WriteRegular(const std::string& fileName, const TFilePlace& target, bool exists,
                   struct stat& status, std::string_view mark, const TextFile::TContent& content) {
     TFileHandle old;
     if (exists) {
@@ -390,12 +348,12 @@ void WriteRegular(const std::string& fileName, const std::string& target, bool e
     RemoveStaleTemporaries(target);
     // Every other link must see the new content.
     if (old.IsOpen() && status.st_nlink > 1)
-        return OverwriteInPlace(fileName, target, mark, content);
+        return OverwriteInPlace(fileName, target, status, mark, content);
     const int error = ReplaceThroughTemporary(target, old, status, mark, content);
     // A folder that refuses new files, or a sticky one that refuses the rename, may still let
     // its existing file be written; so may a file whose owner the saver cannot keep.
     if (old.IsOpen() && (error == EACCES || error == EPERM))
-        return OverwriteInPlace(fileName, target, mark, content);
+        return OverwriteInPlace(fileName, target, status, mark, content);
     if (error != 0)
         ThrowCreateError(fileName, error);
 }
@@ -403,10 +361,10 @@ void WriteRegular(const std::string& fileName, const std::string& target, bool e
 // A reader that finds a journal left by a killed writer (perhaps the very writer it waited for)
 // lets go of its shared lock and takes the exclusive one, under which it puts the old content
 // back before it reads.
-TFileHandle RollBackForReading(const std::string& fileName, const std::string& target,
+TFileHandle RollBackForReading(const std::string& fileName, const TFilePlace& target,
                                struct stat& status) {
     TFileHandle file;
-    if (const int error = OpenLocked(fileName, O_RDONLY, FileLock::TKind::Exclusive, file, status))
+    if (const int error = OpenLocked(target, O_RDONLY, FileLock::TKind::Exclusive, file, status))
         ThrowOpenError(fileName, error);
     if (const int error = RollBackJournals(target, status))
         ThrowOpenError(fileName, error);
@@ -448,17 +406,19 @@ bool ListedAsFile(const std::string& fileName) {
 namespace TextFile {
 
 std::string Read(const std::string& fileName) {
+    TFilePlace target;
+    if (const int error = target.Follow(fileName))
+        ThrowOpenError(fileName, error);
     TFileHandle file;
     struct stat status {};
     // Non-blocking, so that opening a pipe with no writer does not wait for ever.
-    if (const int error = OpenLocked(fileName, O_RDONLY, FileLock::TKind::Shared, file, status))
+    if (const int error = OpenLocked(target, O_RDONLY, FileLock::TKind::Shared, file, status))
         ThrowOpenError(fileName, error);
     if (S_ISDIR(status.st_mode))
         ThrowOpenError(fileName, EISDIR);
     // A pipe or a device may never end: only a regular file holds a document.
     if (!S_ISREG(status.st_mode))
         ThrowOpenError(fileName, EINVAL);
-    const std::string target = FollowLinks(fileName);
     if (HasJournalToApply(target, status)) {
         // The shared lock must go first, or the exclusive one would wait for it.
         file = TFileHandle();
@@ -472,13 +432,15 @@ std::string Read(const std::string& fileName) {
 }
 
 void Write(const std::string& fileName, std::string_view mark, const TContent& content) {
-    const std::string target = FollowLinks(fileName);
-    if (IsOwnDescriptorLink(target))
+    TFilePlace target;
+    if (const int error = target.Follow(fileName))
+        ThrowCreateError(fileName, error);
+    if (target.IsOwnDescriptor())
         return WriteToDescriptor(fileName, target, mark, content);
     struct stat status {};
-    const bool exists = ::stat(target.c_str(), &status) == 0;
+    const bool exists = target.Status(status) == 0;
     // A folder fails there as it should; a link of /proc is opened as the system follows it.
-    if ((exists && !S_ISREG(status.st_mode)) || IsOnProc(target))
+    if ((exists && !S_ISREG(status.st_mode)) || target.OnProc())
         return WriteDirectly(fileName, target, mark, content);
     WriteRegular(fileName, target, exists, status, mark, content);
 }

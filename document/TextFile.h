@@ -20,17 +20,17 @@ using TPut = std::function<void(std::string_view piece)>;
 using TContent = std::function<void(const TPut& put)>;
 
 // Gives the file the content `mark` followed by the pieces of `content`, following a symbolic
-// link to its target. The pieces are written as they come, so a large document is never held
-// whole as bytes. The target is held under an exclusive lock for the whole save. The new
-// content goes to a temporary file beside the target, which then takes the target's place with
-// its owner, permission bits and extended attributes, so the file is never left half written:
-// on failure it is exactly as it was. A file that no new file can replace that way (a folder
-// that refuses new files, other hard links, an owner the saver cannot keep) is written where it
-// stands, after its room is reserved. A pipe, a terminal, a device or one of the process's own
-// descriptors (/dev/stdout) is written directly, waiting for a slow reader. Throws
-// EFCreateError when the file cannot be created, locked or replaced (a read-only file, a folder,
-// a folder that cannot be written), and EWriteError when the system accepts fewer bytes than
-// asked.
+// link to its target where the system would follow it for this process, and nowhere else. The
+// pieces are written as they come, so a large document is never held whole as bytes. The target is
+// held under an exclusive lock for the whole save. The new content goes to a temporary file beside
+// the target, which then takes the target's place with its owner, permission bits and extended
+// attributes, so the file is never left half written: on failure it is exactly as it was. A file
+// that no new file can replace that way (a folder that refuses new files, other hard links, an
+// owner the saver cannot keep) is written where it stands, after its room is reserved. A pipe, a
+// terminal, a device or one of the process's own descriptors (/dev/stdout) is written directly,
+// waiting for a slow reader. Throws EFCreateError when the file cannot be created, locked or
+// replaced (a read-only file, a folder, a folder that cannot be written), and EWriteError when the
+// system accepts fewer bytes than asked.
 void Write(const std::string& fileName, std::string_view mark, const TContent& content);
 
 // The file-existence test: true for a regular file; a link counts by its target, which must be

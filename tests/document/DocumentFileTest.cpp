@@ -661,8 +661,10 @@ TEST_F(TDocumentFileTest, ANamedTemporaryFileGoesWithItsWriter) {
             const rlimit noCore{0, 0};
             ::setrlimit(RLIMIT_CORE, &noCore);
             std::signal(c.Signal, SIG_DFL);
+            TFilePlace place;
             TTemporaryFile temporary(TTemporaryFile::TNaming::Named);
-            if (temporary.Create("demo.json") != 0 || !fs::exists(temporary.Path()))
+            if (place.Follow("demo.json") != 0 || temporary.Create(place) != 0 ||
+                !fs::exists(temporary.Name()))
                 return 2;
             ::raise(c.Signal);
             return 3;
@@ -672,10 +674,32 @@ TEST_F(TDocumentFileTest, ANamedTemporaryFileGoesWithItsWriter) {
             << c.Description;
         if (c.Signal == SIGKILL) {
             EXPECT_EQ(Names().size(), 1u) << c.Description;
-            RemoveStaleTemporaries("demo.json");
+            TFilePlace place;
+            ASSERT_EQ(place.Follow("demo.json"), 0);
+            RemoveStaleTemporaries(place);
         }
         EXPECT_EQ(Names(), TListing{}) << c.Description;
     }
+}
+
+// Where no unnamed file can be had, the named one, which another user may open the instant it
+// exists, is the writer's alone from that instant, whatever the file mode mask.
+TEST_F(TDocumentFileTest, ANamedTemporaryFileIsTheWritersAloneFromItsFirstInstant) {
+    for (const mode_t mask : {mode_t{0}, mode_t{022}}) {
+        const mode_t previous = ::umask(mask);
+        TFilePlace place;
+        ASSERT_EQ(place.Follow("demo.json"), 0);
+        TTemporaryFile temporary(TTemporaryFile::TNaming::Named);
+        const int error = temporary.Create(place);
+        ::umask(previous);
+        ASSERT_EQ(error, 0);
+        struct stat status {};
+        ASSERT_EQ(::lstat(temporary.Name().c_str(), &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode));
+        EXPECT_EQ(status.st_mode & 07777, 0600u) << "mask " << mask;
+        EXPECT_EQ(status.st_uid, ::geteuid());
+    }
+    EXPECT_EQ(Names(), TListing{});
 }
 
 // --- Locks -----------------------------------------------------------------------------------

@@ -3,9 +3,11 @@
 #include "TextFile.h"
 #include "Utf.h"
 #include "support/Files.h"
+#include "support/OtherUser.h"
 #include "support/TChildProcess.h"
 #include "support/TScopedVariable.h"
 #include "support/TTempFolder.h"
+#include "support/TWithoutRootPowers.h"
 
 #include <array>
 #include <csignal>
@@ -25,6 +27,7 @@
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // The in-place save's journal: a writer killed at any step leaves the old or the new document
@@ -211,25 +214,33 @@ TEST_F(TRollbackJournalTest, AWriterKilledAtEachStepLeavesTheOldOrTheNewDocument
     }
 }
 
-// A writer held half-way through its new content, at the moment `pass` and `piece` name:
-// the test goes on when it is there, and lets it finish or kills it.
+// A writer held half-way through its new content, at its third piece of the content's pass
+// `written` (the second where the file is written in place, after a pass that takes its size):
+// the test goes on when it is there, and lets it finish or kills it. `start`, run in the
+// writer's process first, may make it another user; the writer does not start when it fails.
 class THeldWriter {
 public:
-    explicit THeldWriter(const std::string& bytes)
+    explicit THeldWriter(const std::string& bytes, const std::function<bool()>& start = {},
+                         int written = 2)
         : FReady(Pipe())
         , FGo(Pipe())
-        , FWriter([this, &bytes] {
-            Save(bytes, [this](int pass, std::size_t piece) {
-                if (pass == 2 && piece == 2) {
+        , FWriter([this, &bytes, &start, written] {
+            if (start && !start())
+                return 3;
+            Save(bytes, [this, written](int pass, std::size_t piece) {
+                if (pass == written && piece == 2) {
+                    const pid_t self = ::getpid();
                     char signal = 1;
-                    if (::write(FReady[1], &signal, 1) != 1 || ::read(FGo[0], &signal, 1) != 1)
+                    if (::write(FReady[1], &self, sizeof self) != sizeof self ||
+                        ::read(FGo[0], &signal, 1) != 1)
                         ::_exit(2);
                 }
             });
             return 0;
         }) {
-        char signal = 0;
-        FThere = ::read(FReady[0], &signal, 1) == 1;
+        // So that a writer that ends before it is there is seen to end.
+        ::close(std::exchange(FReady[1], -1));
+        FThere = ::read(FReady[0], &FPid, sizeof FPid) == sizeof FPid && FPid > 0;
     }
     ~THeldWriter() {
         for (const int end : {FReady[0], FReady[1], FGo[0], FGo[1]})
@@ -237,6 +248,7 @@ public:
     }
 
     bool There() const { return FThere; }
+    pid_t Pid() const { return FPid; }
     int Finish() {
         const char signal = 1;
         if (::write(FGo[1], &signal, 1) != 1)
@@ -255,6 +267,7 @@ private:
 
     std::array<int, 2> FReady;
     std::array<int, 2> FGo;
+    pid_t FPid = 0;
     TChildProcess FWriter;
     bool FThere = false;
 };
@@ -267,8 +280,10 @@ TEST_F(TRollbackJournalTest, ALiveWritersJournalIsNotRolledBack) {
     // As a program that takes no lock on the file would find it.
     struct stat status {};
     ASSERT_EQ(::stat("demo.json", &status), 0);
-    EXPECT_FALSE(HasJournalToApply("demo.json", status));
-    EXPECT_EQ(RollBackJournals("demo.json", status), 0);
+    TFilePlace place;
+    ASSERT_EQ(place.Follow("demo.json"), 0);
+    EXPECT_FALSE(HasJournalToApply(place, status));
+    EXPECT_EQ(RollBackJournals(place, status), 0);
     EXPECT_EQ(Verdict(ReadBytes("demo.json"), next), "torn");
     EXPECT_EQ(Journals().size(), 1u);
 
@@ -400,6 +415,236 @@ TEST_F(TRollbackJournalTest, ASizeLimitFailsBeforeTheFirstByteChanges) {
         EXPECT_EQ(outcome, "Erreur d'écriture dans le flux");
         EXPECT_EQ(ReadBytes("demo.json"), Old);
         EXPECT_EQ(Journals(), std::vector<std::string>{});
+    }
+}
+
+// --- Another user's ways in ------------------------------------------------------------------
+
+// A name at the journal's place that is a second name of another file, or a link to one, is no
+// journal: neither a load nor a save removes it, nor writes, empties or applies what it leads
+// to, whether the folder lets names be removed or not.
+TEST_F(TRollbackJournalTest, AJournalNameThatLeadsToAnotherFileIsNeverWrittenNorEmptied) {
+    WithoutStateFolder();
+    const std::string notes = "{\"notes\":1}";
+    const std::string next = Filled(Piece, 'b');
+    const struct {
+        const char* Description;
+        bool HardLink; // or a symbolic one
+        bool FolderShut;
+        bool Load; // or a save
+    } cases[] = {
+        {"a hard link, a load", true, false, true},
+        {"a hard link, a save", true, false, false},
+        {"a hard link in a folder that keeps its names, a load", true, true, true},
+        {"a hard link in a folder that keeps its names, a save", true, true, false},
+        {"a symbolic link, a load", false, false, true},
+        {"a symbolic link, a save", false, false, false},
+        {"a symbolic link in a folder that keeps its names, a load", false, true, true},
+        {"a symbolic link in a folder that keeps its names, a save", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Description);
+        fs::permissions(".", fs::perms::owner_all);
+        fs::remove(".demo.json.-journal");
+        WriteBytes("demo.json", Old);
+        WriteBytes("notes.json", notes);
+        if (c.HardLink)
+            fs::create_hard_link("notes.json", ".demo.json.-journal");
+        else
+            fs::create_symlink("notes.json", ".demo.json.-journal");
+        if (c.FolderShut)
+            fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+        const TWithoutRootPowers user;
+        if (c.Load) {
+            EXPECT_EQ(Verdict(TextFile::Read("demo.json"), next), "old");
+        } else {
+            Save(next);
+            EXPECT_EQ(Verdict(ReadBytes("demo.json"), next), "new");
+        }
+        EXPECT_EQ(ReadBytes("notes.json"), notes);
+        if (c.HardLink)
+            EXPECT_EQ(fs::hard_link_count(".demo.json.-journal"), 2u);
+        else
+            EXPECT_TRUE(fs::is_symlink(".demo.json.-journal"));
+    }
+}
+
+using OtherUser::Shared;
+using OtherUser::Victim;
+
+// The journal holds the file's old content: while the save runs, and after a kill, it shows it
+// to no one the file does not show it to. It has the file's group bits only where the saver may
+// give it the file's group; no bit for anyone else.
+TEST_F(TRollbackJournalTest, TheJournalShowsTheOldContentOnlyToThoseWhoMayReadTheFile) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give the file a group its saver is not in";
+    const struct {
+        const char* Description;
+        uid_t Saver;
+        bool InTheFilesGroup;
+        mode_t FileMode;
+        gid_t FileGroup;
+        mode_t JournalMode;
+        gid_t JournalGroup;
+    } cases[] = {
+        {"root gives it the file's group", 0, true, 0640, Shared, 0640, Shared},
+        {"a saver in the file's group gives it that group", Victim, true, 0660, Shared, 0660,
+         Shared},
+        {"a saver outside the file's group keeps it to itself", Victim, false, 0660, Shared, 0600,
+         Victim},
+        {"no bit for those outside the file's group", Victim, false, 0606, Victim, 0600, Victim},
+    };
+    // The saver may make the journal beside the file.
+    fs::permissions(".", fs::perms::all);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Description);
+        WriteBytes("demo.json", Old);
+        ASSERT_EQ(::chown("demo.json", c.Saver, c.FileGroup), 0);
+        fs::permissions("demo.json", fs::perms(c.FileMode));
+        const std::string next = Filled(6 * Piece, 'b');
+        THeldWriter writer(next, [&c] {
+            return c.Saver == 0 || (c.InTheFilesGroup ? OtherUser::Become(c.Saver, {Shared})
+                                                      : OtherUser::Become(c.Saver));
+        });
+        ASSERT_TRUE(writer.There());
+        const std::vector<std::string> journals = Journals();
+        ASSERT_EQ(journals.size(), 1u);
+        struct stat journal {};
+        ASSERT_EQ(::stat(journals[0].c_str(), &journal), 0);
+        EXPECT_EQ(journal.st_mode & 07777, c.JournalMode);
+        EXPECT_EQ(journal.st_gid, c.JournalGroup);
+        EXPECT_EQ(journal.st_uid, c.Saver);
+        EXPECT_EQ(writer.Finish(), 0);
+        EXPECT_EQ(ReadBytes("demo.json"), next);
+        EXPECT_EQ(Journals(), std::vector<std::string>{});
+    }
+}
+
+// What the saver `pid` has open in the current folder, but the file itself: the temporary
+// file, named or not.
+std::vector<struct stat> TemporariesOf(pid_t pid) {
+    const std::string folder = fs::current_path().string() + "/";
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::vector<struct stat> found;
+    for (const auto& entry : fs::directory_iterator(fds)) {
+        std::error_code unreadable;
+        const std::string target = fs::read_symlink(entry.path(), unreadable).string();
+        struct stat status {};
+        if (target.starts_with(folder) && target != folder + "demo.json" &&
+            ::stat(entry.path().c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            found.push_back(status);
+    }
+    return found;
+}
+
+// The new content is written to a file for the saver alone, until it has the bits and the
+// group of the file it replaces, or, for a new file, until it is whole.
+TEST_F(TRollbackJournalTest, TheTemporaryFileShowsTheNewContentOnlyToThoseWhoMayReadTheFile) {
+    fs::remove("link.json");
+    const mode_t previousMask = ::umask(022);
+    const gid_t group = ::geteuid() == 0 ? Shared : ::getegid();
+    const struct {
+        const char* Description;
+        bool Exists;
+        mode_t Mode;      // the file's, then the temporary file's as it is written
+        mode_t FinalMode; // the file's once saved
+    } cases[] = {
+        {"a file of its owner alone", true, 0600, 0600},
+        {"a file its group may read", true, 0640, 0640},
+        {"a new file", false, 0600, 0644},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Description);
+        fs::remove("demo.json");
+        if (c.Exists) {
+            WriteBytes("demo.json", Old);
+            ASSERT_EQ(::chown("demo.json", ::geteuid(), group), 0);
+            fs::permissions("demo.json", fs::perms(c.Mode));
+        }
+        const std::string next = Filled(6 * Piece, 'b');
+        THeldWriter writer(next, {}, 1);
+        ASSERT_TRUE(writer.There());
+        const std::vector<struct stat> temporaries = TemporariesOf(writer.Pid());
+        ASSERT_EQ(temporaries.size(), 1u);
+        EXPECT_EQ(temporaries[0].st_mode & 07777, c.Mode);
+        EXPECT_EQ(temporaries[0].st_uid, ::geteuid());
+        EXPECT_EQ(temporaries[0].st_gid, c.Exists ? group : ::getegid());
+        EXPECT_EQ(writer.Finish(), 0);
+        EXPECT_EQ(ReadBytes("demo.json"), next);
+        EXPECT_EQ(fs::status("demo.json").permissions(), fs::perms(c.FinalMode));
+    }
+    ::umask(previousMask);
+}
+
+// Another user's file, or a name leading to the saver's own files, at the journal's place
+// beside the file sends the journal to the saver's state folder: the save is all or nothing
+// all the same, and what stood at the name is left as it was.
+TEST_F(TRollbackJournalTest, ANameTakenAtTheJournalsPlaceSendsTheJournalToTheStateFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can act as two users";
+    // A file all may write, in a folder all may write, whose owner the saver cannot keep: it is
+    // written where it stands, with no other name.
+    fs::remove("link.json");
+    fs::permissions(".", fs::perms(01777));
+    fs::create_directory("state");
+    ASSERT_EQ(::chown("state", Victim, Victim), 0);
+    const std::string state = fs::absolute("state").string();
+    const std::string notes = "{\"notes\":1}";
+    const struct {
+        const char* Description;
+        void (*Plant)();
+    } cases[] = {
+        {"another user's file",
+         [] {
+             WriteBytes(".demo.json.-journal", "{\"planted\":1}");
+             if (::chown(".demo.json.-journal", OtherUser::Attacker, OtherUser::Attacker) != 0)
+                 throw std::runtime_error("cannot give the file away");
+         }},
+        {"another user's link to the saver's file",
+         [] {
+             fs::create_symlink("notes.json", ".demo.json.-journal");
+             if (::lchown(".demo.json.-journal", OtherUser::Attacker, OtherUser::Attacker) != 0)
+                 throw std::runtime_error("cannot give the link away");
+         }},
+        {"a second name of the saver's file",
+         [] {
+             fs::create_hard_link("notes.json", ".demo.json.-journal");
+         }},
+    };
+    const auto asSaver = [&state] {
+        return ::setenv("XDG_STATE_HOME", state.c_str(), 1) == 0 && OtherUser::Become(Victim);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Description);
+        fs::remove(".demo.json.-journal");
+        WriteBytes("demo.json", Old);
+        fs::permissions("demo.json", fs::perms(0666));
+        WriteBytes("notes.json", notes);
+        ASSERT_EQ(::chown("notes.json", Victim, Victim), 0);
+        c.Plant();
+        struct stat planted {};
+        ASSERT_EQ(::lstat(".demo.json.-journal", &planted), 0);
+        const std::string next = Filled(6 * Piece, 'b');
+        {
+            THeldWriter writer(next, asSaver);
+            ASSERT_TRUE(writer.There());
+            std::vector<std::string> journals;
+            for (const auto& entry : fs::directory_iterator(state + "/demo-json"))
+                journals.push_back(entry.path().filename().string());
+            EXPECT_EQ(journals.size(), 1u);
+            EXPECT_TRUE(journals.size() == 1 && journals[0].ends_with(".journal"));
+            writer.Kill();
+        }
+        const std::string loaded = TChildProcess::Answer([&asSaver, &next] {
+            return asSaver() ? Verdict(TextFile::Read("demo.json"), next) : "(no saver)";
+        });
+        EXPECT_EQ(loaded, "old");
+        EXPECT_TRUE(fs::is_empty(state + "/demo-json"));
+        struct stat after {};
+        ASSERT_EQ(::lstat(".demo.json.-journal", &after), 0);
+        EXPECT_EQ(after.st_ino, planted.st_ino);
+        EXPECT_EQ(after.st_nlink, planted.st_nlink);
+        EXPECT_EQ(ReadBytes("notes.json"), notes);
     }
 }
 
