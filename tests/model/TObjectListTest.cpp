@@ -313,8 +313,8 @@ TEST(TPersonneTest, CreateKeepsValuesAsGiven) {
     EXPECT_TRUE(person.Nom().empty());
     EXPECT_EQ(person.Age(), 0);
     TPersonne other(u" Roy ", u"Anne Marie", -4);
-    EXPECT_EQ(other.fNom, u" Roy ");
-    EXPECT_EQ(other.fPrenom, u"Anne Marie");
+    EXPECT_EQ(other.Nom(), u" Roy ");
+    EXPECT_EQ(other.Prenom(), u"Anne Marie");
     EXPECT_EQ(other.fAge, -4);
 }
 
@@ -330,14 +330,13 @@ TEST(TPersonneTest, NamesOutliveTheListThroughCopiesAndSurviveRefilling) {
             for (int i = 0; i < 3000; ++i) {
                 const std::u16string nom =
                     longName + std::u16string(1, static_cast<char16_t>(u'A' + i % 26));
-                // Made with its values, as the loader does, or filled afterwards, as "Créer".
+                // Made with its values, as the loader and "Créer" do, or filled afterwards.
                 TPersonne* person = i % 2 == 0 ? list.NewItem(nom, longName, i) : list.NewItem();
                 if (i % 2 != 0) {
                     person->SetNom(nom);
                     person->SetPrenom(longName);
                 }
-                EXPECT_NE(person->fNom.get_allocator().resource(),
-                          std::pmr::get_default_resource());
+                EXPECT_FALSE(person->OwnsNames());
                 list.Add(person);
             }
             EXPECT_EQ(list.Items()[2999]->Nom().substr(200), std::u16string_view(u"J"))
