@@ -151,14 +151,19 @@ char* PutInteger(std::int32_t value, char* out) noexcept {
     return PutDigits(magnitude, out);
 }
 
-// The fields in the order the description gives, each after its piece.
+// The fields in the order the description gives, each after its piece. Each field's reading is
+// a constant here, so that it is inlined (called through the table, the writer at 100,000
+// persons took 3.3 ms rather than 2.5).
 template <std::size_t At> char* PutField(const TPersonne& person, char* out) noexcept {
     using namespace PersonFields;
     out = Put(WrittenHead<At>, out);
-    if constexpr (IsText(At))
-        return Fields[At].Text(person).Visit([out](auto text) { return PutString(text, out); });
-    else
-        return PutInteger(Fields[At].Integer(person), out);
+    if constexpr (IsText(At)) {
+        constexpr auto Text = Fields[At].Text;
+        return Text(person).Visit([out](auto text) { return PutString(text, out); });
+    } else {
+        constexpr auto Integer = Fields[At].Integer;
+        return PutInteger(Integer(person), out);
+    }
 }
 
 char* PutPerson(const TPersonne& person, char* out) noexcept {
@@ -177,13 +182,21 @@ constexpr std::size_t PersonFrame = [] {
     (std::make_index_sequence<PersonFields::Count>());
 }();
 
-// The code units of a person's texts, and the room its integers take at most and at least.
+template <std::size_t At> std::size_t TextUnitsOf(const TPersonne& person) noexcept {
+    if constexpr (PersonFields::IsText(At)) {
+        constexpr auto Text = PersonFields::Fields[At].Text;
+        return Text(person).Size;
+    } else {
+        return 0;
+    }
+}
+
+// The code units of a person's texts.
 std::size_t TextUnits(const TPersonne& person) noexcept {
-    std::size_t units = 0;
-    for (const TPersonField& field : PersonFields::Fields)
-        if (field.Kind == TPersonField::TKind::Text)
-            units += field.Text(person).Size;
-    return units;
+    return [&]<std::size_t... At>(std::index_sequence<At...>) {
+        return (TextUnitsOf<At>(person) + ...);
+    }
+    (std::make_index_sequence<PersonFields::Count>());
 }
 
 constexpr std::size_t IntegersRoom = PersonFields::IntegerCount * WidestInteger;

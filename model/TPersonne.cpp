@@ -31,11 +31,6 @@ char* Copy(std::u16string_view units, bool wide, char* out) noexcept {
                           [](char16_t unit) { return static_cast<char>(unit); });
 }
 
-// Room for a name of two bytes a unit begins at an even offset.
-std::size_t Aligned(std::size_t offset, bool wide) noexcept {
-    return wide ? offset + offset % 2 : offset;
-}
-
 } // namespace
 
 // The heap's block when the names are the person's own, else one of the source's, aligned only
@@ -58,7 +53,7 @@ void TPersonne::Write(const TNames& names, std::uint8_t form, std::pmr::memory_r
         out = static_cast<char*>(std::memcpy(out, &source, sizeof source)) + sizeof source;
     for (std::size_t at = 0; at < NameCount; ++at) {
         const bool wide = (form & (1u << at)) != 0;
-        out = block + Aligned(static_cast<std::size_t>(out - block), wide);
+        out = block + AlignedFor(static_cast<std::size_t>(out - block), wide);
         out = names[at].Visit([&](auto view) { return Copy(view, wide, out); });
     }
 }
@@ -124,22 +119,6 @@ std::u16string TPersonne::Widened(std::size_t at) const {
     });
 }
 
-TPersonne::TNameUnits TPersonne::Units(std::size_t at) const noexcept {
-    const char* units = static_cast<const char*>(FNames) + OffsetOf(at);
-    if ((FForm & (1u << at)) != 0)
-        return std::u16string_view(reinterpret_cast<const char16_t*>(units), FSizes[at]);
-    return std::string_view(units, FSizes[at]);
-}
-
-std::size_t TPersonne::OffsetOf(std::size_t at) const noexcept {
-    std::size_t offset = (FForm & KeepsSource) != 0 ? sizeof(std::pmr::memory_resource*) : 0;
-    for (std::size_t before = 0; before < at; ++before) {
-        const bool wide = (FForm & (1u << before)) != 0;
-        offset = Aligned(offset, wide) + FSizes[before] * (wide ? 2 : 1);
-    }
-    return Aligned(offset, (FForm & (1u << at)) != 0);
-}
-
 std::pmr::memory_resource* TPersonne::Source() const noexcept {
     std::pmr::memory_resource* source = nullptr;
     if ((FForm & KeepsSource) != 0)
@@ -160,7 +139,7 @@ void TPersonne::Place(const TNames& names, std::pmr::memory_resource* source, st
         sizes[at] = static_cast<std::uint32_t>(names[at].Size);
         const bool wide = names[at].IsWide && HasWideUnit(names[at]);
         form |= static_cast<std::uint8_t>(wide ? 1u << at : 0u);
-        bytes = Aligned(bytes, wide) + names[at].Size * (wide ? 2 : 1);
+        bytes = AlignedFor(bytes, wide) + names[at].Size * (wide ? 2 : 1);
     }
     void* block = bytes == 0 ? nullptr : Allocate(bytes, form, source);
     if (block != nullptr)

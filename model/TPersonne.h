@@ -91,8 +91,25 @@ private:
     static constexpr std::uint8_t KeepsSource = Owned << 1;
 
     std::u16string Widened(std::size_t at) const;
-    TNameUnits Units(std::size_t at) const noexcept;
-    std::size_t OffsetOf(std::size_t at) const noexcept;
+    // Inline, as the writer and the display read every name through them.
+    TNameUnits Units(std::size_t at) const noexcept {
+        const char* units = static_cast<const char*>(FNames) + OffsetOf(at);
+        if (IsWide(at))
+            return std::u16string_view(reinterpret_cast<const char16_t*>(units), FSizes[at]);
+        return std::string_view(units, FSizes[at]);
+    }
+    bool IsWide(std::size_t at) const noexcept { return (FForm & (1u << at)) != 0; }
+    // Where name `at` begins in the block: after the source a block may keep, and the names
+    // before it, a name of two bytes a unit at an even offset.
+    std::size_t OffsetOf(std::size_t at) const noexcept {
+        std::size_t offset = (FForm & KeepsSource) != 0 ? sizeof(std::pmr::memory_resource*) : 0;
+        for (std::size_t before = 0; before < at; ++before)
+            offset = AlignedFor(offset, IsWide(before)) + FSizes[before] * (IsWide(before) ? 2 : 1);
+        return AlignedFor(offset, IsWide(at));
+    }
+    static std::size_t AlignedFor(std::size_t offset, bool wide) noexcept {
+        return wide ? offset + offset % 2 : offset;
+    }
     TNames Names() const noexcept { return {Units(NomAt), Units(PrenomAt)}; }
     std::pmr::memory_resource* Source() const noexcept;
     void Place(const TNames& names, std::pmr::memory_resource* source, std::uint8_t kind);
