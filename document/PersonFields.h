@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 // A person's fields, described once: the writer's pieces, the fast reader's compares and the
 // loader's table of rules are all derived from this description. A new field takes a row here,
@@ -57,6 +59,15 @@ inline constexpr std::size_t IntegerCount = CountOf(TKind::Integer);
 
 using TTexts = std::array<TPersonne::TNameUnits, TextCount>;
 using TIntegers = std::array<std::int32_t, IntegerCount>;
+
+// Calls `f` once with every field's place, each a std::integral_constant<std::size_t, At>, in
+// order, and answers what it answers: a piece that reads or writes a person unrolls its fields.
+template <class TVisitor> constexpr decltype(auto) WithFields(TVisitor&& f) {
+    return [&f]<std::size_t... At>(std::index_sequence<At...>)->decltype(auto) {
+        return f(std::integral_constant<std::size_t, At>()...);
+    }
+    (std::make_index_sequence<Count>());
+}
 
 // A person made by the list from the values read, each at its field's KindIndex.
 inline TPersonne* NewPerson(TObjectList<TPersonne>& list, const TTexts& texts,

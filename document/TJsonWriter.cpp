@@ -167,20 +167,16 @@ template <std::size_t At> char* PutField(const TPersonne& person, char* out) noe
 }
 
 char* PutPerson(const TPersonne& person, char* out) noexcept {
-    [&]<std::size_t... At>(std::index_sequence<At...>) {
-        ((out = PutField<At>(person, out)), ...);
-    }
-    (std::make_index_sequence<PersonFields::Count>());
+    PersonFields::WithFields(
+        [&](auto... at) { ((out = PutField<decltype(at)::value>(person, out)), ...); });
     return Put(PersonFields::WrittenTail, out);
 }
 
 // The code units of the pieces between a person's values.
-constexpr std::size_t PersonFrame = [] {
-    return [&]<std::size_t... At>(std::index_sequence<At...>) {
-        return (PersonFields::WrittenHead<At>.Length + ...) + PersonFields::WrittenTail.Length;
-    }
-    (std::make_index_sequence<PersonFields::Count>());
-}();
+constexpr std::size_t PersonFrame = PersonFields::WithFields([](auto... at) {
+    return (PersonFields::WrittenHead<decltype(at)::value>.Length + ...) +
+           PersonFields::WrittenTail.Length;
+});
 
 template <std::size_t At> std::size_t TextUnitsOf(const TPersonne& person) noexcept {
     if constexpr (PersonFields::IsText(At)) {
@@ -193,10 +189,8 @@ template <std::size_t At> std::size_t TextUnitsOf(const TPersonne& person) noexc
 
 // The code units of a person's texts.
 std::size_t TextUnits(const TPersonne& person) noexcept {
-    return [&]<std::size_t... At>(std::index_sequence<At...>) {
-        return (TextUnitsOf<At>(person) + ...);
-    }
-    (std::make_index_sequence<PersonFields::Count>());
+    return PersonFields::WithFields(
+        [&](auto... at) { return (TextUnitsOf<decltype(at)::value>(person) + ...); });
 }
 
 constexpr std::size_t IntegersRoom = PersonFields::IntegerCount * WidestInteger;

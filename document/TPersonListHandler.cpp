@@ -89,10 +89,9 @@ template <std::size_t At> constexpr THandler::TRule THandler::PersonRule() {
             PersonFields::KindIndex(At)};
 }
 const std::array<THandler::TRule, PersonFields::Count> THandler::PersonRules =
-    []<std::size_t... At>(std::index_sequence<At...>) {
-    return std::array<TRule, PersonFields::Count>{PersonRule<At>()...};
-}
-(std::make_index_sequence<PersonFields::Count>());
+    PersonFields::WithFields([](auto... at) {
+        return std::array<TRule, PersonFields::Count>{PersonRule<decltype(at)::value>()...};
+    });
 // clang-format off
 // The whole text's value.
 const THandler::TRule THandler::Root =

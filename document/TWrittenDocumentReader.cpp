@@ -77,10 +77,8 @@ template <class TChar> bool TWrittenDocumentReader<TChar>::ReadItems() {
 template <class TChar> bool TWrittenDocumentReader<TChar>::ReadPerson() {
     PersonFields::TTexts texts;
     PersonFields::TIntegers integers;
-    const bool read = [&]<std::size_t... At>(std::index_sequence<At...>) {
-        return (ReadField<At>(texts, integers) && ...);
-    }
-    (std::make_index_sequence<PersonFields::Count>());
+    const bool read = PersonFields::WithFields(
+        [&](auto... at) { return (ReadField<decltype(at)::value>(texts, integers) && ...); });
     if (!read || (PersonFields::IsText(PersonFields::Count - 1) && !FCursor.Take(u'}')))
         return false;
     FSlots.Push(PersonFields::NewPerson(*FList, texts, integers));

@@ -17,13 +17,13 @@ bool HasWideUnit(const TPersonne::TNameUnits& units) {
         [](auto view) { return std::ranges::any_of(view, [](auto unit) { return unit > 0xFF; }); });
 }
 
+// An empty name may have no units at all to copy from.
 char* Copy(std::string_view units, bool /*wide*/, char* out) noexcept {
-    std::memcpy(out, units.data(), units.size());
-    return out + units.size();
+    return std::copy(units.begin(), units.end(), out);
 }
 
 char* Copy(std::u16string_view units, bool wide, char* out) noexcept {
-    if (wide) {
+    if (wide && !units.empty()) {
         std::memcpy(out, units.data(), units.size() * sizeof(char16_t));
         return out + units.size() * sizeof(char16_t);
     }

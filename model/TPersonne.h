@@ -14,8 +14,8 @@
 // The names keep every UTF-16 code unit, held as compactly as the units allow: one byte a unit
 // when every unit of the name is below U+0100 (the byte is the unit of the same value, as in
 // Latin-1), two bytes otherwise, both names in one block. A million persons of a loaded list
-// then take 24 bytes each and their names about their length, where two standard strings took
-// 88 bytes and a name at least 14 units of room.
+// then take 24 bytes each, and their names their length: most names are ASCII, and a window of
+// a million loaded persons must stay within a few times its document's size.
 //
 // A person that a list makes is given the list's memory (the allocator), and its names stay
 // there until the list lets go of its persons all at once: the person never gives them back. A

@@ -60,8 +60,7 @@ std::string Document(std::size_t& nameBytes) {
 } // namespace
 
 // A loaded list of a million persons holds the persons at their compact size, their slots, and
-// their names at one byte a unit wherever the name allows it, where two standard strings took
-// 88 bytes a person and at least 28 a name.
+// their names at one byte a unit wherever the name allows it.
 TEST(PersonsMemoryTest, AMillionLoadedPersonsHoldTheirCompactSize) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's memory says nothing of the program's";
