@@ -2,6 +2,7 @@
 #include "TUnits.h"
 #include "support/Files.h"
 #include "support/TMemoryWindow.h"
+#include "support/TNoAllocations.h"
 #include "support/TTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +161,23 @@ TEST_F(PersonNamesTest, AMemberMetTwiceKeepsItsLastValueAtItsWidth) {
                             R"({"nom":"\u0152","prenom":"x","age":1,"nom":"\u00C9","age":2}]})");
     FWindow.Model().btnChargerClick();
     ExpectPersons(FWindow, {{u"\u00C9", u"x", 2}}, "Charger JSON");
+}
+
+// "Créer" copies the names once, from the edits into the list's memory: with the list's slots
+// and blocks made, a person of long names of either width takes no allocation at all.
+TEST_F(PersonNamesTest, CreerTakesNoAllocationForTheNames) {
+    const std::u16string nom = u"Lef\u00E8vre-Dubois-Martin-Durand";
+    const std::u16string prenom = u"\u015Ctefan-Jean-\u00C9ric-Marie";
+    for (int i = 0; i < 17; ++i) // 32 slots, and the list's second block of persons
+        FWindow.Create(nom, prenom, i);
+    std::size_t refused = 0;
+    {
+        const TNoAllocations none;
+        for (int i = 17; i < 32; ++i)
+            FWindow.Model().Button2Click();
+        refused = none.Refused();
+    }
+    EXPECT_EQ(refused, 0u);
+    EXPECT_EQ(FWindow.Model().listePersonne()->Count(), 32);
+    EXPECT_EQ(FWindow.Model().listePersonne()->Items()[31]->Prenom(), prenom);
 }
