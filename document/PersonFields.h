@@ -21,20 +21,13 @@ namespace PersonFields {
 using TKind = TPersonField::TKind;
 
 // In the order in which the document holds them.
+// clang-format off
 inline constexpr std::array Fields{
-    TPersonField{u"nom", TKind::Text,
-                 [](const TPersonne& p) {
-                     return p.NomUnits();
-                 }},
-    TPersonField{u"prenom", TKind::Text,
-                 [](const TPersonne& p) {
-                     return p.PrenomUnits();
-                 }},
-    TPersonField{u"age", TKind::Integer, nullptr,
-                 [](const TPersonne& p) {
-                     return p.fAge;
-                 }},
+    TPersonField{u"nom",    TKind::Text,    [](const TPersonne& p) { return p.NomUnits(); }},
+    TPersonField{u"prenom", TKind::Text,    [](const TPersonne& p) { return p.PrenomUnits(); }},
+    TPersonField{u"age",    TKind::Integer, nullptr, [](const TPersonne& p) { return p.fAge; }},
 };
+// clang-format on
 
 inline constexpr std::size_t Count = Fields.size();
 
@@ -60,13 +53,15 @@ inline constexpr std::size_t IntegerCount = CountOf(TKind::Integer);
 using TTexts = std::array<TPersonne::TNameUnits, TextCount>;
 using TIntegers = std::array<std::int32_t, IntegerCount>;
 
+template <class TVisitor, std::size_t... At>
+constexpr decltype(auto) WithFields(TVisitor&& f, std::index_sequence<At...> /*places*/) {
+    return f(std::integral_constant<std::size_t, At>()...);
+}
+
 // Calls `f` once with every field's place, each a std::integral_constant<std::size_t, At>, in
 // order, and answers what it answers: a piece that reads or writes a person unrolls its fields.
 template <class TVisitor> constexpr decltype(auto) WithFields(TVisitor&& f) {
-    return [&f]<std::size_t... At>(std::index_sequence<At...>)->decltype(auto) {
-        return f(std::integral_constant<std::size_t, At>()...);
-    }
-    (std::make_index_sequence<Count>());
+    return WithFields(f, std::make_index_sequence<Count>());
 }
 
 // A person made by the list from the values read, each at its field's KindIndex.
