@@ -6,9 +6,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <rapidjson/writer.h>
+#include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -57,6 +61,22 @@ void AppendEscaped(std::string& out, std::u16string_view text) {
     out += '"';
 }
 
+// The peers take UTF-16 names: one held a byte a unit is widened into room, which lasts
+// from name to name, so that the peers pay a copy but no allocation.
+std::u16string_view Wide(const TPersonne::TNameUnits& name, std::u16string& room) {
+    return name.Visit([&room](auto units) {
+        if constexpr (std::is_same_v<decltype(units), std::u16string_view>) {
+            return units;
+        } else {
+            room.resize(units.size());
+            std::transform(units.begin(), units.end(), room.begin(), [](char c) {
+                return static_cast<char16_t>(static_cast<unsigned char>(c));
+            });
+            return std::u16string_view(room);
+        }
+    });
+}
+
 void AppendInteger(std::string& out, std::int32_t value) {
     char digits[12];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
@@ -76,6 +96,7 @@ void WriteRapidJson(const TObjectList<TPersonne>& list, TRapidJsonBuffer& buffer
     writer.EndArray();
     writer.Key(u"items");
     writer.StartArray();
+    std::u16string room;
     for (const TPersonne* person : list.Items()) {
         if (person == nullptr) {
             writer.Null();
@@ -83,10 +104,11 @@ void WriteRapidJson(const TObjectList<TPersonne>& list, TRapidJsonBuffer& buffer
         }
         writer.StartObject();
         writer.Key(u"nom");
-        writer.String(person->fNom.data(), static_cast<rapidjson::SizeType>(person->fNom.size()));
+        const std::u16string_view nom = Wide(person->NomUnits(), room);
+        writer.String(nom.data(), static_cast<rapidjson::SizeType>(nom.size()));
         writer.Key(u"prenom");
-        writer.String(person->fPrenom.data(),
-                      static_cast<rapidjson::SizeType>(person->fPrenom.size()));
+        const std::u16string_view prenom = Wide(person->PrenomUnits(), room);
+        writer.String(prenom.data(), static_cast<rapidjson::SizeType>(prenom.size()));
         writer.Key(u"age");
         writer.Int(person->fAge);
         writer.EndObject();
@@ -102,6 +124,7 @@ std::string WriteByAppending(const TObjectList<TPersonne>& list) {
     AppendInteger(out, list.Count());
     out += "],\"items\":[";
     bool first = true;
+    std::u16string room;
     for (const TPersonne* person : list.Items()) {
         if (!first)
             out += ',';
@@ -111,9 +134,9 @@ std::string WriteByAppending(const TObjectList<TPersonne>& list) {
             continue;
         }
         out += "{\"nom\":";
-        AppendEscaped(out, person->fNom);
+        AppendEscaped(out, Wide(person->NomUnits(), room));
         out += ",\"prenom\":";
-        AppendEscaped(out, person->fPrenom);
+        AppendEscaped(out, Wide(person->PrenomUnits(), room));
         out += ",\"age\":";
         AppendInteger(out, person->fAge);
         out += '}';
@@ -130,8 +153,8 @@ std::string WriteNlohmann(const TObjectList<TPersonne>& list) {
             continue;
         }
         nlohmann::ordered_json object;
-        object["nom"] = PeerToUtf8(person->fNom);
-        object["prenom"] = PeerToUtf8(person->fPrenom);
+        object["nom"] = PeerToUtf8(person->Nom());
+        object["prenom"] = PeerToUtf8(person->Prenom());
         object["age"] = person->fAge;
         items.push_back(std::move(object));
     }
@@ -144,15 +167,18 @@ std::string WriteNlohmann(const TObjectList<TPersonne>& list) {
 
 QByteArray WriteQtJson(const TObjectList<TPersonne>& list) {
     QJsonArray items;
+    std::u16string room;
     for (const TPersonne* person : list.Items()) {
         if (person == nullptr) {
             items.append(QJsonValue::Null);
             continue;
         }
+        const std::u16string_view nom = Wide(person->NomUnits(), room);
+        const QString nomText = QString::fromUtf16(nom.data(), qsizetype(nom.size()));
+        const std::u16string_view prenom = Wide(person->PrenomUnits(), room);
         items.append(QJsonObject{
-            {u"nom"_qs, QString::fromUtf16(person->fNom.data(), qsizetype(person->fNom.size()))},
-            {u"prenom"_qs,
-             QString::fromUtf16(person->fPrenom.data(), qsizetype(person->fPrenom.size()))},
+            {u"nom"_qs, nomText},
+            {u"prenom"_qs, QString::fromUtf16(prenom.data(), qsizetype(prenom.size()))},
             {u"age"_qs, person->fAge},
         });
     }

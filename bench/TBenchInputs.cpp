@@ -14,13 +14,8 @@ std::unique_ptr<TBenchInputs> MakeInputs(TPlainList persons) {
     inputs->List = std::make_unique<TObjectList<TPersonne>>(true);
     // Made as the program makes every person it holds, by the list itself ("Créer" and the
     // loader alike), so that the writers read the memory they read in the program.
-    for (const TPlainPerson& person : inputs->Plain.Persons) {
-        TPersonne* made = inputs->List->NewItem();
-        made->SetNom(person.Nom);
-        made->SetPrenom(person.Prenom);
-        made->SetAge(person.Age);
-        inputs->List->Add(made);
-    }
+    for (const TPlainPerson& person : inputs->Plain.Persons)
+        inputs->List->Add(inputs->List->NewItem(person.Nom, person.Prenom, person.Age));
     // The slots are the list's own: the peers write and must read back as many as it has.
     inputs->Plain.Capacity = inputs->List->Items().size();
     // The document is ASCII, written one byte a character as the file holds it.

@@ -123,10 +123,10 @@ public:
     }
 
     // Reads the string whose opening double quote is at the cursor. value is a view into the
-    // text, of its width, when the string holds no escape and no unpaired surrogate, otherwise
-    // a UTF-16 view into one of two buffers of the cursor, used in turn; either way it lasts
-    // until the string after the next is read.
-    bool ReadString(TUnits& value) {
+    // text, of its width, when the string holds no escape and no unpaired surrogate, otherwise a
+    // UTF-16 view into scratch, where it is decoded; either way it lasts until scratch is used
+    // again. A reader that keeps several strings at once gives each its own scratch.
+    bool ReadString(TUnits& value, std::u16string& scratch) {
         const TUnit* const start = ++FPos;
         while (FPos != FEnd) {
             const TUnit c = *FPos;
@@ -138,11 +138,14 @@ public:
             } else if (IsPairAt(FPos)) {
                 FPos += 2;
             } else {
-                return DecodeString(start, value);
+                return DecodeString(start, value, scratch);
             }
         }
         return false;
     }
+
+    // The same, decoded into the cursor's own scratch: the value lasts until the next string.
+    bool ReadString(TUnits& value) { return ReadString(value, FScratch); }
 
 private:
     static TView ViewOf(const TUnit* from, const TUnit* to) {
@@ -214,8 +217,7 @@ private:
 
     // Room in the scratch buffer for at least `units` code units from out on, keeping what
     // stands before out. The buffer only grows, so its size is its room.
-    char16_t* Room(char16_t* out, std::size_t units) {
-        std::u16string& scratch = FScratch[FTurn];
+    static char16_t* Room(std::u16string& scratch, char16_t* out, std::size_t units) {
         const std::size_t used = static_cast<std::size_t>(out - scratch.data());
         if (scratch.size() - used < units)
             scratch.resize(std::max(2 * scratch.size(), used + units));
@@ -226,15 +228,13 @@ private:
     // start is the first character of the string. The decoded text is written straight into
     // the scratch buffer; its room is made for a run of plain characters at a time, so the
     // copying loop tests each character only for being plain.
-    bool DecodeString(const TUnit* start, TUnits& value) {
+    bool DecodeString(const TUnit* start, TUnits& value, std::u16string& scratch) {
         constexpr std::size_t Run = 64;
-        FTurn ^= 1;
-        std::u16string& scratch = FScratch[FTurn];
         const TUnit* p = FPos;
-        char16_t* out = Room(scratch.data(), static_cast<std::size_t>(p - start));
+        char16_t* out = Room(scratch, scratch.data(), static_cast<std::size_t>(p - start));
         out = std::copy(start, p, out);
         for (;;) {
-            out = Room(out, Run + WidestStep);
+            out = Room(scratch, out, Run + WidestStep);
             const TUnit* const stop = p + std::min<std::ptrdiff_t>(Run, FEnd - p);
             while (p != stop && IsPlain(*p))
                 *out++ = *p++;
@@ -327,6 +327,5 @@ private:
     const TUnit* FBegin;
     const TUnit* FPos;
     const TUnit* FEnd;
-    std::u16string FScratch[2];
-    unsigned FTurn = 0;
+    std::u16string FScratch;
 };

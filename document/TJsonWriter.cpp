@@ -1,6 +1,7 @@
 #include "EOutOfMemory.h"
 #include "JsonLiterals.h"
 #include "MemberNames.h"
+#include "PersonFields.h"
 #include "TDocumentBuffer.h"
 #include "TFixedText.h"
 #include "TJson.h"
@@ -14,6 +15,8 @@
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 // The document is written in one pass, with no intermediate tree, slot after slot into room
 // asked for each slot's longest form: one allocation in all but rare cases. It is ASCII, every
@@ -30,10 +33,6 @@ constexpr auto ListHead = JoinedText([] { return std::array{u"{\""sv, OwnsObject
 constexpr auto CountHead = JoinedText([] { return std::array{u",\""sv, ListHelper, u"\":["sv}; });
 constexpr auto ItemsHead = JoinedText([] { return std::array{u"],\""sv, Items, u"\":["sv}; });
 constexpr std::string_view ListTail = "]}"sv;
-constexpr auto NomHead = JoinedText([] { return std::array{u"{\""sv, Nom, u"\":\""sv}; });
-constexpr auto PrenomHead = JoinedText([] { return std::array{u"\",\""sv, Prenom, u"\":\""sv}; });
-constexpr auto AgeHead = JoinedText([] { return std::array{u"\",\""sv, Age, u"\":"sv}; });
-constexpr std::string_view PersonTail = "}"sv;
 constexpr std::string_view True = JsonLiterals::True.Narrow();
 constexpr std::string_view False = JsonLiterals::False.Narrow();
 constexpr std::string_view Null = JsonLiterals::Null.Narrow();
@@ -90,9 +89,12 @@ template <std::size_t N> char* Put(const TFixedText<N>& piece, char* out) noexce
 // the code units that count: choosing the form by the table rather than by a branch spares
 // the mispredictions that accents, scattered through the names, would cost (the writer at
 // 100,000 persons: 6.6 -> 5.0-5.4 ms). Inline, so that each name's loop is part of the
-// person's code (3.5-3.8 ms where a call per name took 4.1-4.2).
-inline char* PutString(std::u16string_view text, char* out) noexcept {
-    for (char16_t unit : text) {
+// person's code (3.5-3.8 ms where a call per name took 4.1-4.2). A name held one byte a unit
+// is read so, each byte its unit, without widening.
+template <class TChar>
+inline char* PutString(std::basic_string_view<TChar> text, char* out) noexcept {
+    for (const TChar c : text) {
+        const auto unit = static_cast<char16_t>(static_cast<std::make_unsigned_t<TChar>>(c));
         if (unit < Escapes.Lengths.size()) [[likely]] {
             std::memcpy(out, Escapes.Forms[unit].data(), sizeof Escapes.Forms[unit]);
             out += Escapes.Lengths[unit];
@@ -149,26 +151,56 @@ char* PutInteger(std::int32_t value, char* out) noexcept {
     return PutDigits(magnitude, out);
 }
 
-char* PutPerson(const TPersonne& person, char* out) noexcept {
-    out = Put(NomHead, out);
-    out = PutString(person.fNom, out);
-    out = Put(PrenomHead, out);
-    out = PutString(person.fPrenom, out);
-    out = Put(AgeHead, out);
-    out = PutInteger(person.fAge, out);
-    return Put(PersonTail, out);
+// The fields in the order the description gives, each after its piece. Each field's reading is
+// a constant here, so that it is inlined (called through the table, the writer at 100,000
+// persons took 3.3 ms rather than 2.5).
+template <std::size_t At> char* PutField(const TPersonne& person, char* out) noexcept {
+    using namespace PersonFields;
+    out = Put(WrittenHead<At>, out);
+    if constexpr (IsText(At)) {
+        constexpr auto Text = Fields[At].Text;
+        return Text(person).Visit([out](auto text) { return PutString(text, out); });
+    } else {
+        constexpr auto Integer = Fields[At].Integer;
+        return PutInteger(Integer(person), out);
+    }
 }
 
-constexpr std::size_t PersonFrame =
-    NomHead.Length + PrenomHead.Length + AgeHead.Length + PersonTail.size();
+char* PutPerson(const TPersonne& person, char* out) noexcept {
+    PersonFields::WithFields(
+        [&](auto... at) { ((out = PutField<decltype(at)::value>(person, out)), ...); });
+    return Put(PersonFields::WrittenTail, out);
+}
+
+// The code units of the pieces between a person's values.
+constexpr std::size_t PersonFrame = PersonFields::WithFields([](auto... at) {
+    return (PersonFields::WrittenHead<decltype(at)::value>.Length + ...) +
+           PersonFields::WrittenTail.Length;
+});
+
+template <std::size_t At> std::size_t TextUnitsOf(const TPersonne& person) noexcept {
+    if constexpr (PersonFields::IsText(At)) {
+        constexpr auto Text = PersonFields::Fields[At].Text;
+        return Text(person).Size;
+    } else {
+        return 0;
+    }
+}
+
+// The code units of a person's texts.
+std::size_t TextUnits(const TPersonne& person) noexcept {
+    return PersonFields::WithFields(
+        [&](auto... at) { return (TextUnitsOf<decltype(at)::value>(person) + ...); });
+}
+
+constexpr std::size_t IntegersRoom = PersonFields::IntegerCount * WidestInteger;
 
 // The most code units a slot can take, its comma included, known from the lengths of the
 // names alone.
 std::size_t SlotBound(const TPersonne* person) noexcept {
     if (person == nullptr)
         return 1 + Null.size();
-    return 1 + PersonFrame + WidestInteger +
-           FormRoom * (person->fNom.size() + person->fPrenom.size());
+    return 1 + PersonFrame + IntegersRoom + FormRoom * TextUnits(*person);
 }
 
 // A slot after the first carries the comma before it.
@@ -195,17 +227,16 @@ void WriteDocument(const TObjectList<TPersonne>& list, TDocumentBuffer& buffer) 
     Write(buffer, ListTail);
 }
 
-// The document's length if no character needed escaping and every age had three digits, as
+// The document's length if no character needed escaping and every integer had three digits, as
 // the window's ages do: most characters of a name are written as themselves. A longer form
 // only makes the room grow.
 std::size_t UnescapedLength(const TObjectList<TPersonne>& list) noexcept {
-    constexpr std::size_t AgeDigits = 3;
+    constexpr std::size_t IntegerDigits = 3 * PersonFields::IntegerCount;
     std::size_t length = ListHead.Length + False.size() + CountHead.Length + WidestInteger +
                          ItemsHead.Length + ListTail.size();
     for (const TPersonne* person : list.Items())
-        length += 1 + (person != nullptr
-                           ? PersonFrame + AgeDigits + person->fNom.size() + person->fPrenom.size()
-                           : Null.size());
+        length += 1 + (person != nullptr ? PersonFrame + IntegerDigits + TextUnits(*person)
+                                         : Null.size());
     return length;
 }
 

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <ranges>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -74,11 +75,24 @@ const THandler::TRule THandler::ListFields[] = {
     {Lowered<MemberNames::Comparer>,    &THandler::RefuseText,    &THandler::RefuseCast, &THandler::RemoveHook,  &THandler::Skip,       &THandler::RefuseArray,   ComparerType},
     {Lowered<MemberNames::OnNotify>,    &THandler::RefuseText,    &THandler::RefuseCast, &THandler::RemoveHook,  &THandler::Skip,       &THandler::RefuseArray,   HookType},
 };
-const THandler::TRule THandler::PersonFields[] = {
-    {Lowered<MemberNames::Nom>,         &THandler::SetNom,        &THandler::RefuseCast, &THandler::ClearNom,    &THandler::Skip,       &THandler::RefuseArray,   StringType},
-    {Lowered<MemberNames::Prenom>,      &THandler::SetPrenom,     &THandler::RefuseCast, &THandler::ClearPrenom, &THandler::Skip,       &THandler::RefuseArray,   StringType},
-    {Lowered<MemberNames::Age>,         &THandler::SetAge,        &THandler::RefuseCast, &THandler::ClearAge,    &THandler::Skip,       &THandler::RefuseArray,   IntegerType},
-};
+// clang-format on
+// A person's field, by its kind.
+template <std::size_t At> constexpr THandler::TRule THandler::PersonRule() {
+    constexpr bool Text = PersonFields::IsText(At);
+    return {Lowered<PersonFields::Name<At>>,
+            Text ? &THandler::SetText : &THandler::SetInteger,
+            &THandler::RefuseCast,
+            Text ? &THandler::ClearText : &THandler::ClearInteger,
+            &THandler::Skip,
+            &THandler::RefuseArray,
+            Text ? StringType : IntegerType,
+            PersonFields::KindIndex(At)};
+}
+const std::array<THandler::TRule, PersonFields::Count> THandler::PersonRules =
+    PersonFields::WithFields([](auto... at) {
+        return std::array<TRule, PersonFields::Count>{PersonRule<decltype(at)::value>()...};
+    });
+// clang-format off
 // The whole text's value.
 const THandler::TRule THandler::Root =
     {{},                                &THandler::RefuseRoot,    &THandler::RefuseRoot, &THandler::RefuseRoot,  &THandler::OpenList,   &THandler::RefuseRoot,    {}};
@@ -139,7 +153,7 @@ void TPersonListHandler::Key(TUnits name) {
     if (FSkipDepth != 0 || FPlace == TPlace::Done)
         return;
     const auto fields = FPlace == TPlace::List ? std::span<const TRule>(ListFields)
-                                               : std::span<const TRule>(PersonFields);
+                                               : std::span<const TRule>(PersonRules);
     const auto field = std::ranges::find_if(
         fields, [name](const TRule& rule) { return EqualsIgnoringAsciiCase(name, rule.Name); });
     if (field == fields.end()) {
@@ -157,8 +171,7 @@ void TPersonListHandler::EndObject() {
     } else if (FPlace == TPlace::List) {
         FPlace = TPlace::Done;
     } else if (FPlace == TPlace::Person) {
-        FPlace = TPlace::Slots;
-        FRule = &Slot;
+        EndPerson();
     }
 }
 
@@ -246,9 +259,19 @@ void TPersonListHandler::DropSlots() {
 }
 
 void TPersonListHandler::NewPerson() {
-    FPerson = FList->NewItem();
-    FSlots.Push(FPerson);
+    for (std::u16string& text : FTexts)
+        text.clear();
+    FIntegers.fill(0);
     FPlace = TPlace::Person;
+}
+
+void TPersonListHandler::EndPerson() {
+    PersonFields::TTexts texts;
+    for (std::size_t at = 0; at < texts.size(); ++at)
+        texts[at] = std::u16string_view(FTexts[at]);
+    FSlots.Push(PersonFields::NewPerson(*FList, texts, FIntegers));
+    FPlace = TPlace::Slots;
+    FRule = &Slot;
 }
 
 void TPersonListHandler::EmptySlot() {
@@ -266,28 +289,22 @@ void TPersonListHandler::EndSlots() {
     FPlace = TPlace::List;
 }
 
-void TPersonListHandler::SetNom(TUnits text) {
-    AssignUnits(FPerson->fNom, text);
+void TPersonListHandler::SetText(TUnits text) {
+    std::u16string& value = FTexts[FRule->Value];
+    value.clear();
+    text.AppendTo(value);
 }
 
-void TPersonListHandler::ClearNom() {
-    FPerson->fNom.clear();
+void TPersonListHandler::ClearText() {
+    FTexts[FRule->Value].clear();
 }
 
-void TPersonListHandler::SetPrenom(TUnits text) {
-    AssignUnits(FPerson->fPrenom, text);
+void TPersonListHandler::SetInteger(TUnits text) {
+    FIntegers[FRule->Value] = TextToInteger(text);
 }
 
-void TPersonListHandler::ClearPrenom() {
-    FPerson->fPrenom.clear();
-}
-
-void TPersonListHandler::SetAge(TUnits text) {
-    FPerson->fAge = TextToInteger(text);
-}
-
-void TPersonListHandler::ClearAge() {
-    FPerson->fAge = 0;
+void TPersonListHandler::ClearInteger() {
+    FIntegers[FRule->Value] = 0;
 }
 
 // Removing the comparer or the hook changes nothing visible: the list uses neither.

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "PersonFields.h"
 #include "TObjectList.h"
 #include "TPersonne.h"
 #include "TSlotArray.h"
 #include "TUnits.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -49,9 +51,12 @@ private:
         void (TPersonListHandler::*Object)();
         void (TPersonListHandler::*Array)();
         std::u16string_view Type; // the field's type, as the array refusal names it
+        std::size_t Value = 0;    // a person's field: where its value waits among its kind's
     };
     static const TRule ListFields[5];
-    static const TRule PersonFields[3];
+    // Derived from the person's fields (PersonFields.h): a rule for each.
+    static const std::array<TRule, PersonFields::Count> PersonRules;
+    template <std::size_t At> static constexpr TRule PersonRule();
     static const TRule Root, Unexamined, FirstCount, Slot;
 
     // Where the events that are not values fall.
@@ -73,14 +78,13 @@ private:
     void ReadSlots();
     void DropSlots();
     void NewPerson();
+    void EndPerson();
     void EmptySlot();
     void PutOffCast(bool value);
-    void SetNom(TUnits text);
-    void ClearNom();
-    void SetPrenom(TUnits text);
-    void ClearPrenom();
-    void SetAge(TUnits text);
-    void ClearAge();
+    void SetText(TUnits text);
+    void ClearText();
+    void SetInteger(TUnits text);
+    void ClearInteger();
     void RemoveHook();
     void Ignore(TUnits text);
     void Ignore(bool value);
@@ -99,10 +103,13 @@ private:
     void Refuse(TRefusal refusal, std::u16string message);
 
     std::unique_ptr<TObjectList<TPersonne>> FList;
-    TSlotArray FSlots;            // of the items array being read
-    TPersonne* FPerson = nullptr; // being filled
-    const TRule* FRule = &Root;   // for the next value
-    std::u16string FName;         // the member's name as written, for messages
+    TSlotArray FSlots; // of the items array being read
+    // The values of the person being read, made when its object ends: its texts are copied, as
+    // the reader's units last only for their event.
+    std::array<std::u16string, PersonFields::TextCount> FTexts;
+    PersonFields::TIntegers FIntegers{};
+    const TRule* FRule = &Root; // for the next value
+    std::u16string FName;       // the member's name as written, for messages
     TPlace FPlace = TPlace::Root;
     std::size_t FSkipDepth = 0; // of the unexamined containers open
     bool FCastPending = false;  // a true or false element in this items array

@@ -2,6 +2,7 @@
 
 #include "JsonLiterals.h"
 #include "MemberNames.h"
+#include "PersonFields.h"
 #include "TFixedText.h"
 #include "TextConversion.h"
 
@@ -18,9 +19,6 @@ using namespace MemberNames;
 constexpr auto OwnsHead = JoinedText([] { return std::array{u"{\""sv, OwnsObjects, u"\":"sv}; });
 constexpr auto CountHead = JoinedText([] { return std::array{u",\""sv, ListHelper, u"\":["sv}; });
 constexpr auto ItemsHead = JoinedText([] { return std::array{u",\""sv, Items, u"\":["sv}; });
-constexpr auto NomHead = JoinedText([] { return std::array{u"{\""sv, Nom, u"\":"sv}; });
-constexpr auto PrenomHead = JoinedText([] { return std::array{u",\""sv, Prenom, u"\":"sv}; });
-constexpr auto AgeHead = JoinedText([] { return std::array{u",\""sv, Age, u"\":"sv}; });
 
 } // namespace
 
@@ -74,25 +72,38 @@ template <class TChar> bool TWrittenDocumentReader<TChar>::ReadItems() {
     return true;
 }
 
-// A person is made with its names, the ones that its events would have assigned it one by one.
+// A person is made with all its values, the ones that its events would have assigned it one by
+// one; each text read stays valid while the others are, in its own scratch.
 template <class TChar> bool TWrittenDocumentReader<TChar>::ReadPerson() {
-    TUnits nom;
-    TUnits prenom;
-    typename TJsonCursor<TChar>::TView age;
-    if (!FCursor.TakeWord(NomHead) || !ReadString(nom) || !FCursor.TakeWord(PrenomHead) ||
-        !ReadString(prenom) || !FCursor.TakeWord(AgeHead) || !FCursor.ReadDigitsThen(u'}', age))
+    PersonFields::TTexts texts;
+    PersonFields::TIntegers integers;
+    const bool read = PersonFields::WithFields(
+        [&](auto... at) { return (ReadField<decltype(at)::value>(texts, integers) && ...); });
+    if (!read || (PersonFields::IsText(PersonFields::Count - 1) && !FCursor.Take(u'}')))
         return false;
-    TPersonne* person = FList->NewItem();
-    AssignUnits(person->fNom, nom);
-    AssignUnits(person->fPrenom, prenom);
-    person->fAge = TextToInteger(age);
-    FSlots.Push(person);
+    FSlots.Push(PersonFields::NewPerson(*FList, texts, integers));
     return true;
 }
 
-// The name read first stays valid while the second is read (see TJsonCursor::ReadString).
-template <class TChar> bool TWrittenDocumentReader<TChar>::ReadString(TUnits& value) {
-    return FCursor.Peek() == u'"' && FCursor.ReadString(value);
+template <class TChar>
+template <std::size_t At>
+bool TWrittenDocumentReader<TChar>::ReadField(PersonFields::TTexts& texts,
+                                              PersonFields::TIntegers& integers) {
+    using namespace PersonFields;
+    if (!FCursor.TakeWord(ReadHead<At>))
+        return false;
+    if constexpr (IsText(At)) {
+        TUnits text;
+        if (FCursor.Peek() != u'"' || !FCursor.ReadString(text, FScratch[KindIndex(At)]))
+            return false;
+        texts[KindIndex(At)] = NameUnitsOf(text);
+    } else {
+        typename TJsonCursor<TChar>::TView digits;
+        if (!FCursor.ReadDigitsThen(AfterInteger<At>, digits))
+            return false;
+        integers[KindIndex(At)] = TextToInteger(digits);
+    }
+    return true;
 }
 
 template class TWrittenDocumentReader<char>;

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "PersonFields.h"
 #include "TJsonCursor.h"
 #include "TObjectList.h"
 #include "TPersonne.h"
 #include "TSlotArray.h"
 #include "TUnits.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 // Reads a document in exactly the form that this program writes: the three members named and
@@ -33,9 +37,13 @@ private:
     bool ReadListHelper();
     bool ReadItems();
     bool ReadPerson();
-    bool ReadString(TUnits& value);
+    template <std::size_t At>
+    bool ReadField(PersonFields::TTexts& texts, PersonFields::TIntegers& integers);
 
     TJsonCursor<TChar> FCursor;
     std::unique_ptr<TObjectList<TPersonne>> FList;
     TSlotArray FSlots;
+    // One for each text of a person, so that every text read stays valid until the person is
+    // made.
+    std::array<std::u16string, PersonFields::TextCount> FScratch;
 };

@@ -36,14 +36,3 @@ inline bool EqualsIgnoringAsciiCase(TUnits text, std::u16string_view lower) noex
     }
     return true;
 }
-
-// Replaces the code units of a UTF-16 string by `units`, widened where they are 8-bit.
-template <class TString> void AssignUnits(TString& to, TUnits units) {
-    if (units.IsWide()) {
-        to.assign(units.Wide());
-        return;
-    }
-    // Unsigned, so that a byte above 0x7F widens to its own value.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(units.Narrow().data());
-    to.assign(bytes, bytes + units.Size());
-}

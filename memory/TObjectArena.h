@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <memory_resource>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
     TObjectArena() = default;
     TObjectArena(const TObjectArena&) = delete;
     TObjectArena& operator=(const TObjectArena&) = delete;
+    // The objects the owner did not release, then the blocks.
     ~TObjectArena() { ReleaseAll(); }
 
     // A new object, made from the arguments, held by the arena.
@@ -50,6 +52,39 @@ public:
         block->Alive[index] = false;
         --FAlive;
         return true;
+    }
+
+    // Whether `items`, their empty slots left out, are every object held, each once and in the
+    // order made: releasing them is then releasing all, one sweep over the blocks rather than a
+    // search and a release for each (what a list's own persons are when it is emptied).
+    bool HoldsExactly(std::span<T* const> items) const noexcept {
+        std::size_t block = 0;
+        std::size_t index = 0;
+        std::size_t seen = 0;
+        for (T* item : items) {
+            if (item == nullptr)
+                continue;
+            while (block < FBlocks.size() && index == FBlocks[block].Used) {
+                ++block;
+                index = 0;
+            }
+            if (block == FBlocks.size() || item != FBlocks[block].Data + index ||
+                !FBlocks[block].Alive[index])
+                return false;
+            ++index;
+            ++seen;
+        }
+        return seen == FAlive;
+    }
+
+    // Releases every object held, then gives the blocks back.
+    void ReleaseAll() noexcept {
+        for (TBlock& block : FBlocks)
+            for (std::size_t i = 0; i < block.Used; ++i)
+                if (block.Alive[i])
+                    std::destroy_at(block.Data + i);
+        FAlive = 0;
+        FreeBlocks();
     }
 
     // Gives the blocks back once every object is released. Kept apart from Release so that
@@ -95,16 +130,6 @@ private:
             allocator.deallocate_object(data, size);
             throw;
         }
-    }
-
-    // At the arena's end: the objects the owner did not release, then the blocks.
-    void ReleaseAll() noexcept {
-        for (TBlock& block : FBlocks)
-            for (std::size_t i = 0; i < block.Used; ++i)
-                if (block.Alive[i])
-                    std::destroy_at(block.Data + i);
-        FAlive = 0;
-        FreeBlocks();
     }
 
     void FreeBlocks() noexcept {

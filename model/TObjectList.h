@@ -168,6 +168,8 @@ public:
 
 private:
     void ReleaseInOrder(std::span<T* const> removed) noexcept {
+        if (FMade.HoldsExactly(removed))
+            return FMade.ReleaseAll();
         for (T* item : removed)
             if (item != nullptr)
                 Release(item);

@@ -129,8 +129,8 @@ TCall Parse(const std::vector<std::string>& args) {
 // before the document is made: at a million persons it weighs tens of megabytes.
 void CreatePersons(TMemoryControls& controls, TPrincipaleModel& window, std::string input) {
     ReadPersonRows(input, [&](TPersonRow& row) {
-        controls.eNom.SetText(std::move(row.Nom));
-        controls.ePrenom.SetText(std::move(row.Prenom));
+        controls.eNom.SetText(row.Nom);
+        controls.ePrenom.SetText(row.Prenom);
         controls.eAge.SetValue(row.Age);
         window.Button2Click();
     });

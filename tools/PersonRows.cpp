@@ -1,11 +1,10 @@
 #include "PersonRows.h"
 
-#include "EEncodingError.h"
 #include "TAgeText.h"
-#include "TextCodec.h"
+#include "Utf8.h"
 
-#include <algorithm>
 #include <charconv>
+#include <string>
 
 namespace {
 
@@ -14,18 +13,15 @@ std::string LineError(std::size_t number, std::string_view what) {
 }
 
 // Strict: a name that is not valid UTF-8 would otherwise be stored with replacement
-// characters, and the document written from it would silently differ from the input.
-std::u16string Name(std::string_view bytes, std::size_t number) {
-    // Most names are ASCII, each byte its own code unit: no need of the decoder's machinery,
-    // made for documents of megabytes.
-    if (std::all_of(bytes.begin(), bytes.end(),
-                    [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
-        return std::u16string(bytes.begin(), bytes.end());
-    try {
-        return DecodeText(bytes, TEncoding::UTF8);
-    } catch (const EEncodingError&) {
+// characters, and the document written from it would silently differ from the input. Decoded
+// into the room of the name before it, so that a million rows cost no allocation each.
+std::u16string_view Name(std::string_view bytes, std::size_t number, std::u16string& units) {
+    // No sequence gives more code units than it has bytes.
+    units.resize(bytes.size());
+    const char16_t* end = DecodeStrictUtf8Into(bytes, units.data());
+    if (end == nullptr)
         throw EMalformedInput(LineError(number, "le texte n'est pas de l'UTF-8 valide"));
-    }
+    return {units.data(), static_cast<std::size_t>(end - units.data())};
 }
 
 // The ages the window's age box can hold, so that the tool makes no document the window
@@ -38,15 +34,21 @@ bool ParseAge(std::string_view field, std::int32_t& age) {
            age <= TAgeText::Maximum;
 }
 
-TPersonRow ParseLine(std::string_view line, std::size_t number) {
+// The names' room, one buffer for each, kept from row to row.
+struct TNameRoom {
+    std::u16string Nom;
+    std::u16string Prenom;
+};
+
+TPersonRow ParseLine(std::string_view line, std::size_t number, TNameRoom& room) {
     std::size_t tab1 = line.find('\t');
     std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
     if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos)
         throw EMalformedInput(LineError(number, "trois champs séparés par des tabulations sont "
                                                 "attendus (nom, prénom, âge)"));
     TPersonRow row;
-    row.Nom = Name(line.substr(0, tab1), number);
-    row.Prenom = Name(line.substr(tab1 + 1, tab2 - tab1 - 1), number);
+    row.Nom = Name(line.substr(0, tab1), number, room.Nom);
+    row.Prenom = Name(line.substr(tab1 + 1, tab2 - tab1 - 1), number, room.Prenom);
     if (!ParseAge(line.substr(tab2 + 1), row.Age))
         throw EMalformedInput(LineError(number, "l'âge doit être un entier décimal de 0 à 150"));
     return row;
@@ -58,6 +60,7 @@ void ReadPersonRows(std::string_view input, const std::function<void(TPersonRow&
     if (input.starts_with("\xEF\xBB\xBF"))
         input.remove_prefix(3);
     std::size_t number = 0;
+    TNameRoom room;
     while (!input.empty()) {
         ++number;
         std::size_t end = input.find('\n');
@@ -65,7 +68,7 @@ void ReadPersonRows(std::string_view input, const std::function<void(TPersonRow&
         input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
         if (end != std::string_view::npos && line.ends_with('\r'))
             line.remove_suffix(1);
-        TPersonRow row = ParseLine(line, number);
+        TPersonRow row = ParseLine(line, number, room);
         take(row);
     }
 }

@@ -13,8 +13,8 @@ namespace {
 
 constexpr long MB = 1024; // in kilobytes, the unit of the system's figures
 
-// A list of this many persons, each with names too long to stand in their strings themselves,
-// takes its memory in large blocks: some hundred megabytes with the text it is read from.
+// A list of this many persons, with names of both widths,
+// takes its memory in large blocks: some fifty megabytes with the text it is read from.
 constexpr int Persons = 400'000;
 
 std::string Document(int persons) {
@@ -59,7 +59,7 @@ TEST(ReloadMemoryTest, ASmallDocumentLoadedAfterALargeOneGivesTheLargeOnesMemory
         std::filesystem::copy_file("large.json", "demo.json");
         window.Model().btnChargerClick();
         const long large = Resident();
-        if (count() != Persons || large - before < 64 * MB)
+        if (count() != Persons || large - before < 40 * MB)
             return 2;
         std::filesystem::copy_file("small.json", "demo.json",
                                    std::filesystem::copy_options::overwrite_existing);

@@ -358,3 +358,20 @@ TEST(JsonReaderTest, ReadsAnyDepthWithoutRecursion) {
     EXPECT_EQ(members.Deepest, Depth);
     EXPECT_EQ(members.Numbers, 1u);
 }
+
+// A reader that keeps several strings at once gives each its own scratch: every one decoded
+// stays as it was read, however many follow it, where two buffers used in turn gave the third
+// string the first one's room.
+TEST(JsonReaderTest, StringsDecodedIntoTheirOwnScratchStayAsRead) {
+    const std::u16string text = uR"("\u00C9a" "b\u00E8" "\u00E9c" "d\n")";
+    TJsonCursor<char16_t> cursor(text);
+    std::u16string scratch[4];
+    TUnits read[4];
+    for (int i = 0; i < 4; ++i) {
+        cursor.SkipWhitespace();
+        ASSERT_TRUE(cursor.ReadString(read[i], scratch[i])) << i;
+    }
+    const std::u16string_view expected[] = {u"\u00C9a", u"b\u00E8", u"\u00E9c", u"d\n"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(read[i].ToU16String(), expected[i]) << i;
+}

@@ -141,7 +141,7 @@ TEST(TJsonLoaderTest, ListStateIsRestoredAsWritten) {
     EXPECT_EQ(list->Capacity(), 8);
     for (int slot = 5; slot < 8; ++slot)
         EXPECT_EQ(list->Items()[static_cast<std::size_t>(slot)], nullptr);
-    EXPECT_EQ(list->Items()[1]->fPrenom, u"Zoé");
+    EXPECT_EQ(list->Items()[1]->Prenom(), u"Zoé");
     EXPECT_EQ(list->Items()[3]->fAge, 150);
 }
 

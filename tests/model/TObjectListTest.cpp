@@ -38,6 +38,14 @@ protected:
     void TearDown() override { TTracked::Watched = nullptr; }
 };
 
+// The ids 1 to count.
+std::vector<int> Ids(int count) {
+    std::vector<int> ids;
+    for (int id = 1; id <= count; ++id)
+        ids.push_back(id);
+    return ids;
+}
+
 std::vector<int> Visited(const TObjectList<TTracked>& list) {
     std::vector<int> ids;
     for (TTracked* item : list)
@@ -308,14 +316,119 @@ TEST_F(TObjectListTest, AddWithANegativeRestoredCountFails) {
     EXPECT_THROW(list.Add(&item), EOutOfMemory);
 }
 
+// Emptying a list that holds exactly the items it made, in the order made, releases them all
+// at once; any other content one by one. Either way each goes once, in index order, with the
+// list already empty, and what the slots do not show goes with the list.
+TEST_F(TObjectListTest, ClearReleasesWhatTheListMadeOnceInIndexOrder) {
+    const struct {
+        const char* Description;
+        std::vector<int> Made;  // ids, in the order made
+        std::vector<int> Slots; // ids by slot: 0 an empty slot, -1 the first made item again
+        std::vector<int> ReleasedByClear;
+        std::vector<int> ReleasedAfter; // with the list
+    } rows[] = {
+        {"all it made, over three blocks", Ids(40), Ids(40), Ids(40), {}},
+        {"all it made, empty slots among them", {1, 2, 3}, {1, 0, 2, 3, 0}, {1, 2, 3}, {}},
+        {"in another order", {1, 2, 3}, {3, 1, 2}, {3, 1, 2}, {}},
+        {"one it made left out", {1, 2, 3}, {1, 3}, {1, 3}, {2}},
+        {"one twice", {1, 2}, {1, 2, -1}, {1, 2}, {}},
+    };
+    for (const auto& row : rows) {
+        TTracked::Released.clear();
+        TTracked::CountAtRelease.clear();
+        {
+            TObjectList<TTracked> list(true);
+            TTracked::Watched = &list;
+            std::vector<TTracked*> made;
+            for (int id : row.Made)
+                made.push_back(list.NewItem(id));
+            std::vector<TTracked*> slots;
+            for (int id : row.Slots)
+                slots.push_back(id == 0 ? nullptr : id == -1 ? made[0] : made[id - 1]);
+            list.RestoreCount(static_cast<std::int32_t>(slots.size()));
+            list.RestoreItems(std::move(slots));
+            list.Clear();
+            EXPECT_EQ(TTracked::Released, row.ReleasedByClear) << row.Description;
+            EXPECT_EQ(TTracked::CountAtRelease, std::vector<int>(row.ReleasedByClear.size(), 0))
+                << row.Description;
+            TTracked::Released.clear();
+            TTracked::Watched = nullptr;
+        }
+        EXPECT_EQ(TTracked::Released, row.ReleasedAfter) << row.Description;
+    }
+}
+
 TEST(TPersonneTest, CreateKeepsValuesAsGiven) {
     TPersonne person(u"", u"", 0);
     EXPECT_TRUE(person.Nom().empty());
     EXPECT_EQ(person.Age(), 0);
     TPersonne other(u" Roy ", u"Anne Marie", -4);
-    EXPECT_EQ(other.fNom, u" Roy ");
-    EXPECT_EQ(other.fPrenom, u"Anne Marie");
+    EXPECT_EQ(other.Nom(), u" Roy ");
+    EXPECT_EQ(other.Prenom(), u"Anne Marie");
     EXPECT_EQ(other.fAge, -4);
+}
+
+// A person keeps every code unit of its names, held one byte a unit where all of a name's units
+// are below U+0100 and two otherwise, however it was made, copied, moved or renamed: against the
+// plain strings it was given.
+TEST(TPersonneTest, NamesKeepEveryUnitAtTheWidthTheyNeed) {
+    const struct {
+        const char* Description;
+        std::u16string Name;
+        bool Wide;
+    } names[] = {
+        {"empty", u"", false},
+        {"ASCII", u"Martin", false},
+        {"Latin-1 letters and the range's edges", u"Zo\u00E9 \u00FF\u0080", false},
+        {"a NUL", std::u16string(u"a\0b", 3), false},
+        {"the first unit past Latin-1", u"\u0100", true},
+        {"a surrogate pair", u"\U0001F600", true},
+        {"an unpaired surrogate", u"a\xDC00", true},
+        {"a byte-order mark first", u"\uFEFFx", true},
+    };
+    const std::u16string other = u"Lef\u00E8vre";
+    TObjectList<TPersonne> list(true);
+    for (const auto& row : names) {
+        std::vector<std::pair<const char*, TPersonne>> persons;
+        persons.emplace_back("made on its own", TPersonne(row.Name, other, 1));
+        TPersonne* made = list.NewItem(row.Name, other, 1);
+        persons.emplace_back("copied from one the list made", *made);
+        TPersonne renamed(u"x", other, 1);
+        renamed.SetNom(row.Name);
+        persons.emplace_back("renamed", renamed);
+        TPersonne moved(std::move(renamed));
+        persons.emplace_back("moved", std::move(moved));
+        TPersonne* filled = list.NewItem();
+        filled->SetPrenom(other);
+        filled->SetNom(row.Name);
+        filled->SetAge(1);
+        EXPECT_FALSE(filled->OwnsNames()) << row.Description;
+        for (const TPersonne* person : {made, filled}) {
+            EXPECT_EQ(person->Nom(), row.Name) << row.Description << ", made by the list";
+            EXPECT_EQ(person->NomUnits().IsWide, row.Wide) << row.Description;
+            EXPECT_EQ(person->Prenom(), other) << row.Description;
+            EXPECT_FALSE(person->PrenomUnits().IsWide) << row.Description;
+        }
+        for (const auto& [how, person] : persons) {
+            EXPECT_TRUE(person.OwnsNames()) << row.Description << ", " << how;
+            EXPECT_EQ(person.Nom(), row.Name) << row.Description << ", " << how;
+            EXPECT_EQ(person.NomUnits().IsWide, row.Wide) << row.Description << ", " << how;
+            EXPECT_EQ(person.NomUnits().Size, row.Name.size()) << row.Description << ", " << how;
+            EXPECT_EQ(person.Prenom(), other) << row.Description << ", " << how;
+            EXPECT_EQ(person.Age(), 1) << row.Description << ", " << how;
+        }
+    }
+}
+
+// A name given as bytes is taken as bytes, each the unit of the same value.
+TEST(TPersonneTest, NarrowUnitsAreTakenAsTheirOwnValues) {
+    TObjectList<TPersonne> list(true);
+    const TPersonne* person =
+        list.NewItem(std::string_view("Zo\xE9"), std::u16string_view(u"\u0152"), 3);
+    EXPECT_EQ(person->Nom(), u"Zo\u00E9");
+    EXPECT_FALSE(person->NomUnits().IsWide);
+    EXPECT_EQ(person->Prenom(), u"\u0152");
+    EXPECT_TRUE(person->PrenomUnits().IsWide);
 }
 
 // The names of the persons a list makes live in the list's own memory, which goes when the
@@ -330,14 +443,13 @@ TEST(TPersonneTest, NamesOutliveTheListThroughCopiesAndSurviveRefilling) {
             for (int i = 0; i < 3000; ++i) {
                 const std::u16string nom =
                     longName + std::u16string(1, static_cast<char16_t>(u'A' + i % 26));
-                // Made with its values, as the loader does, or filled afterwards, as "Créer".
+                // Made with its values, as the loader and "Créer" do, or filled afterwards.
                 TPersonne* person = i % 2 == 0 ? list.NewItem(nom, longName, i) : list.NewItem();
                 if (i % 2 != 0) {
                     person->SetNom(nom);
                     person->SetPrenom(longName);
                 }
-                EXPECT_NE(person->fNom.get_allocator().resource(),
-                          std::pmr::get_default_resource());
+                EXPECT_FALSE(person->OwnsNames());
                 list.Add(person);
             }
             EXPECT_EQ(list.Items()[2999]->Nom().substr(200), std::u16string_view(u"J"))

@@ -198,6 +198,25 @@ TEST_F(TCliTest, SerialiserWritesTheWindowsBytesWhereverTheFileIs) {
     }
 }
 
+// Names of two bytes a unit beside names of one, a long name before a short one: each row's
+// names are decoded into the room of the row before, and each person keeps exactly its own.
+TEST_F(TCliTest, RowsOfEitherWidthComeBackExactlyThroughTheTool) {
+    const std::string rows = "Lef\xC3\xA8vre-Dubois-Martin\t\xC5\x92uvre\t1\n"
+                             "A\tZo\xC3\xA9\t2\n"
+                             "\xF0\x9F\x98\x80\t\t3\n";
+    const std::string document =
+        R"({"ownsObjects":true,"listHelper":[3],"items":[)"
+        R"({"nom":"Lef\u00E8vre-Dubois-Martin","prenom":"\u0152uvre","age":1},)"
+        R"({"nom":"A","prenom":"Zo\u00E9","age":2},{"nom":"\uD83D\uDE00","prenom":"","age":3},)"
+        R"(null]})";
+    EXPECT_EQ(RunTool({"serialiser", "liste.json"}, rows).Status, 0);
+    EXPECT_EQ(ReadBytes("liste.json"), document);
+    TResult lines = RunTool({"charger", "--lignes", "liste.json"});
+    EXPECT_EQ(lines.Status, 0);
+    EXPECT_EQ(lines.Out, "Lef\xC3\xA8vre-Dubois-Martin \xC5\x92uvre (1)\nA Zo\xC3\xA9 (2)\n"
+                         "\xF0\x9F\x98\x80  (3)\n");
+}
+
 TEST_F(TCliTest, SerialiserTakesTheAgeBoxsWholeRangeAndEmptyInput) {
     EXPECT_EQ(RunTool({"serialiser", "a.json"}, "A\t\t0\n\tB\t150\nC\tD\t-0\n").Status, 0);
     EXPECT_EQ(

@@ -168,6 +168,12 @@ private slots:
                                       << QStringLiteral("Roy Anne (-4)");
         QTest::newRow("accents") << QStringLiteral("Dupré") << QStringLiteral("Zoé") << 150
                                  << QStringLiteral("Dupré Zoé (150)");
+        QTest::newRow("two bytes a unit beside one")
+            << QStringLiteral("Œuvre") << QStringLiteral("Zoé") << 1
+            << QStringLiteral("Œuvre Zoé (1)");
+        QTest::newRow("a pair beside the edges of Latin-1")
+            << QString::fromUtf16(u"\U0001F600") << QString::fromUtf16(u"\u00FF\u0080") << 2
+            << QString::fromUtf16(u"\U0001F600 \u00FF\u0080 (2)");
     }
     void row_isAListItemNamedByItsLine() {
         QFETCH(QString, nom);

@@ -175,6 +175,30 @@ private slots:
         FView->Forget();
     }
 
+    // Persons made by the list with their names, as "Créer" and the loader make them: names held
+    // one byte a unit beside names held two, each row as a plain UTF-16 model joins it.
+    void rows_showNamesOfEitherWidthAsThePlainModelJoinsThem() {
+        const struct {
+            std::u16string_view Nom, Prenom;
+            int Age;
+        } persons[] = {
+            {u"Martin", u"Lea", 7},
+            {u"\u0152uvre", u"Zo\u00E9", 150},
+            {u"Lef\u00E8vre", u"\U0001F600", 0},
+            {u"\u00FF\u0080", u"\u0100", -4},
+        };
+        TPersonList list(true);
+        QStringList plain;
+        for (const auto& person : persons) {
+            list.Add(list.NewItem(person.Nom, person.Prenom, person.Age));
+            plain << ToQString(std::u16string(person.Nom) + u" " + std::u16string(person.Prenom) +
+                               u" (" + ToU16String(QString::number(person.Age)) + u")");
+        }
+        FView->ShowPersons(list);
+        QCOMPARE(Rows(*FView), plain);
+        FView->Forget();
+    }
+
     void append_toTheShownList_insertsRowsWithoutReset() {
         TPersonList list(true);
         Append(list, u"Martin", 7);

@@ -33,13 +33,12 @@ void TPrincipaleModel::FormDestroy() {
 }
 
 void TPrincipaleModel::Button2Click() {
-    std::u16string prenom = FControls.ePrenom.Text();
-    std::int32_t age = RoundedAge(FControls.eAge.Value());
-    std::u16string nom = FControls.eNom.Text();
-    // Made by the list itself: a loaded list may not own its persons, and the new person
-    // must not be lost when that list is cleared or released.
-    TPersonne* person =
-        FListePersonne->NewItem(std::u16string_view(nom), std::u16string_view(prenom), age);
+    const std::u16string_view prenom = FControls.ePrenom.Text();
+    const std::int32_t age = RoundedAge(FControls.eAge.Value());
+    const std::u16string_view nom = FControls.eNom.Text();
+    // Made by the list itself, its names in the list's memory: a loaded list may not own its
+    // persons, and the new person must not be lost when that list is cleared or released.
+    TPersonne* person = FListePersonne->NewItem(nom, prenom, age);
     FListePersonne->Add(person);
     AfficherPersonnes();
 }

@@ -42,7 +42,7 @@ QModelIndex TPersonListModel::index(int row, int column, const QModelIndex& pare
 QVariant TPersonListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    return ToQString(DisplayLine(*PersonAt(index.row())));
+    return ToQString(DisplayText(*PersonAt(index.row())).View());
 }
 
 // The list already shown, grown at its end by filled slots only: what "Créer" does.
