@@ -21,9 +21,12 @@ bool IsCodePoint(wchar_t c) {
     return code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
 }
 
+// Unit by unit: an append of the range makes GCC 12 at -O3 warn of an overlap that cannot be.
 void AppendCodePoint(std::u16string& text, char32_t c) {
     char16_t units[2];
-    text.append(units, PutUtf16(units, c));
+    const char16_t* const end = PutUtf16(units, c);
+    for (const char16_t* unit = units; unit != end; ++unit)
+        text.push_back(*unit);
 }
 
 } // namespace
