@@ -128,6 +128,7 @@ TTextArea::TTextArea(QWidget* parent)
                          [this] {
                              CaretMoved();
                          }});
+    FEditor.SetLineMeasure([this](std::size_t line) { return LastFirstColumnOf(line); });
     UpdateScrollBars();
 }
 
@@ -482,6 +483,7 @@ void TTextArea::changeEvent(QEvent* e) {
     QAbstractScrollArea::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
         UpdateMetrics();
+        FEditor.RemeasureLines();
         UpdateScrollBars();
         viewport()->update();
     }
@@ -516,10 +518,18 @@ void TTextArea::UpdateMetrics() {
     FAdvance = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('0')));
     FLineHeight = std::max(1, qCeil(metrics.lineSpacing()));
     FAscent = qRound(metrics.ascent());
+    for (std::size_t unit = 0; unit < FOneAdvance.size(); ++unit) {
+        QChar shown{char16_t(unit)};
+        if (shown.category() == QChar::Other_Control)
+            shown = QLatin1Char(' ');
+        FOneAdvance[unit] = unit != u'\t' && std::abs(metrics.horizontalAdvance(QString(shown)) -
+                                                      FAdvance) < 1.0 / 64;
+    }
 }
 
 // The horizontal bar counts columns: 70 million columns fit an int, their pixels would not.
-// One column more than the longest line leaves room for the caret after its last character.
+// It reaches the first column from which the widest line's end shows, with room for the caret
+// after its last character.
 void TTextArea::UpdateScrollBars() {
     QScrollBar* horizontal = horizontalScrollBar();
     const std::size_t columns = VisibleColumns();
@@ -534,20 +544,66 @@ void TTextArea::UpdateScrollBars() {
     vertical->setPageStep(ToInt(lines));
 }
 
-// The first column at which the end of the longest line shows with room for the caret after
-// it. Counted in advances the text's width would be one column per advance; wide characters
-// take more than one, combining marks none, so the end is found in the line's layout.
 std::size_t TTextArea::LastFirstColumn() const {
-    const std::size_t longest = FEditor.LongestLine();
-    const std::size_t columns = VisibleColumns();
-    if (longest + 1 <= columns)
-        return 0;
+    return FEditor.WidestLine();
+}
+
+// The first column from which the end of the line shows with room for the caret after it: the
+// line's measure for the horizontal range. Wide characters take more than an advance, tabs up
+// to TabColumns, combining marks none: the end is found in the layout of the line's end.
+std::size_t TTextArea::LastFirstColumnOf(std::size_t line) const {
+    if (const std::optional<std::size_t> counted = CountedLastFirstColumn(line))
+        return *counted;
     const TTextNavigation& nav = FEditor.Navigation();
-    std::size_t line = 0;
-    while (line + 1 < nav.LineCount() && nav.LineLength(line) != longest)
-        ++line;
-    const TLineLayout end(nav, line, longest, TextWidth(), FTextFont, FAdvance);
-    return std::max(longest + 1 - columns, end.ColumnAt(-qreal(columns - 1) * FAdvance));
+    const TLineLayout end(nav, line, nav.LineLength(line), TextWidth(), FTextFont, FAdvance);
+    return end.FirstColumnFrom(FAdvance - TextWidth());
+}
+
+// Most lines end in characters one advance wide and tabs, whose places follow from the units
+// alone: their measure is counted, as the layout would place them, rather than laid out, so
+// that a text of a million lines is measured in a blink. Nothing for a line whose end holds
+// anything else, or whose last tabs follow a stretch that does.
+std::optional<std::size_t> TTextArea::CountedLastFirstColumn(std::size_t line) const {
+    constexpr std::size_t Reach = TLineLayout::TabReach;
+    constexpr std::size_t Stop = TLineLayout::TabColumns;
+    const std::size_t length = FEditor.Navigation().LineLength(line);
+    // Advances that the end may take, the caret's room aside; every character counted takes
+    // at least one, so the first column lies within that many units of the end.
+    const std::size_t room = VisibleColumns() - 1;
+    const std::size_t first = length - std::min(length, room);
+    const std::size_t from = first - std::min(first, Reach + 1);
+    const std::u16string text = Lines().LinePart(line, from, length);
+    std::vector<std::size_t> widths;
+    widths.reserve(length - first);
+    std::optional<std::size_t> previousTab;
+    bool plainStretch = true; // every unit since the tab before is one advance wide
+    for (std::size_t column = from; column < length; ++column) {
+        const char16_t unit = text[column - from];
+        std::size_t width = 1;
+        if (unit == u'\t') {
+            // As the layout places tabs: to the stop after the stretch since the tab before,
+            // or since the line's start, within reach; else as if every unit were a column.
+            const bool measured = previousTab && *previousTab + Reach >= column;
+            const bool fromStart = !previousTab && column <= Reach;
+            if ((measured || fromStart) && !plainStretch && column >= first)
+                return std::nullopt;
+            const std::size_t stretch = measured ? column - *previousTab - 1 : column;
+            width = Stop - stretch % Stop;
+            previousTab = column;
+            plainStretch = true;
+        } else if (unit >= FOneAdvance.size() || !FOneAdvance[unit]) {
+            if (column >= first)
+                return std::nullopt;
+            plainStretch = false;
+        }
+        if (column >= first)
+            widths.push_back(width);
+    }
+    std::size_t column = length;
+    for (std::size_t taken = 0; column > first && taken + widths[column - 1 - first] <= room;
+         --column)
+        taken += widths[column - 1 - first];
+    return column;
 }
 
 // Scrolls as little as possible to show `p`, but a quarter of the view at a time sideways, so
@@ -654,6 +710,8 @@ QRect TTextArea::CaretRect() const {
 
 void TTextArea::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
+    if (e->size().width() != e->oldSize().width())
+        FEditor.RemeasureLines();
     UpdateScrollBars();
 }
 

@@ -7,7 +7,9 @@
 #include <QBasicTimer>
 #include <QFont>
 #include <QString>
+#include <array>
 #include <cstddef>
+#include <optional>
 
 class QMenu;
 class QPainter;
@@ -18,7 +20,8 @@ class QPainter;
 // the part of each line in view (TLineLayout), so painting, hit testing and scrolling cost the
 // same for a line of ten characters as for one of seventy million. The horizontal scroll bar
 // counts columns (UTF-16 code units) and the vertical one lines, so that their int ranges
-// reach the end of any line.
+// reach the end of any line; its range is the greatest first column that some line needs for
+// its end to show, whatever its characters are as drawn.
 class TTextArea : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -105,6 +108,8 @@ private:
     void UpdateMetrics();
     void UpdateScrollBars();
     std::size_t LastFirstColumn() const;
+    std::size_t LastFirstColumnOf(std::size_t line) const;
+    std::optional<std::size_t> CountedLastFirstColumn(std::size_t line) const;
     std::size_t VisibleColumns() const noexcept;
     std::size_t VisibleLines() const noexcept;
     std::size_t FirstLine() const noexcept;
@@ -121,6 +126,8 @@ private:
 
     QFont FTextFont;
     qreal FAdvance = 8;
+    // The units below U+0100 drawn one advance wide in the font (tabs are not).
+    std::array<bool, 256> FOneAdvance{};
     int FLineHeight = 16;
     int FAscent = 12;
 
