@@ -145,8 +145,7 @@ void TTextAreaTest::SetText(const QString& text, TPosition caret) {
 
 // The left edge of the character at `p`, where a click puts the caret before it.
 QPoint TTextAreaTest::PointOf(TPosition p) const {
-    const QRect rect = FArea->CharacterRect(p);
-    return QPoint(rect.left() + 1, rect.center().y());
+    return ::PointOf(*FArea, p);
 }
 
 void TTextAreaTest::keys_editTheText_data() {

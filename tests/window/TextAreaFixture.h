@@ -12,8 +12,8 @@
 
 // A text area in a window of its own, shown, active and focused, with an empty clipboard; none
 // if it never becomes active.
-inline std::unique_ptr<TTextArea> ShownTextArea() {
-    auto area = std::make_unique<TTextArea>();
+template <class TArea = TTextArea> std::unique_ptr<TArea> ShownTextArea() {
+    auto area = std::make_unique<TArea>();
     area->resize(400, 200);
     area->show();
     area->activateWindow();
@@ -32,4 +32,10 @@ inline bool HasInk(const QImage& image, QRect area) {
             if (image.pixel(x, y) != background)
                 return true;
     return false;
+}
+
+// Inside the character at `p`, near its left edge: a click there puts the caret before it.
+inline QPoint PointOf(const TTextArea& area, TLines::TPosition p) {
+    const QRect rect = area.CharacterRect(p);
+    return QPoint(rect.left() + 1, rect.center().y());
 }

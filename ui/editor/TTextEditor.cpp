@@ -30,8 +30,8 @@ std::u16string TTextEditor::SelectedText() const {
     return FLines.TextBetween(SelectionStart(), SelectionEnd());
 }
 
-TCompactText TTextEditor::SelectedCompactText() const {
-    return FLines.CompactBetween(SelectionStart(), SelectionEnd());
+TCompactRuns TTextEditor::SelectedRuns() const {
+    return TCompactRuns(FLines, SelectionStart(), SelectionEnd());
 }
 
 void TTextEditor::SetSelection(TPosition anchor, TPosition caret) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TCompactRuns.h"
 #include "TLines.h"
 #include "TTextBoundaries.h"
 #include "TTextHistory.h"
@@ -58,7 +59,7 @@ public:
     TPosition SelectionEnd() const noexcept { return std::max(FCaret, FAnchor); }
     std::u16string SelectedText() const;
     // The same, held compactly: what a copy of a whole document keeps.
-    TCompactText SelectedCompactText() const;
+    TCompactRuns SelectedRuns() const;
     bool IsEmpty() const noexcept { return FNav.EndOfText() == TPosition{}; }
 
     // Selects from `anchor` to `caret`, both brought within the text and to the start of their

@@ -139,6 +139,7 @@ TTextArea::~TTextArea() {
 // ---- What the editor tells -----------------------------------------------------------------
 
 void TTextArea::ContentReset() {
+    FSelectionCopy.reset();
     UpdateScrollBars();
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
@@ -151,6 +152,7 @@ void TTextArea::ContentReset() {
 }
 
 void TTextArea::ContentEdited(TPosition from, TUnits removed, TUnits inserted) {
+    FSelectionCopy.reset();
     UpdateScrollBars();
     viewport()->update();
     if (QAccessible::isActive()) {
@@ -201,7 +203,34 @@ void TTextArea::Cut() {
 
 void TTextArea::Copy() {
     if (HasSelection())
-        QGuiApplication::clipboard()->setMimeData(new TTextMimeData(FEditor.SelectedCompactText()));
+        QGuiApplication::clipboard()->setMimeData(new TTextMimeData(SelectionCopy()));
+}
+
+std::shared_ptr<const TCompactRuns> TTextArea::SelectionCopy() {
+    const TPosition from = FEditor.SelectionStart();
+    const TPosition to = FEditor.SelectionEnd();
+    if (!FSelectionCopy || FCopiedFrom != from || FCopiedTo != to) {
+        FSelectionCopy.reset(); // let go of the last copy before the next is made
+        FSelectionCopy = std::make_shared<const TCompactRuns>(FEditor.SelectedRuns());
+        FCopiedFrom = from;
+        FCopiedTo = to;
+    }
+    return FSelectionCopy;
+}
+
+// The text is copied only where the window system has a primary selection, and converted only
+// when a program asks for it.
+void TTextArea::PublishSelection() {
+    if (HasSelection() && HasPrimarySelection())
+        SetPrimarySelection(new TTextMimeData(SelectionCopy()));
+}
+
+bool TTextArea::HasPrimarySelection() const {
+    return QGuiApplication::clipboard()->supportsSelection();
+}
+
+void TTextArea::SetPrimarySelection(QMimeData* copy) {
+    QGuiApplication::clipboard()->setMimeData(copy, QClipboard::Selection);
 }
 
 // What this program copied comes back as it is held, without a round through a QString.
@@ -209,7 +238,7 @@ void TTextArea::Paste() {
     if (const auto* own =
             qobject_cast<const TTextMimeData*>(QGuiApplication::clipboard()->mimeData())) {
         if (!own->Text().IsEmpty())
-            FEditor.ReplaceSelectionWith(own->Text());
+            FEditor.ReplaceSelectionWith(own->Text().Joined());
         return;
     }
     const QString text = QGuiApplication::clipboard()->text();
@@ -224,6 +253,7 @@ void TTextArea::DeleteSelection() {
 
 void TTextArea::SelectAll() {
     FEditor.SelectAll();
+    PublishSelection();
 }
 
 QString TTextArea::SelectedText() const {
@@ -425,6 +455,8 @@ void TTextArea::mouseMoveEvent(QMouseEvent* e) {
 void TTextArea::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return;
+    if (FDragging)
+        PublishSelection();
     FDragging = false;
     FDragTimer.stop();
 }
@@ -433,6 +465,7 @@ void TTextArea::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return;
     FEditor.SelectWordAt(CharacterAt(e->position().toPoint()));
+    PublishSelection();
 }
 
 void TTextArea::DragTo(QPoint point) {

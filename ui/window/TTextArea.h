@@ -9,9 +9,11 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 class QMenu;
+class QMimeData;
 class QPainter;
 
 // The window's multi-line text area: a view and controller over a `TTextEditor`, which holds
@@ -70,6 +72,11 @@ public slots:
     void SelectAll();
 
 protected:
+    // Where a selection made with the mouse or by Select all goes, for a middle-click paste
+    // elsewhere: the window system's primary selection, where it has one.
+    virtual bool HasPrimarySelection() const;
+    virtual void SetPrimarySelection(QMimeData* copy);
+
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -95,6 +102,9 @@ private:
     void ContentReset();
     void ContentEdited(TPosition from, TUnits removed, TUnits inserted);
     void CaretMoved();
+
+    std::shared_ptr<const TCompactRuns> SelectionCopy();
+    void PublishSelection();
 
     bool Navigate(QKeyEvent* e);
     void MoveVertically(QKeyEvent* e);
@@ -123,6 +133,11 @@ private:
     void RestartBlink();
 
     TTextEditor FEditor;
+    // The selection as last copied, while the text has not changed: Select all, which sets the
+    // primary selection, then Copy hold the document once.
+    std::shared_ptr<const TCompactRuns> FSelectionCopy;
+    TPosition FCopiedFrom;
+    TPosition FCopiedTo;
 
     QFont FTextFont;
     qreal FAdvance = 8;
