@@ -65,6 +65,7 @@ private slots:
     void copy_keepsEveryUnitAcrossRunsOfBothWidths();
     void copyOfTheWholeDocument_costsItsCompactSize_data();
     void copyOfTheWholeDocument_costsItsCompactSize();
+    void copy_goesWhenTheClipboardAndThePrimarySelectionLetGo();
 
 private:
     QPoint PointOf(TPosition p) const;
@@ -214,6 +215,25 @@ void TTextAreaCopyTest::copyOfTheWholeDocument_costsItsCompactSize() {
     const double compact = double(Units) / (1 << 20);
     QVERIFY2(grown < 1.25 * compact, qPrintable(QString("grew by %1 MB").arg(grown)));
     QGuiApplication::clipboard()->clear();
+}
+
+// What the clipboard and the primary selection let go of is not kept by the area: another
+// program's copy replacing them gives the memory back.
+void TTextAreaCopyTest::copy_goesWhenTheClipboardAndThePrimarySelectionLetGo() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("The address sanitizer keeps freed memory aside");
+#endif
+    constexpr std::size_t Units = std::size_t{32} << 20;
+    FArea->Lines().TakeNarrowText(std::string(Units, 'x'));
+    const double before = ResidentMegabytes();
+    QTest::keyClick(FArea.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(FArea.get(), Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(ResidentMegabytes() - before > 0.75 * double(Units >> 20));
+
+    FArea->Primary.reset();
+    QGuiApplication::clipboard()->setText(QStringLiteral("another program's copy"));
+    const double kept = ResidentMegabytes() - before;
+    QVERIFY2(kept < 0.25 * double(Units >> 20), qPrintable(QString("kept %1 MB").arg(kept)));
 }
 
 QTEST_MAIN(TTextAreaCopyTest)

@@ -209,13 +209,14 @@ void TTextArea::Copy() {
 std::shared_ptr<const TCompactRuns> TTextArea::SelectionCopy() {
     const TPosition from = FEditor.SelectionStart();
     const TPosition to = FEditor.SelectionEnd();
-    if (!FSelectionCopy || FCopiedFrom != from || FCopiedTo != to) {
-        FSelectionCopy.reset(); // let go of the last copy before the next is made
-        FSelectionCopy = std::make_shared<const TCompactRuns>(FEditor.SelectedRuns());
+    std::shared_ptr<const TCompactRuns> copy = FSelectionCopy.lock();
+    if (!copy || FCopiedFrom != from || FCopiedTo != to) {
+        copy = std::make_shared<const TCompactRuns>(FEditor.SelectedRuns());
+        FSelectionCopy = copy;
         FCopiedFrom = from;
         FCopiedTo = to;
     }
-    return FSelectionCopy;
+    return copy;
 }
 
 // The text is copied only where the window system has a primary selection, and converted only

@@ -133,9 +133,10 @@ private:
     void RestartBlink();
 
     TTextEditor FEditor;
-    // The selection as last copied, while the text has not changed: Select all, which sets the
-    // primary selection, then Copy hold the document once.
-    std::shared_ptr<const TCompactRuns> FSelectionCopy;
+    // The selection as last copied, while the text has not changed and the clipboard or the
+    // primary selection still holds it: Select all, which sets the primary selection, then Copy
+    // hold the document once, and it goes when both have let go of it.
+    std::weak_ptr<const TCompactRuns> FSelectionCopy;
     TPosition FCopiedFrom;
     TPosition FCopiedTo;
 
