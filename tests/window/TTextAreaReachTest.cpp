@@ -119,6 +119,12 @@ void TTextAreaReachTest::scrollBarMaximum_showsTheEndOfTheWidestLine_data() {
         << Ideographs + "END\r\n" + QString(46, u'x') << 0;
     QTest::newRow("accented letters and controls, one advance each")
         << QString::fromUtf16(u"\u00E9\u0001\u00FF").repeated(30) + "END" << 0;
+    QTest::newRow("ideographs after tabs, kana and Hangul")
+        << QString::fromUtf16(u"\t\u3042\u30A2\uAC00\t\u65E5").repeated(12) + "END" << 0;
+    QTest::newRow("Cyrillic and Greek after a tab")
+        << QString::fromUtf16(u"\t\u0416\u03A9").repeated(20) + "END" << 0;
+    QTest::newRow("combining marks and Arabic, laid out")
+        << QString::fromUtf16(u"e\u0301\u0645\u0631\u062D\u0628\u0627 ").repeated(12) + "END" << 0;
     QTest::newRow("a tab after a stretch out of the tabs' reach")
         << QString(2000, u'x') + "\tEND\r\nshort" << 0;
     QTest::newRow("tabs after a stretch of ideographs")
