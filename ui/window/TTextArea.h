@@ -1,17 +1,15 @@
 #pragma once
 
 #include "TLineLayout.h"
+#include "TLineReach.h"
 #include "TTextEditor.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QFont>
 #include <QString>
-#include <array>
 #include <cstddef>
 #include <memory>
-#include <optional>
-#include <vector>
 
 class QMenu;
 class QMimeData;
@@ -120,11 +118,6 @@ private:
     void UpdateScrollBars();
     std::size_t LastFirstColumn() const;
     std::size_t LastFirstColumnOf(std::size_t line) const;
-    std::optional<std::size_t> CountedLastFirstColumn(std::size_t line) const;
-    std::optional<qreal> CountedAdvance(char16_t unit) const;
-    std::optional<qreal> WideAdvance(char16_t unit) const;
-    bool EndsInOneAdvanceEach(std::size_t line, std::size_t from, std::size_t first,
-                              std::size_t length) const;
     std::size_t VisibleColumns() const noexcept;
     std::size_t VisibleLines() const noexcept;
     std::size_t FirstLine() const noexcept;
@@ -147,12 +140,7 @@ private:
 
     QFont FTextFont;
     qreal FAdvance = 8;
-    // The units below U+0100 drawn one advance wide in the font (tabs are not).
-    std::array<bool, 256> FOneAdvance{};
-    // The advances of the other units that a line's width is counted from, found as they are
-    // met: 0 for not yet found, below 0 for a unit that only a layout places.
-    mutable std::vector<float> FWideAdvances;
-    mutable std::vector<qreal> FEndWidths; // room for the widths of a line's end, as counted
+    TLineReach FReach;
     int FLineHeight = 16;
     int FAscent = 12;
 
