@@ -78,7 +78,8 @@ TCompactText TCompactRuns::Joined() const {
         return FRuns.front();
     if (FRuns.empty())
         return {};
-    auto text = ReservedString<std::u16string>(FSize);
+    std::u16string text;
+    text.reserve(FSize);
     for (const TCompactText& run : FRuns)
         run.View().AppendTo(text);
     return TCompactText(std::move(text));
