@@ -125,15 +125,18 @@ TCall Parse(const std::vector<std::string>& args) {
     throw EUsageMistake{"commande inconnue " + Quoted(command.Text)};
 }
 
-// Runs "Créer" once per person read, as a user of the window would. The input is released
-// before the document is made: at a million persons it weighs tens of megabytes.
+// Makes one person per row, as "Créer" would make it from the same inputs (its age box holds
+// the same whole numbers), appended to the window's list and made by the list itself, its
+// names in the list's memory at the width they need. Straight to the list rather than through
+// the controls, which hold names as UTF-16: the names are read one byte a unit where they can
+// (NameUnits.h). The input is released before the document is made: at a million persons it
+// weighs tens of megabytes.
 void CreatePersons(TMemoryControls& controls, TPrincipaleModel& window, std::string input) {
-    ReadPersonRows(input, [&](TPersonRow& row) {
-        controls.eNom.SetText(row.Nom);
-        controls.ePrenom.SetText(row.Prenom);
-        controls.eAge.SetValue(row.Age);
-        window.Button2Click();
+    TObjectList<TPersonne>& list = *window.listePersonne();
+    ReadPersonRows(input, [&list](const TPersonRow& row) {
+        list.Add(list.NewItem(row.Nom, row.Prenom, row.Age));
     });
+    controls.ListBox1.ShowPersons(list);
 }
 
 // The document goes out as it is written, a piece at a time: it is never held whole. A

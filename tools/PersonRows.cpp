@@ -1,7 +1,7 @@
 #include "PersonRows.h"
 
+#include "NameUnits.h"
 #include "TAgeText.h"
-#include "Utf8.h"
 
 #include <charconv>
 #include <string>
@@ -13,15 +13,12 @@ std::string LineError(std::size_t number, std::string_view what) {
 }
 
 // Strict: a name that is not valid UTF-8 would otherwise be stored with replacement
-// characters, and the document written from it would silently differ from the input. Decoded
-// into the room of the name before it, so that a million rows cost no allocation each.
-std::u16string_view Name(std::string_view bytes, std::size_t number, std::u16string& units) {
-    // No sequence gives more code units than it has bytes.
-    units.resize(bytes.size());
-    const char16_t* end = DecodeStrictUtf8Into(bytes, units.data());
-    if (end == nullptr)
+// characters, and the document written from it would silently differ from the input.
+TPersonne::TNameUnits Name(std::string_view bytes, std::size_t number, TNameRoom& room) {
+    TPersonne::TNameUnits units;
+    if (!NameUnits(bytes, room, units))
         throw EMalformedInput(LineError(number, "le texte n'est pas de l'UTF-8 valide"));
-    return {units.data(), static_cast<std::size_t>(end - units.data())};
+    return units;
 }
 
 // The ages the window's age box can hold, so that the tool makes no document the window
@@ -34,13 +31,13 @@ bool ParseAge(std::string_view field, std::int32_t& age) {
            age <= TAgeText::Maximum;
 }
 
-// The names' room, one buffer for each, kept from row to row.
-struct TNameRoom {
-    std::u16string Nom;
-    std::u16string Prenom;
+// The names' room, one for each, kept from row to row.
+struct TRowRoom {
+    TNameRoom Nom;
+    TNameRoom Prenom;
 };
 
-TPersonRow ParseLine(std::string_view line, std::size_t number, TNameRoom& room) {
+TPersonRow ParseLine(std::string_view line, std::size_t number, TRowRoom& room) {
     std::size_t tab1 = line.find('\t');
     std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
     if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos)
@@ -56,11 +53,11 @@ TPersonRow ParseLine(std::string_view line, std::size_t number, TNameRoom& room)
 
 } // namespace
 
-void ReadPersonRows(std::string_view input, const std::function<void(TPersonRow&)>& take) {
+void ReadPersonRows(std::string_view input, const std::function<void(const TPersonRow&)>& take) {
     if (input.starts_with("\xEF\xBB\xBF"))
         input.remove_prefix(3);
     std::size_t number = 0;
-    TNameRoom room;
+    TRowRoom room;
     while (!input.empty()) {
         ++number;
         std::size_t end = input.find('\n');
@@ -68,7 +65,6 @@ void ReadPersonRows(std::string_view input, const std::function<void(TPersonRow&
         input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
         if (end != std::string_view::npos && line.ends_with('\r'))
             line.remove_suffix(1);
-        TPersonRow row = ParseLine(line, number, room);
-        take(row);
+        take(ParseLine(line, number, room));
     }
 }

@@ -11,4 +11,4 @@
 // as soon as its line is read, so that no list of rows is held besides the caller's. Throws
 // EMalformedInput for the first line that is not three fields with a decimal age from 0 to 150,
 // or not valid UTF-8; the lines before it have been taken.
-void ReadPersonRows(std::string_view input, const std::function<void(TPersonRow&)>& take);
+void ReadPersonRows(std::string_view input, const std::function<void(const TPersonRow&)>& take);
