@@ -4,6 +4,10 @@
 #include "TAgeText.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -51,20 +55,106 @@ TPersonRow ParseLine(std::string_view line, std::size_t number, TRowRoom& room) 
     return row;
 }
 
+// Reads the lines of the input as they come, in one piece or many: the byte-order mark at the
+// very start skipped, the lines counted across pieces.
+class TRowReader {
+public:
+    explicit TRowReader(const std::function<void(const TPersonRow&)>& take)
+        : FTake(take) {}
+
+    // Whether the rows can be read from `start`, the input's first bytes: enough of them to tell
+    // whether they begin with a byte-order mark.
+    bool MayStart(std::string_view start) const {
+        return FStarted || start.size() >= ByteOrderMark.size();
+    }
+
+    // Whole lines; the last may end without a line feed only where the input ends.
+    void Read(std::string_view lines) {
+        if (!FStarted && lines.starts_with(ByteOrderMark))
+            lines.remove_prefix(ByteOrderMark.size());
+        FStarted = true;
+        while (!lines.empty()) {
+            ++FNumber;
+            std::size_t end = lines.find('\n');
+            std::string_view line = lines.substr(0, end);
+            lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+            if (end != std::string_view::npos && line.ends_with('\r'))
+                line.remove_suffix(1);
+            FTake(ParseLine(line, FNumber, FRoom));
+        }
+    }
+
+private:
+    static constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+    const std::function<void(const TPersonRow&)>& FTake;
+    std::size_t FNumber = 0;
+    bool FStarted = false;
+    TRowRoom FRoom;
+};
+
+// The room of the pieces: first large enough that reading costs few calls, small enough to stay
+// in the processor's caches; then doubled for a line that does not fit, in place where the
+// system can (the C library moves a large block to its new size by its mapping, copying
+// nothing), and never zeroed: a line as long as the input's bound (standard input without an
+// end) is held about once, as the whole input was.
+class TPieceRoom {
+public:
+    TPieceRoom()
+        : FData(static_cast<char*>(std::malloc(FirstSize))) {
+        if (FData == nullptr)
+            throw std::bad_alloc();
+    }
+
+    char* Data() const noexcept { return FData.get(); }
+    std::size_t Size() const noexcept { return FSize; }
+
+    void Grow() {
+        void* larger = std::realloc(FData.get(), 2 * FSize);
+        if (larger == nullptr)
+            throw std::bad_alloc();
+        (void)FData.release();
+        FData.reset(static_cast<char*>(larger));
+        FSize *= 2;
+    }
+
+private:
+    static constexpr std::size_t FirstSize = std::size_t{1} << 18;
+
+    struct TFree {
+        void operator()(char* data) const noexcept { std::free(data); }
+    };
+
+    std::unique_ptr<char, TFree> FData;
+    std::size_t FSize = FirstSize;
+};
+
 } // namespace
 
 void ReadPersonRows(std::string_view input, const std::function<void(const TPersonRow&)>& take) {
-    if (input.starts_with("\xEF\xBB\xBF"))
-        input.remove_prefix(3);
-    std::size_t number = 0;
-    TRowRoom room;
-    while (!input.empty()) {
-        ++number;
-        std::size_t end = input.find('\n');
-        std::string_view line = input.substr(0, end);
-        input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
-        if (end != std::string_view::npos && line.ends_with('\r'))
-            line.remove_suffix(1);
-        take(ParseLine(line, number, room));
+    TRowReader reader(take);
+    reader.Read(input);
+}
+
+void ReadPersonRows(const std::function<std::size_t(char* room, std::size_t size)>& read,
+                    const std::function<void(const TPersonRow&)>& take) {
+    TRowReader reader(take);
+    TPieceRoom piece;
+    std::size_t held = 0; // the bytes of the piece not yet read as rows
+    for (bool ended = false; !ended;) {
+        // A line longer than the piece: the piece grows to hold it.
+        if (held == piece.Size())
+            piece.Grow();
+        const std::size_t got = read(piece.Data() + held, piece.Size() - held);
+        ended = got < piece.Size() - held;
+        held += got;
+        const std::string_view bytes(piece.Data(), held);
+        const std::size_t lastEnd = bytes.rfind('\n');
+        if (!ended && (lastEnd == std::string_view::npos || !reader.MayStart(bytes)))
+            continue;
+        const std::size_t whole = ended ? held : lastEnd + 1;
+        reader.Read(bytes.substr(0, whole));
+        held -= whole;
+        std::memmove(piece.Data(), piece.Data() + whole, held);
     }
 }

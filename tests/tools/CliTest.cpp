@@ -9,6 +9,7 @@
 #include "support/TScopedVariable.h"
 #include "support/TTempFolder.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -287,6 +288,76 @@ TEST_F(TCliTest, IllFormedNamesAreRefusedWhereverTheirBytesFall) {
             EXPECT_EQ(ReadBytes("demo.json"), "avant");
         }
     }
+}
+
+namespace {
+
+// The tool reading its input a piece at a time, as from a pipe that gives at most `most` bytes
+// at each read.
+TResult RunToolInPieces(std::vector<std::string> args, const std::string& input, std::size_t most) {
+    TResult result{};
+    std::size_t at = 0;
+    const TCliStreams streams{
+        [] { return std::string("pas de lecture entière"); },
+        [&result](std::string_view bytes) { result.Out += bytes; },
+        [&result](std::string_view bytes) { result.Err += bytes; },
+        false,
+        [&](char* room, std::size_t size) {
+            // Fewer bytes than the room only at the end, as the tool's reader promises.
+            const std::size_t count = std::min(size, input.size() - at);
+            std::size_t given = 0;
+            while (given < count) {
+                const std::size_t step = std::min(most, count - given);
+                std::copy_n(input.data() + at + given, step, room + given);
+                given += step;
+            }
+            at += given;
+            return given;
+        },
+    };
+    result.Status = RunCli(args, streams);
+    return result;
+}
+
+} // namespace
+
+// Rows read in pieces give the document that rows read whole give: a byte-order mark cut by a
+// piece's end, lines and characters cut in two, a line longer than a piece's first room, and
+// the last line without its line feed.
+TEST_F(TCliTest, RowsReadInPiecesGiveTheDocumentOfRowsReadWhole) {
+    const std::string longName(700'000, 'L');
+    const std::string inputs[] = {
+        "\xEF\xBB\xBF" + ThreePersons,
+        ThreePersons + "Roux\tJ\xC3\xA9r\xC3\xB4me\t9",
+        "A\t" + longName + "\t1\r\n\xC5\x92uvre\tZo\xC3\xA9\t2\n",
+        "",
+        "\xEF\xBB\xBF" "A\tB\t1",
+    };
+    for (const std::string& input : inputs) {
+        ASSERT_EQ(RunTool({"serialiser", "entier.json"}, input).Status, 0);
+        const std::string whole = ReadBytes("entier.json");
+        for (const std::size_t most : {std::size_t{1}, std::size_t{2}, std::size_t{3},
+                                       std::size_t{4096}, std::size_t{1} << 20}) {
+            TResult result = RunToolInPieces({"serialiser", "morceaux.json"}, input, most);
+            EXPECT_EQ(result.Status, 0) << most << ": " << result.Err;
+            EXPECT_TRUE(ReadBytes("morceaux.json") == whole) << input.size() << " by " << most;
+        }
+    }
+}
+
+// A malformed row read in pieces names its line, counted over every piece, and the file stays.
+TEST_F(TCliTest, AMalformedRowReadInPiecesNamesItsLine) {
+    std::string rows;
+    for (int i = 0; i < 30'000; ++i)
+        rows += "Martin\tL\xC3\xA9"
+                "a\t" +
+                std::to_string(i % 151) + "\n";
+    rows += "Martin\tPaul\n";
+    WriteBytes("demo.json", "avant");
+    TResult result = RunToolInPieces({"serialiser", "demo.json"}, rows, 4096);
+    EXPECT_EQ(result.Status, 2);
+    EXPECT_NE(result.Err.find("ligne 30001 "), std::string::npos) << result.Err;
+    EXPECT_EQ(ReadBytes("demo.json"), "avant");
 }
 
 TEST_F(TCliTest, SerialiserTakesTheAgeBoxsWholeRangeAndEmptyInput) {
