@@ -1,6 +1,7 @@
 #include "PersonRows.h"
 
 #include "NameUnits.h"
+#include "RowEnds.h"
 #include "TAgeText.h"
 
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,10 +19,12 @@ std::string LineError(std::size_t number, std::string_view what) {
 }
 
 // Strict: a name that is not valid UTF-8 would otherwise be stored with replacement
-// characters, and the document written from it would silently differ from the input.
-TPersonne::TNameUnits Name(std::string_view bytes, std::size_t number, TNameRoom& room) {
-    TPersonne::TNameUnits units;
-    if (!NameUnits(bytes, room, units))
+// characters, and the document written from it would silently differ from the input. A name
+// of ASCII is its own units.
+TPersonne::TNameUnits Name(std::string_view bytes, bool nonAscii, std::size_t number,
+                           TNameRoom& room) {
+    TPersonne::TNameUnits units = bytes;
+    if (nonAscii && !NameUnits(bytes, room, units))
         throw EMalformedInput(LineError(number, "le texte n'est pas de l'UTF-8 valide"));
     return units;
 }
@@ -41,20 +45,6 @@ struct TRowRoom {
     TNameRoom Prenom;
 };
 
-TPersonRow ParseLine(std::string_view line, std::size_t number, TRowRoom& room) {
-    std::size_t tab1 = line.find('\t');
-    std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
-    if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos)
-        throw EMalformedInput(LineError(number, "trois champs séparés par des tabulations sont "
-                                                "attendus (nom, prénom, âge)"));
-    TPersonRow row;
-    row.Nom = Name(line.substr(0, tab1), number, room.Nom);
-    row.Prenom = Name(line.substr(tab1 + 1, tab2 - tab1 - 1), number, room.Prenom);
-    if (!ParseAge(line.substr(tab2 + 1), row.Age))
-        throw EMalformedInput(LineError(number, "l'âge doit être un entier décimal de 0 à 150"));
-    return row;
-}
-
 // Reads the lines of the input as they come, in one piece or many: the byte-order mark at the
 // very start skipped, the lines counted across pieces.
 class TRowReader {
@@ -73,24 +63,53 @@ public:
         if (!FStarted && lines.starts_with(ByteOrderMark))
             lines.remove_prefix(ByteOrderMark.size());
         FStarted = true;
-        while (!lines.empty()) {
-            ++FNumber;
-            std::size_t end = lines.find('\n');
-            std::string_view line = lines.substr(0, end);
-            lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
-            if (end != std::string_view::npos && line.ends_with('\r'))
-                line.remove_suffix(1);
-            FTake(ParseLine(line, FNumber, FRoom));
-        }
+        FindRowEnds(lines, FEnds);
+        std::size_t end = 0;
+        for (std::size_t start = 0; start < lines.size(); start = At(FEnds[end - 1]) + 1)
+            end = ReadLine(lines, start, end);
     }
 
 private:
     static constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
+    // The line that starts at `start`, whose first end is FEnds[end]: a tab, a tab, then its
+    // line feed or the end of the lines. Answers the index of the next line's first end.
+    std::size_t ReadLine(std::string_view lines, std::size_t start, std::size_t end) {
+        ++FNumber;
+        const std::size_t count = FEnds.size() - end;
+        if (count < 2 || lines[At(FEnds[end])] != '\t' || lines[At(FEnds[end + 1])] != '\t' ||
+            (count > 2 && lines[At(FEnds[end + 2])] != '\n'))
+            throw EMalformedInput(LineError(FNumber, "trois champs séparés par des tabulations "
+                                                     "sont attendus (nom, prénom, âge)"));
+        const std::size_t tab1 = At(FEnds[end]);
+        const std::size_t tab2 = At(FEnds[end + 1]);
+        // The input's last line may end without a line feed; a pseudo end stands for it.
+        if (count == 2)
+            FEnds.push_back(lines.size());
+        std::size_t lineEnd = At(FEnds[end + 2]);
+        if (lineEnd < lines.size() && lineEnd > tab2 + 1 && lines[lineEnd - 1] == '\r')
+            --lineEnd;
+        TPersonRow row;
+        row.Nom = Name(lines.substr(start, tab1 - start), (FEnds[end] & NonAsciiBefore) != 0,
+                       FNumber, FRoom.Nom);
+        row.Prenom = Name(lines.substr(tab1 + 1, tab2 - tab1 - 1),
+                          (FEnds[end + 1] & NonAsciiBefore) != 0, FNumber, FRoom.Prenom);
+        if (!ParseAge(lines.substr(tab2 + 1, lineEnd - tab2 - 1), row.Age))
+            throw EMalformedInput(
+                LineError(FNumber, "l'âge doit être un entier décimal de 0 à 150"));
+        FTake(row);
+        return end + 3;
+    }
+
+    static std::size_t At(std::uint64_t end) noexcept {
+        return static_cast<std::size_t>(end & ~NonAsciiBefore);
+    }
+
     const std::function<void(const TPersonRow&)>& FTake;
     std::size_t FNumber = 0;
     bool FStarted = false;
     TRowRoom FRoom;
+    std::vector<std::uint64_t> FEnds; // of the lines being read (FindRowEnds)
 };
 
 // The room of the pieces: first large enough that reading costs few calls, small enough to stay
