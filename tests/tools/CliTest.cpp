@@ -331,7 +331,8 @@ TEST_F(TCliTest, RowsReadInPiecesGiveTheDocumentOfRowsReadWhole) {
         ThreePersons + "Roux\tJ\xC3\xA9r\xC3\xB4me\t9",
         "A\t" + longName + "\t1\r\n\xC5\x92uvre\tZo\xC3\xA9\t2\n",
         "",
-        "\xEF\xBB\xBF" "A\tB\t1",
+        "\xEF\xBB\xBF"
+        "A\tB\t1",
     };
     for (const std::string& input : inputs) {
         ASSERT_EQ(RunTool({"serialiser", "entier.json"}, input).Status, 0);
