@@ -125,15 +125,24 @@ TCall Parse(const std::vector<std::string>& args) {
     throw EUsageMistake{"commande inconnue " + Quoted(command.Text)};
 }
 
-// Runs "Créer" once per person read, as a user of the window would. The input is released
-// before the document is made: at a million persons it weighs tens of megabytes.
-void CreatePersons(TMemoryControls& controls, TPrincipaleModel& window, std::string input) {
-    ReadPersonRows(input, [&](TPersonRow& row) {
-        controls.eNom.SetText(row.Nom);
-        controls.ePrenom.SetText(row.Prenom);
-        controls.eAge.SetValue(row.Age);
-        window.Button2Click();
-    });
+// Makes one person per row, as "Créer" would make it from the same inputs (its age box holds
+// the same whole numbers), appended to the window's list and made by the list itself, its
+// names in the list's memory at the width they need. Straight to the list rather than through
+// the controls, which hold names as UTF-16: the names are read one byte a unit where they can
+// (NameUnits.h). The input is read a piece at a time where the streams can, else held whole
+// only until the persons are made, before the document: at a million persons it weighs tens of
+// megabytes.
+void CreatePersons(TMemoryControls& controls, TPrincipaleModel& window,
+                   const TCliStreams& streams) {
+    TObjectList<TPersonne>& list = *window.listePersonne();
+    const auto take = [&list](const TPersonRow& row) {
+        list.Add(list.NewItem(row.Nom, row.Prenom, row.Age));
+    };
+    if (streams.ReadInputPiece)
+        ReadPersonRows(streams.ReadInputPiece, take);
+    else
+        ReadPersonRows(streams.ReadInput(), take);
+    controls.ListBox1.ShowPersons(list);
 }
 
 // The document goes out as it is written, a piece at a time: it is never held whole. A
@@ -166,7 +175,7 @@ int Serialiser(const std::string& file, const TCliStreams& streams) {
     TPrincipaleModel window(controls.View(), file);
     window.FormCreate();
     try {
-        CreatePersons(controls, window, streams.ReadInput());
+        CreatePersons(controls, window, streams);
     } catch (const EMalformedInput& error) {
         streams.WriteError(Message(error.what()));
         return UsageError;

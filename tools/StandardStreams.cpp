@@ -52,6 +52,10 @@ std::size_t UsableMemory() {
                                u" Mio, le plus grand document que la mémoire permet de charger.");
 }
 
+[[noreturn]] void ThrowReadError(int error) {
+    throw EStandardStreamError(u"Impossible de lire l'entrée standard. " + SystemText(error));
+}
+
 // Reads into `block` until it holds `room` bytes or the descriptor ends; answers false once
 // the descriptor has ended.
 bool Fill(int descriptor, std::string& block, std::size_t room) {
@@ -63,8 +67,7 @@ bool Fill(int descriptor, std::string& block, std::size_t room) {
         const int error = Descriptor::ReadUpTo(descriptor, block.data() + filled, wanted, got);
         block.resize(filled + got);
         if (error != 0)
-            throw EStandardStreamError(u"Impossible de lire l'entrée standard. " +
-                                       SystemText(error));
+            ThrowReadError(error);
         if (got < wanted)
             return false;
     }
@@ -124,6 +127,20 @@ std::string ReadAll(int descriptor, std::size_t most) {
         if (!more)
             return Joined(blocks, total);
     }
+}
+
+std::size_t ReadPiece(int descriptor, char* room, std::size_t size, std::size_t most,
+                      std::size_t& read) {
+    if (read == 0)
+        FirstRoom(descriptor, most);
+    std::size_t got = 0;
+    const int error = Descriptor::ReadUpTo(descriptor, room, std::min(size, most - read + 1), got);
+    if (error != 0)
+        ThrowReadError(error);
+    read += got;
+    if (read > most)
+        ThrowTooLarge(most);
+    return got;
 }
 
 void WriteAll(int descriptor, std::string_view bytes) {

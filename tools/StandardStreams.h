@@ -21,6 +21,13 @@ std::size_t LargestInput();
 // `most` + 1 bytes are in, never reading further.
 std::string ReadAll(int descriptor, std::size_t most);
 
+// The next bytes of the descriptor into `room`, up to `size`, fewer only at its end; answers how
+// many came. `read` counts the bytes read so far, over every call: the bound is that of
+// ReadAll, a regular file larger than `most` refused at the first call, anything else once
+// `most` + 1 bytes are in, never reading further.
+std::size_t ReadPiece(int descriptor, char* room, std::size_t size, std::size_t most,
+                      std::size_t& read);
+
 // Every byte of `bytes`, waiting for a slow reader even on a descriptor left non-blocking.
 void WriteAll(int descriptor, std::string_view bytes);
 

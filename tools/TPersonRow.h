@@ -1,12 +1,14 @@
 #pragma once
 
-#include <cstdint>
-#include <string_view>
+#include "TPersonne.h"
 
-// One person as the tool reads it from standard input. The names are views into the reader's
-// own buffers, one for each, valid until the next row is read.
+#include <cstdint>
+
+// One person as the tool reads it from standard input. The names are the code units a person
+// keeps (one byte a unit where they can), views into the input or into the reader's own
+// buffers, valid until the next row is read.
 struct TPersonRow {
-    std::u16string_view Nom;
-    std::u16string_view Prenom;
+    TPersonne::TNameUnits Nom;
+    TPersonne::TNameUnits Prenom;
     std::int32_t Age = 0;
 };

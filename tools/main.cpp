@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
             }
         },
         isatty(STDOUT_FILENO) == 1,
+        [most = StandardStreams::LargestInput(), read = std::size_t{0}](char* room,
+                                                                        std::size_t size) mutable {
+            return StandardStreams::ReadPiece(STDIN_FILENO, room, size, most, read);
+        },
     };
     return RunCli(std::vector<std::string>(argv + 1, argv + argc), streams);
 }

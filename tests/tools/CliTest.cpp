@@ -9,6 +9,8 @@
 #include "support/TScopedVariable.h"
 #include "support/TTempFolder.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <fcntl.h>
@@ -215,6 +217,148 @@ TEST_F(TCliTest, RowsOfEitherWidthComeBackExactlyThroughTheTool) {
     EXPECT_EQ(lines.Status, 0);
     EXPECT_EQ(lines.Out, "Lef\xC3\xA8vre-Dubois-Martin \xC5\x92uvre (1)\nA Zo\xC3\xA9 (2)\n"
                          "\xF0\x9F\x98\x80  (3)\n");
+}
+
+namespace {
+
+// What the window's "Sérialiser en JSON" writes for rows typed into it, each name decoded as
+// UTF-16 first.
+std::string WindowsDocument(const std::vector<std::array<std::string, 2>>& names) {
+    TMemoryWindow window("fenetre.json");
+    int age = 0;
+    for (const auto& [nom, prenom] : names)
+        window.Create(FromUtf8(nom), FromUtf8(prenom), age++ % 151);
+    window.Model().btnSerialiserClick();
+    std::string bytes = ReadBytes("fenetre.json");
+    fs::remove("fenetre.json");
+    return bytes;
+}
+
+std::string Rows(const std::vector<std::array<std::string, 2>>& names, const char* lineEnd) {
+    std::string rows;
+    int age = 0;
+    for (const auto& [nom, prenom] : names)
+        rows += nom + "\t" + prenom + "\t" + std::to_string(age++ % 151) + lineEnd;
+    return rows;
+}
+
+} // namespace
+
+// A name is looked through eight bytes at a time, and kept one byte a unit where it can: every
+// character outside ASCII must count wherever it falls, a word's first or last byte, or cut in
+// two by the word's end. Each name comes after names of every length up to 128 bytes and is
+// itself padded, so that it stands at every offset; the tool must write what the window writes,
+// which decodes every name as UTF-16.
+TEST_F(TCliTest, NamesOfEitherWidthGiveTheWindowsDocumentWhereverTheirBytesFall) {
+    const std::string names[] = {"Martin",
+                                 "L\xC3\xA9"
+                                 "a",
+                                 "\xC3\xA9",
+                                 "\xC3\xBF\xC3\x80",
+                                 "\xC5\x92uvre",
+                                 "\xC2\x80-\xC2\xA0",
+                                 "\xF0\x9F\x98\x80",
+                                 ""};
+    std::vector<std::array<std::string, 2>> persons;
+    for (std::size_t padding = 0; padding <= 2 * 64; ++padding)
+        for (const std::string& name : names)
+            persons.push_back({std::string(padding, 'x'), std::string(padding % 9, 'y') + name});
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        SCOPED_TRACE(lineEnd[0] == '\r' ? "CR LF" : "LF");
+        ASSERT_EQ(RunTool({"serialiser", "liste.json"}, Rows(persons, lineEnd)).Status, 0);
+        EXPECT_TRUE(ReadBytes("liste.json") == WindowsDocument(persons));
+    }
+    // The last line may end without a line feed.
+    ASSERT_EQ(RunTool({"serialiser", "liste.json"}, "A\tB\t0\nC\t\xC3\xA9\t1").Status, 0);
+    EXPECT_EQ(ReadBytes("liste.json"), WindowsDocument({{"A", "B"}, {"C", "\xC3\xA9"}}));
+}
+
+// Bytes that look like a character below U+0100 but are not UTF-8 are refused, wherever they
+// fall in a name.
+TEST_F(TCliTest, IllFormedNamesAreRefusedWhereverTheirBytesFall) {
+    const std::string broken[] = {"\xC3", "\xC3x",        "\xC0\x80",  "\xC1\xBF",
+                                  "\x80", "\xC3\xC3\xA9", "\xE9t\xE9", "\xED\xA0\x80"};
+    for (std::size_t padding = 0; padding <= 64; padding += 7) {
+        for (const std::string& name : broken) {
+            const std::string rows = "A\tB\t1\nx\t" + std::string(padding, 'y') + name + "\t2\n";
+            WriteBytes("demo.json", "avant");
+            TResult result = RunTool({"serialiser", "demo.json"}, rows);
+            EXPECT_EQ(result.Status, 2) << padding;
+            EXPECT_NE(result.Err.find("ligne 2 "), std::string::npos) << padding << result.Err;
+            EXPECT_EQ(ReadBytes("demo.json"), "avant");
+        }
+    }
+}
+
+namespace {
+
+// The tool reading its input a piece at a time, as from a pipe that gives at most `most` bytes
+// at each read.
+TResult RunToolInPieces(std::vector<std::string> args, const std::string& input, std::size_t most) {
+    TResult result{};
+    std::size_t at = 0;
+    const TCliStreams streams{
+        [] { return std::string("pas de lecture entière"); },
+        [&result](std::string_view bytes) { result.Out += bytes; },
+        [&result](std::string_view bytes) { result.Err += bytes; },
+        false,
+        [&](char* room, std::size_t size) {
+            // Fewer bytes than the room only at the end, as the tool's reader promises.
+            const std::size_t count = std::min(size, input.size() - at);
+            std::size_t given = 0;
+            while (given < count) {
+                const std::size_t step = std::min(most, count - given);
+                std::copy_n(input.data() + at + given, step, room + given);
+                given += step;
+            }
+            at += given;
+            return given;
+        },
+    };
+    result.Status = RunCli(args, streams);
+    return result;
+}
+
+} // namespace
+
+// Rows read in pieces give the document that rows read whole give: a byte-order mark cut by a
+// piece's end, lines and characters cut in two, a line longer than a piece's first room, and
+// the last line without its line feed.
+TEST_F(TCliTest, RowsReadInPiecesGiveTheDocumentOfRowsReadWhole) {
+    const std::string longName(700'000, 'L');
+    const std::string inputs[] = {
+        "\xEF\xBB\xBF" + ThreePersons,
+        ThreePersons + "Roux\tJ\xC3\xA9r\xC3\xB4me\t9",
+        "A\t" + longName + "\t1\r\n\xC5\x92uvre\tZo\xC3\xA9\t2\n",
+        "",
+        "\xEF\xBB\xBF"
+        "A\tB\t1",
+    };
+    for (const std::string& input : inputs) {
+        ASSERT_EQ(RunTool({"serialiser", "entier.json"}, input).Status, 0);
+        const std::string whole = ReadBytes("entier.json");
+        for (const std::size_t most : {std::size_t{1}, std::size_t{2}, std::size_t{3},
+                                       std::size_t{4096}, std::size_t{1} << 20}) {
+            TResult result = RunToolInPieces({"serialiser", "morceaux.json"}, input, most);
+            EXPECT_EQ(result.Status, 0) << most << ": " << result.Err;
+            EXPECT_TRUE(ReadBytes("morceaux.json") == whole) << input.size() << " by " << most;
+        }
+    }
+}
+
+// A malformed row read in pieces names its line, counted over every piece, and the file stays.
+TEST_F(TCliTest, AMalformedRowReadInPiecesNamesItsLine) {
+    std::string rows;
+    for (int i = 0; i < 30'000; ++i)
+        rows += "Martin\tL\xC3\xA9"
+                "a\t" +
+                std::to_string(i % 151) + "\n";
+    rows += "Martin\tPaul\n";
+    WriteBytes("demo.json", "avant");
+    TResult result = RunToolInPieces({"serialiser", "demo.json"}, rows, 4096);
+    EXPECT_EQ(result.Status, 2);
+    EXPECT_NE(result.Err.find("ligne 30001 "), std::string::npos) << result.Err;
+    EXPECT_EQ(ReadBytes("demo.json"), "avant");
 }
 
 TEST_F(TCliTest, SerialiserTakesTheAgeBoxsWholeRangeAndEmptyInput) {
