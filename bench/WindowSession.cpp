@@ -10,7 +10,12 @@
 // requests (mapped, touched or not). The document is written
 // by a child process, so that the memory is the window's own.
 //
-//     bench_window_session [PERSONS [IDLE_SECONDS]]
+//     bench_window_session [PERSONS [IDLE_SECONDS [STEPS]]]
+//
+// STEPS, when given, are the steps to take in their order, as the letters of their names:
+// c "Charger JSON", s "Sérialiser en JSON", t typing, y select all and copy, p replace all by
+// pasting, u undo. "cysc" is a session of load, copy, save and reload; the default is the
+// whole session above, "cstyspuc". A single step ("c") is what a profile of one step wants.
 
 #include "BenchFolder.h"
 #include "QtBench.h"
@@ -121,33 +126,55 @@ private:
     TfPrincipale FWindow;
 };
 
+// Takes the step of this letter; false for a letter that names none.
+bool TakeStep(TSession& session, char step) {
+    switch (step) {
+    case 'c':
+        session.Measure("Charger JSON", [&] { session.Click("btnCharger"); });
+        return true;
+    case 's':
+        session.Measure("Sérialiser en JSON", [&] { session.Click("btnSerialiser"); });
+        return true;
+    case 't':
+        session.Measure("typing at the start", [&] {
+            session.Keys(Qt::Key_Home, Qt::ControlModifier);
+            session.Type(QStringLiteral("Élodie Œuvre "));
+        });
+        return true;
+    case 'y':
+        session.Measure("select all, copy", [&] {
+            session.Keys(Qt::Key_A, Qt::ControlModifier);
+            session.Keys(Qt::Key_C, Qt::ControlModifier);
+        });
+        return true;
+    case 'p':
+        session.Measure("replace all (paste)", [&] {
+            session.Keys(Qt::Key_A, Qt::ControlModifier);
+            session.Keys(Qt::Key_V, Qt::ControlModifier);
+        });
+        return true;
+    case 'u':
+        session.Measure("undo", [&] { session.Keys(Qt::Key_Z, Qt::ControlModifier); });
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::size_t persons = argc > 1 ? std::stoul(argv[1]) : 1'000'000;
     const double idleSeconds = argc > 2 ? std::stod(argv[2]) : 2.0;
+    const std::string steps = argc > 3 ? argv[3] : "cstyspuc";
     UseOffscreenPlatform();
     TApplication application(argc, argv);
     application.Initialize();
     WriteDocument(persons);
     QDir::setCurrent(QString::fromStdString(BenchFolder()));
     TSession session(idleSeconds);
-    session.Measure("Charger JSON", [&] { session.Click("btnCharger"); });
-    session.Measure("Sérialiser en JSON", [&] { session.Click("btnSerialiser"); });
-    session.Measure("typing at the start", [&] {
-        session.Keys(Qt::Key_Home, Qt::ControlModifier);
-        session.Type(QStringLiteral("Élodie Œuvre "));
-    });
-    session.Measure("select all, copy", [&] {
-        session.Keys(Qt::Key_A, Qt::ControlModifier);
-        session.Keys(Qt::Key_C, Qt::ControlModifier);
-    });
-    session.Measure("Sérialiser en JSON", [&] { session.Click("btnSerialiser"); });
-    session.Measure("replace all (paste)", [&] {
-        session.Keys(Qt::Key_A, Qt::ControlModifier);
-        session.Keys(Qt::Key_V, Qt::ControlModifier);
-    });
-    session.Measure("undo", [&] { session.Keys(Qt::Key_Z, Qt::ControlModifier); });
-    session.Measure("Charger JSON", [&] { session.Click("btnCharger"); });
+    for (const char step : steps)
+        if (!TakeStep(session, step))
+            return 2;
     return session.Count() == persons ? 0 : 1;
 }

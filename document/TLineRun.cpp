@@ -174,6 +174,15 @@ TLineRun::TMade TLineRun::FromUnits(TUnits units, TMode mode) {
     return FromWide(std::u16string(wide), mode);
 }
 
+// The run is const to its holders only: every run is made here, as a mutable object.
+std::string TLineRun::TakeRoom(std::shared_ptr<const TLineRun> run) {
+    if (!run || run.use_count() != 1 || run->FIsWide)
+        return {};
+    std::string room = std::move(const_cast<TLineRun&>(*run).FNarrow);
+    room.clear();
+    return room;
+}
+
 TLineRun::TLineRun(std::string units, TEnds ends)
     : FNarrow(std::move(units))
     , FSize(FNarrow.size())

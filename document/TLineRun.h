@@ -37,6 +37,9 @@ public:
     static TMade FromWide(std::u16string units, TMode mode);
     // A copy of the units (narrowed when every unit allows it).
     static TMade FromUnits(TUnits units, TMode mode);
+    // The string of a narrow run that nothing else holds, emptied with its room kept, for a new
+    // text to be written into; an empty string for any other run. The run is gone either way.
+    static std::string TakeRoom(std::shared_ptr<const TLineRun> run);
     // Units and ends already free of breaks, as a merge of blocks gathers them.
     TLineRun(std::string units, TEnds ends);
     TLineRun(std::u16string units, TEnds ends);

@@ -94,6 +94,14 @@ void TLines::Clear() {
     Changed();
 }
 
+std::string TLines::ClearKeepingRoom() {
+    std::shared_ptr<const TLineRun> run;
+    if (FBlocks.size() == 1)
+        run = std::exchange(FBlocks.front().Run, nullptr);
+    Clear();
+    return TLineRun::TakeRoom(std::move(run));
+}
+
 std::u16string TLines::Text() const {
     return WideBetween(TTextPlace(), FStarts.back());
 }

@@ -41,6 +41,11 @@ public:
 
     // Empties the lines; the remembered encoding stays.
     void Clear();
+    // Empties the lines as Clear does, and hands over the room of the text they held, emptied,
+    // where it was one narrow run that nothing else holds (as a document written or loaded is):
+    // the next document, written into it, lands on pages the process already has. An empty
+    // string otherwise.
+    std::string ClearKeepingRoom();
 
     // The lines joined with CR LF, with no line break after the last.
     std::u16string Text() const;

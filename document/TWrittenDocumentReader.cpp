@@ -25,6 +25,7 @@ constexpr auto ItemsHead = JoinedText([] { return std::array{u",\""sv, Items, u"
 template <class TChar>
 TWrittenDocumentReader<TChar>::TWrittenDocumentReader(std::basic_string_view<TChar> text)
     : FCursor(text)
+    , FTextUnits(text.size())
     , FList(std::make_unique<TObjectList<TPersonne>>()) {}
 
 template <class TChar>
@@ -52,6 +53,7 @@ template <class TChar> bool TWrittenDocumentReader<TChar>::ReadListHelper() {
     if (!FCursor.TakeWord(CountHead) || !FCursor.ReadDigitsThen(u']', count))
         return false;
     FList->RestoreCount(TextToInteger(count));
+    FSlots.Expect(FList->Count(), FTextUnits);
     return true;
 }
 

@@ -41,6 +41,7 @@ private:
     bool ReadField(PersonFields::TTexts& texts, PersonFields::TIntegers& integers);
 
     TJsonCursor<TChar> FCursor;
+    std::size_t FTextUnits; // bounds the slots that the count makes room for
     std::unique_ptr<TObjectList<TPersonne>> FList;
     TSlotArray FSlots;
     // One for each text of a person, so that every text read stays valid until the person is

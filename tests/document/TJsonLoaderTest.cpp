@@ -3,14 +3,18 @@
 #include "JsonReader.h"
 #include "TJson.h"
 #include "TPersonListHandler.h"
+#include "TSlotArray.h"
 #include "TWrittenDocumentReader.h"
 #include "TextConversion.h"
 #include "Utf.h"
 #include "support/NarrowText.h"
+#include "support/TNoAllocations.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <new>
 #include <string>
 
 namespace {
@@ -127,6 +131,72 @@ TEST(TJsonLoaderTest, EveryWrittenDocumentComesBackUnchanged) {
     for (const std::string& document : documents) {
         SCOPED_TRACE(document);
         EXPECT_EQ(Load(document).Text, document);
+    }
+}
+
+// The count that a document states before its slots sizes the slot array the loader makes; the
+// slots that come back are still exactly those written, fewer or more than the count, or far
+// fewer than a count that no text of that length could hold.
+TEST(TJsonLoaderTest, SlotsComeBackAsWrittenWhateverTheCountBeforeThem) {
+    const auto slots = [](std::size_t persons, std::size_t nulls) {
+        std::string items;
+        for (std::size_t i = 0; i < persons + nulls; ++i)
+            items += (i == 0 ? "" : ",") + (i < persons ? Martin : std::string("null"));
+        return items;
+    };
+    const struct {
+        const char* Description;
+        std::string Document;
+    } rows[] = {
+        {"a power of two above the count", Document(true, "1000", slots(1000, 24))},
+        {"as many slots as the count", Document(true, "1000", slots(1000, 0))},
+        {"more slots than the power of two above the count",
+         Document(true, "1000", slots(900, 700))},
+        {"far more slots than the count", Document(true, "3", slots(50, 2000))},
+        {"fewer slots than the count", Document(false, "5000", slots(17, 3))},
+        {"a count that no text this long could hold", Document(true, "2147483647", slots(2, 1))},
+        {"a negative count", Document(true, "-1000", slots(20, 0))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Description);
+        EXPECT_EQ(Load(row.Document).Text, row.Document);
+    }
+}
+
+// A list grown by appending states a power of two of slots: the loader makes that array at
+// once, rather than doubling up to it through copies that take half as much memory again. As
+// many slots as that are then pushed without an allocation, and not one more; a
+// count that the text cannot hold reserves no more than the text could state.
+TEST(TJsonLoaderTest, TheSlotArrayIsMadeOnceAtTheLengthTheCountImplies) {
+    const struct {
+        const char* Description;
+        std::int64_t Count;
+        std::size_t TextUnits;
+        std::size_t Reserved;
+    } rows[] = {
+        {"the power of two above the count", 1'000'000, 60'000'000, 1 << 20},
+        {"a count that is a power of two", 4096, 60'000'000, 4096},
+        {"a count beyond the text", 2'147'483'647, 400, 101},
+        {"a count beyond a short text", 2'147'483'647, 40, 16},
+        {"no count", 0, 60'000'000, 16},
+        {"a negative count", -1000, 60'000'000, 16},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Description);
+        TSlotArray slots;
+        slots.Expect(row.Count, row.TextUnits);
+        slots.Push(nullptr);
+        // The slots held once a push needed memory, while none could be had.
+        std::size_t pushed = 1;
+        {
+            const TNoAllocations none;
+            try {
+                for (; pushed <= row.Reserved; ++pushed)
+                    slots.Push(nullptr);
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        EXPECT_EQ(pushed, row.Reserved);
     }
 }
 

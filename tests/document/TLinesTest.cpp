@@ -1,6 +1,8 @@
 #include "TLines.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace std::string_literals;
 
@@ -169,6 +171,52 @@ TEST(TLinesTest, AOneLineDocumentIsHeldInTheStringItCameIn) {
     TLines lines;
     lines.TakeText(std::move(wide));
     EXPECT_EQ(lines.Joined().View().Wide().data(), data) << "taken wide";
+}
+
+// Emptying the lines for a new document hands over the room of the one narrow string they
+// held, to be written into again, and only where nothing but the lines holds it; the lines are
+// then empty, as after Clear, and said to have changed.
+TEST(TLinesTest, ClearKeepingRoomHandsOverTheOneNarrowStringHeld) {
+    const std::size_t size = 100'000;
+    TLines sharer; // a copy of the lines shares their strings
+    const struct {
+        const char* Description;
+        std::function<void(TLines&)> Fill;
+        bool GivesRoom;
+    } cases[] = {
+        {"a document taken narrow",
+         [](TLines& lines) { lines.TakeNarrowText(std::string(size, 'a')); }, true},
+        {"a document loaded",
+         [](TLines& lines) { lines.LoadFromBytes("\xEF\xBB\xBF" + std::string(size, 'a')); }, true},
+        {"a document of two bytes a unit",
+         [](TLines& lines) { lines.TakeText(std::u16string(size, u'\u20AC')); }, false},
+        {"a document typed into",
+         [](TLines& lines) {
+             lines.TakeNarrowText(std::string(size, 'a'));
+             lines.Replace({0, 10}, {0, 10}, u"b");
+         },
+         false},
+        {"a document that a copy of the lines shares",
+         [&sharer](TLines& lines) {
+             lines.TakeNarrowText(std::string(size, 'a'));
+             sharer = lines;
+         },
+         false},
+        {"no document", [](TLines&) {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Description);
+        TLines lines;
+        c.Fill(lines);
+        int changes = 0;
+        lines.SetOnChange([&changes] { ++changes; });
+        const std::string room = lines.ClearKeepingRoom();
+        EXPECT_TRUE(room.empty());
+        EXPECT_EQ(room.capacity() >= size, c.GivesRoom);
+        EXPECT_EQ(lines.Count(), 0u);
+        EXPECT_EQ(changes, 1);
+    }
+    EXPECT_EQ(sharer.Line(0), std::u16string(size, u'a')) << "the copy keeps its text";
 }
 
 std::size_t WideUnitsHeld(const TLines& lines, std::size_t line) {

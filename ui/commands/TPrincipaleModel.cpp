@@ -1,5 +1,6 @@
 #include "TPrincipaleModel.h"
 
+#include "DocumentInRoom.h"
 #include "TJson.h"
 #include "TLargeBlockMemory.h"
 #include "TextFile.h"
@@ -44,10 +45,10 @@ void TPrincipaleModel::Button2Click() {
 }
 
 void TPrincipaleModel::btnSerialiserClick() {
-    FControls.memJSON.Clear();
+    std::string room = FControls.memJSON.ClearKeepingRoom();
     // A document of tens of megabytes becomes the text area's line without a copy, one byte a
     // code unit as it was written.
-    FControls.memJSON.TakeNarrowText(TJson::ObjectToJsonString(*FListePersonne, DateOptions));
+    FControls.memJSON.TakeNarrowText(DocumentInRoom(*FListePersonne, std::move(room)));
     FControls.memJSON.SaveToFile(FFileName);
 }
 
