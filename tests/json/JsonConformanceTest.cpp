@@ -1,7 +1,7 @@
 #include "JsonReader.h"
 #include "TJSONObject.h"
 #include "Utf.h"
-#include "support/ConformanceSuite.h"
+#include "support/TConformanceSuiteTest.h"
 #include "support/Files.h"
 
 #include <algorithm>

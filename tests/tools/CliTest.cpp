@@ -2,7 +2,7 @@
 #include "EStandardStreamError.h"
 #include "TFileHandle.h"
 #include "Utf.h"
-#include "support/ConformanceSuite.h"
+#include "support/TConformanceSuiteTest.h"
 #include "support/Files.h"
 #include "support/TChildProcess.h"
 #include "support/TMemoryWindow.h"

@@ -2,7 +2,7 @@
 
 #include "QtText.h"
 #include "TLineLayout.h"
-#include "TQtTextBoundaries.h"
+#include "QtTextBoundaries.h"
 #include "TTextAreaAccessible.h"
 #include "TTextMimeData.h"
 #include "TextAreaChars.h"

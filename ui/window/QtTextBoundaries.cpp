@@ -1,4 +1,4 @@
-#include "TQtTextBoundaries.h"
+#include "QtTextBoundaries.h"
 
 #include <QChar>
 #include <QTextBoundaryFinder>
