@@ -1,6 +1,7 @@
+#include "JsonLoader.h"
+
 #include "EOutOfMemory.h"
 #include "JsonReader.h"
-#include "TJson.h"
 #include "TPersonListHandler.h"
 #include "TWrittenDocumentReader.h"
 
@@ -21,10 +22,7 @@ std::unique_ptr<TObjectList<TPersonne>> LoadList(std::basic_string_view<TChar> t
 
 } // namespace
 
-template <>
-std::unique_ptr<TObjectList<TPersonne>>
-TJson::JsonToObject<TObjectList<TPersonne>>(TUnits AJsonObject, TJsonOptions /*AOptions*/) {
-    // The options only govern dates, and neither the list nor a person holds one.
+std::unique_ptr<TObjectList<TPersonne>> JsonLoader::Load(TUnits AJsonObject) {
     try {
         return AJsonObject.Visit([](auto text) { return LoadList(text); });
     } catch (const std::bad_alloc&) {

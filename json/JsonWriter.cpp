@@ -1,10 +1,11 @@
+#include "JsonWriter.h"
+
 #include "EOutOfMemory.h"
 #include "JsonLiterals.h"
 #include "MemberNames.h"
 #include "PersonFields.h"
 #include "TDocumentBuffer.h"
 #include "TFixedText.h"
-#include "TJson.h"
 #include "UnicodeEscape.h"
 
 #include <algorithm>
@@ -258,8 +259,8 @@ constexpr std::size_t StreamPiece = std::size_t{1} << 18;
 
 } // namespace
 
-void TJson::WriteJson(const TObjectList<TPersonne>& AObject, TJsonOptions /*AOptions*/,
-                      const std::function<void(std::string_view piece)>& put) {
+void JsonWriter::Write(const TObjectList<TPersonne>& AObject,
+                       const std::function<void(std::string_view piece)>& put) {
     WithMemoryErrors([&] {
         TDocumentBuffer buffer(StreamPiece, put);
         WriteDocument(AObject, buffer);
@@ -267,10 +268,7 @@ void TJson::WriteJson(const TObjectList<TPersonne>& AObject, TJsonOptions /*AOpt
     });
 }
 
-std::string TJson::ObjectToJsonString(const TObjectList<TPersonne>& AObject,
-                                      TJsonOptions /*AOptions*/) {
-    // The list holds no date and the date options are the only ones ever passed, so the
-    // options change nothing in the document.
+std::string JsonWriter::Document(const TObjectList<TPersonne>& AObject) {
     return WithMemoryErrors([&] {
         // Half as much again: an eighth for the text area's spare room (WithSpareRoom), and
         // three eighths for escapes, which hold one accented letter (five code units more) in

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TJsonOption.h"
+#include "TJsonOptions.h"
 #include "TObjectList.h"
 #include "TPersonne.h"
 #include "TUnits.h"

@@ -2,9 +2,8 @@
 
 #include <cstdint>
 
-// The options of the JSON conversion, as bits of a set. The commands always pass
-// DateOptions (the value 20); the person list holds no dates, so no option changes
-// what is written or read.
+// The options of the JSON conversion, each the number of its bit in a set of options
+// (TJsonOptions).
 enum TJsonOption : std::uint8_t {
     joIgnoreEmptyStrings = 0,
     joIgnoreEmptyArrays = 1,
@@ -14,8 +13,3 @@ enum TJsonOption : std::uint8_t {
     joDateFormatMongo = 5,
     joDateFormatParse = 6,
 };
-
-using TJsonOptions = std::uint32_t;
-
-constexpr TJsonOptions DateOptions = (1u << joDateIsUTC) | (1u << joDateFormatISO8601);
-static_assert(DateOptions == 20);

@@ -104,7 +104,7 @@ const std::string Petit = Person("Petit", "L\\u00E9a", "31");
 const std::string Roux = Person("Roux", "No\\u00EBl", "150");
 const std::string Moreau = Person("Moreau", "", "0");
 
-TEST(TJsonLoaderTest, EveryWrittenDocumentComesBackUnchanged) {
+TEST(JsonLoaderTest, EveryWrittenDocumentComesBackUnchanged) {
     const std::string documents[] = {
         Document(true, "0", ""),
         Document(true, "1", Martin),
@@ -130,7 +130,7 @@ TEST(TJsonLoaderTest, EveryWrittenDocumentComesBackUnchanged) {
     }
 }
 
-TEST(TJsonLoaderTest, ListStateIsRestoredAsWritten) {
+TEST(JsonLoaderTest, ListStateIsRestoredAsWritten) {
     const std::string document = Document(true, "5",
                                           Martin + "," + Durand + "," + Petit + "," + Roux + "," +
                                               Moreau + ",null,null,null");
@@ -145,7 +145,7 @@ TEST(TJsonLoaderTest, ListStateIsRestoredAsWritten) {
     EXPECT_EQ(list->Items()[3]->fAge, 150);
 }
 
-TEST(TJsonLoaderTest, AcceptedTextsGiveTheirLists) {
+TEST(JsonLoaderTest, AcceptedTextsGiveTheirLists) {
     ExpectOutcomes({
         {"members in another order, no ownsObjects",
          R"({"items":[{"nom":"Martin","prenom":"Paul","age":42}],"listHelper":[1]})", "",
@@ -198,7 +198,7 @@ TEST(TJsonLoaderTest, AcceptedTextsGiveTheirLists) {
     });
 }
 
-TEST(TJsonLoaderTest, RefusedTextsGiveTheirErrors) {
+TEST(JsonLoaderTest, RefusedTextsGiveTheirErrors) {
     const std::string conversion = "EConversionError";
     const std::string cast = "EInvalidCast";
     ExpectOutcomes({
@@ -262,7 +262,7 @@ TEST(TJsonLoaderTest, RefusedTextsGiveTheirErrors) {
 
 // A listHelper that is not an array of one element gives the count of its first element and
 // leaves the list whole.
-TEST(TJsonLoaderTest, ListHelperOfAnyLengthCountsItsFirstElement) {
+TEST(JsonLoaderTest, ListHelperOfAnyLengthCountsItsFirstElement) {
     ExpectOutcomes({
         {"null", R"({"listHelper":[4],"listHelper":null})", "", Document(false, "0", "")},
         {"empty array", R"({"listHelper":[4],"listHelper":[]})", "", Document(false, "0", "")},
@@ -277,7 +277,7 @@ TEST(TJsonLoaderTest, ListHelperOfAnyLengthCountsItsFirstElement) {
     });
 }
 
-TEST(TJsonLoaderTest, SecondItemsReplacesTheSlotArray) {
+TEST(JsonLoaderTest, SecondItemsReplacesTheSlotArray) {
     ExpectOutcomes({
         {"owned",
          R"({"ownsObjects":true,"items":[{"nom":"A"},{"nom":"B"}],"items":[null,{"nom":"C"}],"listHelper":[2]})",
@@ -289,7 +289,7 @@ TEST(TJsonLoaderTest, SecondItemsReplacesTheSlotArray) {
     });
 }
 
-TEST(TJsonLoaderTest, IntegerTextRule) {
+TEST(JsonLoaderTest, IntegerTextRule) {
     struct TIntegerRow {
         std::u16string Text;
         std::int32_t Expected;
@@ -351,7 +351,7 @@ TEST(TJsonLoaderTest, IntegerTextRule) {
     }
 }
 
-TEST(TJsonLoaderTest, BooleanTextRule) {
+TEST(JsonLoaderTest, BooleanTextRule) {
     struct TBooleanRow {
         std::u16string Text;
         bool Expected;
@@ -398,7 +398,7 @@ void ExpectSameThroughEvents(const std::u16string& text) {
 
 // Every document this program writes is read whole, in its written form, without the reader's
 // events: the speed of loading depends on it.
-TEST(TJsonLoaderTest, WrittenDocumentsAreReadWhole) {
+TEST(JsonLoaderTest, WrittenDocumentsAreReadWhole) {
     const std::string documents[] = {
         Document(true, "0", ""),
         Document(false, "1", Martin),
@@ -425,7 +425,7 @@ TEST(TJsonLoaderTest, WrittenDocumentsAreReadWhole) {
 // Documents written as this program writes them are read whole, the others through the events;
 // both ways must give the same list or the same refusal. Near misses of the written form, then
 // every prefix of a document and every character of it replaced in turn.
-TEST(TJsonLoaderTest, DocumentsReadWholeGiveWhatTheirEventsGive) {
+TEST(JsonLoaderTest, DocumentsReadWholeGiveWhatTheirEventsGive) {
     const std::string escapes = Person("Lef\\u00E8vre-\\\"Dubois\\\"", "\\u00C9ric\\/\\n", "42");
     const std::string nearMisses[] = {
         Martin,

@@ -50,7 +50,7 @@ std::string OnePersonDocument(const std::string& person) {
     return R"({"ownsObjects":true,"listHelper":[1],"items":[)" + person + "]}";
 }
 
-TEST(TJsonWriterTest, ListsGrownByAddGiveTheirExactDocuments) {
+TEST(JsonWriterTest, ListsGrownByAddGiveTheirExactDocuments) {
     struct TRow {
         const char* Description;
         std::size_t Persons;
@@ -81,7 +81,7 @@ TEST(TJsonWriterTest, ListsGrownByAddGiveTheirExactDocuments) {
     }
 }
 
-TEST(TJsonWriterTest, EachCodeUnitIsEscapedByItself) {
+TEST(JsonWriterTest, EachCodeUnitIsEscapedByItself) {
     struct TRow {
         const char* Description;
         TPerson Person;
@@ -184,7 +184,7 @@ std::string Form(char16_t unit) {
 // Long names, names made only of escapes and hundreds of persons: the document is the same
 // whatever its size and its share of escapes, and it keeps an eighth of spare room, which the
 // text area's first key relies on.
-TEST(TJsonWriterTest, DocumentsOfAnySizeAndShareOfEscapesAreExact) {
+TEST(JsonWriterTest, DocumentsOfAnySizeAndShareOfEscapesAreExact) {
     const std::size_t repeats[] = {0, 1, 13, 1'000, 2'200};
     struct TRow {
         const char* Description;
@@ -220,7 +220,7 @@ TEST(TJsonWriterTest, DocumentsOfAnySizeAndShareOfEscapesAreExact) {
 
 // Each code unit alone as a name, then all of them in one long name: each is written as itself
 // or as its escape, whatever surrounds it.
-TEST(TJsonWriterTest, EveryCodeUnitIsWrittenAsItselfOrItsEscape) {
+TEST(JsonWriterTest, EveryCodeUnitIsWrittenAsItselfOrItsEscape) {
     TObjectList<TPersonne> list(true);
     std::u16string all;
     std::string allWritten;
@@ -243,7 +243,7 @@ TEST(TJsonWriterTest, EveryCodeUnitIsWrittenAsItselfOrItsEscape) {
 
 // The first slot opens the items without a comma and the next one starts with one, however
 // long the first person.
-TEST(TJsonWriterTest, LongFirstPersonOpensTheItems) {
+TEST(JsonWriterTest, LongFirstPersonOpensTheItems) {
     TObjectList<TPersonne> list(true);
     list.Add(new TPersonne(std::u16string(30'000, u'é'), u"P", 1));
     list.Add(new TPersonne(u"N", u"P", 2));
@@ -255,7 +255,7 @@ TEST(TJsonWriterTest, LongFirstPersonOpensTheItems) {
 }
 
 // The count is written as the list states it, whatever the slots hold; empty slots are null.
-TEST(TJsonWriterTest, RestoredCountsAndEmptySlotsAreWrittenAsTheyStand) {
+TEST(JsonWriterTest, RestoredCountsAndEmptySlotsAreWrittenAsTheyStand) {
     struct TRow {
         std::int32_t Count;
         std::string Expected;
@@ -280,7 +280,7 @@ TEST(TJsonWriterTest, RestoredCountsAndEmptySlotsAreWrittenAsTheyStand) {
 }
 
 // A restored list is written slot by slot, whatever its count and flag say.
-TEST(TJsonWriterTest, RestoredListIsWrittenSlotBySlot) {
+TEST(JsonWriterTest, RestoredListIsWrittenSlotBySlot) {
     TObjectList<TPersonne> list;
     TPersonne* first = list.NewItem();
     *first = TPersonne(u"A", u"", 0);
@@ -292,7 +292,7 @@ TEST(TJsonWriterTest, RestoredListIsWrittenSlotBySlot) {
                            R"({"nom":"A","prenom":"","age":0},{"nom":"","prenom":"","age":-1}]})");
 }
 
-TEST(TJsonWriterTest, WritingLeavesTheListAsItWas) {
+TEST(JsonWriterTest, WritingLeavesTheListAsItWas) {
     TObjectList<TPersonne> list(true);
     for (int i = 0; i < 3; ++i)
         list.Add(new TPersonne(u"N", u"P", i));
@@ -305,7 +305,7 @@ TEST(TJsonWriterTest, WritingLeavesTheListAsItWas) {
     EXPECT_EQ(list.Capacity(), 8);
 }
 
-TEST(TJsonWriterTest, ClearedListGivesTheEmptyDocument) {
+TEST(JsonWriterTest, ClearedListGivesTheEmptyDocument) {
     TObjectList<TPersonne> list(true);
     list.Add(new TPersonne(u"N", u"P", 1));
     list.Clear();
