@@ -14,10 +14,10 @@ namespace TextFile {
 std::string Read(const std::string& fileName);
 
 // Receives the new content of a file, a piece at a time, in order.
-using TPut = std::function<void(std::string_view piece)>;
+using TPieceSink = std::function<void(std::string_view piece)>;
 // Hands every piece of the new content to `put`, in order. It may be asked more than once,
 // and must give the same bytes each time.
-using TContent = std::function<void(const TPut& put)>;
+using TContent = std::function<void(const TPieceSink& put)>;
 
 // Gives the file the content `mark` followed by the pieces of `content`, following a symbolic
 // link to its target where the system would follow it for this process, and nowhere else. The

@@ -153,7 +153,7 @@ void TLines::SetRuns(std::vector<TLineRun::TMade> runs) {
 
 void TLines::SaveToFile(const std::string& fileName) const {
     const TEncoding encoding = FEncoding.value_or(DefaultEncoding);
-    TextFile::Write(fileName, ByteOrderMark(encoding), [&](const TextFile::TPut& put) {
+    TextFile::Write(fileName, ByteOrderMark(encoding), [&](const TextFile::TPieceSink& put) {
         TTextOutput output(encoding, put);
         ForEachBetween(
             TTextPlace(), FStarts.back(), [&output](TUnits units) { output.Write(units); },
@@ -165,7 +165,7 @@ void TLines::SaveToFile(const std::string& fileName) const {
 void TLines::SaveNarrowToFile(const std::string& fileName,
                               const TextFile::TContent& content) const {
     const TEncoding encoding = FEncoding.value_or(DefaultEncoding);
-    TextFile::Write(fileName, ByteOrderMark(encoding), [&](const TextFile::TPut& put) {
+    TextFile::Write(fileName, ByteOrderMark(encoding), [&](const TextFile::TPieceSink& put) {
         TTextOutput output(encoding, put);
         content([&output](std::string_view piece) { output.Write(TUnits(piece)); });
         output.Finish();

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-TTextOutput::TTextOutput(TEncoding encoding, const TextFile::TPut& put)
+TTextOutput::TTextOutput(TEncoding encoding, const TextFile::TPieceSink& put)
     : FEncoding(encoding)
     , FPut(put)
     , FLineBreak(EncodeText(TLines::LineBreak, encoding)) {}

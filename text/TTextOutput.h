@@ -13,7 +13,7 @@
 // two halves of a surrogate pair that fall in two pieces are encoded together.
 class TTextOutput {
 public:
-    TTextOutput(TEncoding encoding, const TextFile::TPut& put);
+    TTextOutput(TEncoding encoding, const TextFile::TPieceSink& put);
 
     void Write(TUnits units);
     // The line break, CR LF.
@@ -27,7 +27,7 @@ private:
     void WriteHeldBack(std::u16string_view& units);
 
     TEncoding FEncoding;
-    const TextFile::TPut& FPut;
+    const TextFile::TPieceSink& FPut;
     const std::string FLineBreak;
     // A high surrogate that ended the last piece, whose low half may start the next.
     char16_t FHighSurrogate = 0;

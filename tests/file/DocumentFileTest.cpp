@@ -183,7 +183,7 @@ TEST_F(TDocumentFileTest, ATextSavedAsItIsMadeGivesTheBytesOfTheTextHeldWhole) {
                 lines.LoadFromFile("demo.json");
                 if (inPlace)
                     fs::create_hard_link("demo.json", "link.json");
-                lines.SaveNarrowToFile("demo.json", [&t](const TextFile::TPut& put) {
+                lines.SaveNarrowToFile("demo.json", [&t](const TextFile::TPieceSink& put) {
                     for (std::size_t at = 0; at < t.Text.size(); at += t.Piece)
                         put(std::string_view(t.Text).substr(at, t.Piece));
                 });

@@ -54,7 +54,7 @@ using TStep = std::function<void(int pass, std::size_t piece)>;
 
 void Save(const std::string& bytes, const TStep& step = {}) {
     int pass = 0;
-    TextFile::Write("demo.json", "", [&](const TextFile::TPut& put) {
+    TextFile::Write("demo.json", "", [&](const TextFile::TPieceSink& put) {
         ++pass;
         for (std::size_t at = 0; at < bytes.size(); at += Piece) {
             if (step)
@@ -345,7 +345,7 @@ TEST_F(TRollbackJournalTest, AJournalForAnotherFileIsLeftAlone) {
     TChildProcess writer([] {
         if (const int error = KillAtSystemCall(Removal))
             return error;
-        TextFile::Write("other.json", "", [](const TextFile::TPut& put) { put("{}"); });
+        TextFile::Write("other.json", "", [](const TextFile::TPieceSink& put) { put("{}"); });
         return 0;
     });
     ASSERT_TRUE(KilledOutright(writer.Wait(std::chrono::seconds(60), 1L << 30).Status));

@@ -134,7 +134,7 @@ TEST(SharedFolderTest, AnotherUsersLinkInAStickyFolderLeadsNowhereTheSystemForbi
         SCOPED_TRACE(c.Description);
         const std::string path = (here / c.Name).string();
         const std::string saved = AsVictim([&c] {
-            TextFile::Write(c.Name, "", [](const TextFile::TPut& put) { put("{}"); });
+            TextFile::Write(c.Name, "", [](const TextFile::TPieceSink& put) { put("{}"); });
             return std::string("saved");
         });
         EXPECT_EQ(saved, c.Followed ? "saved"
