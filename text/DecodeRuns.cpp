@@ -72,24 +72,24 @@ std::size_t StretchEnd(std::string_view bytes, std::size_t begin, TEncoding enco
     return bytes.size() - std::min(end, bytes.size()) < 2 ? bytes.size() : end;
 }
 
-TLineRun::TMade Decoded(std::string_view bytes, TEncoding encoding) {
+TLineRun::TRunOfText Decoded(std::string_view bytes, TEncoding encoding) {
     std::string narrow(bytes);
     if (DecodeNarrowInPlace(narrow, 0, encoding))
-        return TLineRun::FromNarrow(std::move(narrow), 0, TLineRun::TMode::Inserted);
-    return TLineRun::FromWide(DecodeText(bytes, encoding), TLineRun::TMode::Inserted);
+        return TLineRun::FromNarrow(std::move(narrow), 0, TLineRun::TBreakRule::Inserted);
+    return TLineRun::FromWide(DecodeText(bytes, encoding), TLineRun::TBreakRule::Inserted);
 }
 
 } // namespace
 
-std::vector<TLineRun::TMade> DecodeRuns(std::string& bytes, std::size_t offset,
-                                        TEncoding encoding) {
+std::vector<TLineRun::TRunOfText> DecodeRuns(std::string& bytes, std::size_t offset,
+                                             TEncoding encoding) {
     const std::string_view text = std::string_view(bytes).substr(offset);
     if (IsUtf16(encoding) && text.size() == 1)
         DecodeText(text, encoding);
     std::vector<std::size_t> ends;
     for (std::size_t begin = 0; begin < text.size(); begin = ends.back())
         ends.push_back(StretchEnd(text, begin, encoding));
-    std::vector<TLineRun::TMade> runs(ends.size());
+    std::vector<TLineRun::TRunOfText> runs(ends.size());
     for (std::size_t i = ends.size(); i-- > 0;) {
         const std::size_t begin = i == 0 ? 0 : ends[i - 1];
         runs[i] = Decoded(text.substr(begin, ends[i] - begin), encoding);

@@ -110,7 +110,7 @@ std::size_t CountWide(const TUnit* units, std::size_t begin, std::size_t end) no
 // end among the units kept.
 template <class TString>
 TLineRun::TEnds DropBreaks(TString& units, std::size_t offset, const TBreaks& breaks,
-                           TLineRun::TMode mode) {
+                           TLineRun::TBreakRule mode) {
     using TUnit = typename TString::value_type;
     TUnit* const text = units.data() + offset;
     if (units.size() - offset > std::numeric_limits<std::uint32_t>::max())
@@ -129,7 +129,7 @@ TLineRun::TEnds DropBreaks(TString& units, std::size_t offset, const TBreaks& br
     // of line breaks it is the whole file, which its ends already take four times over.
     ReleasePages(units.data() + units.size() + 1,
                  (units.capacity() - units.size()) * sizeof(TUnit));
-    if (mode == TLineRun::TMode::Document && breaks.EndsLoneBreak)
+    if (mode == TLineRun::TBreakRule::Document && breaks.EndsLoneBreak)
         ends.pop_back();
     return ends;
 }
@@ -137,7 +137,7 @@ TLineRun::TEnds DropBreaks(TString& units, std::size_t offset, const TBreaks& br
 } // namespace
 
 template <class TString>
-TLineRun::TMade TLineRun::Made(TString units, std::size_t offset, TMode mode) {
+TLineRun::TRunOfText TLineRun::Made(TString units, std::size_t offset, TBreakRule mode) {
     using TUnit = typename TString::value_type;
     // Counted first, so that the ends are allocated once at their size.
     const TBreaks breaks = ScanBreaks(
@@ -157,15 +157,15 @@ TLineRun::TMade TLineRun::Made(TString units, std::size_t offset, TMode mode) {
     return {std::move(run), breaks.Any, breaks.EndsLoneBreak};
 }
 
-TLineRun::TMade TLineRun::FromNarrow(std::string units, std::size_t offset, TMode mode) {
+TLineRun::TRunOfText TLineRun::FromNarrow(std::string units, std::size_t offset, TBreakRule mode) {
     return Made(std::move(units), offset, mode);
 }
 
-TLineRun::TMade TLineRun::FromWide(std::u16string units, TMode mode) {
+TLineRun::TRunOfText TLineRun::FromWide(std::u16string units, TBreakRule mode) {
     return Made(std::move(units), 0, mode);
 }
 
-TLineRun::TMade TLineRun::FromUnits(TUnits units, TMode mode) {
+TLineRun::TRunOfText TLineRun::FromUnits(TUnits units, TBreakRule mode) {
     if (!units.IsWide())
         return FromNarrow(std::string(units.Narrow()), 0, mode);
     const std::u16string_view wide = units.Wide();

@@ -22,21 +22,21 @@ public:
     // How the breaks of a text end lines: in a whole document a final lone CR or LF ends no
     // line (a final CR LF does, and leaves an empty last line); in inserted text every break
     // ends one.
-    enum class TMode { Document, Inserted };
+    enum class TBreakRule { Document, Inserted };
 
     // The text's units from `offset` on become the run, held in the string itself: NULs are
     // dropped and the units moved over the breaks, in place. `HasLines` tells whether the text
     // held anything but NULs, `EndsLoneBreak` whether the last of it is a CR or LF that is not
     // a CR LF's (whose line end a whole document drops).
-    struct TMade {
+    struct TRunOfText {
         std::shared_ptr<const TLineRun> Run;
         bool HasLines = false;
         bool EndsLoneBreak = false;
     };
-    static TMade FromNarrow(std::string units, std::size_t offset, TMode mode);
-    static TMade FromWide(std::u16string units, TMode mode);
+    static TRunOfText FromNarrow(std::string units, std::size_t offset, TBreakRule mode);
+    static TRunOfText FromWide(std::u16string units, TBreakRule mode);
     // A copy of the units (narrowed when every unit allows it).
-    static TMade FromUnits(TUnits units, TMode mode);
+    static TRunOfText FromUnits(TUnits units, TBreakRule mode);
     // Units and ends already free of breaks, as a merge of blocks gathers them.
     TLineRun(std::string units, TEnds ends);
     TLineRun(std::u16string units, TEnds ends);
@@ -52,7 +52,8 @@ public:
 
 private:
     TLineRun() = default;
-    template <class TString> static TMade Made(TString units, std::size_t offset, TMode mode);
+    template <class TString>
+    static TRunOfText Made(TString units, std::size_t offset, TBreakRule mode);
     void CountWideUnits();
     bool ScanWide(std::size_t begin, std::size_t end) const noexcept;
 

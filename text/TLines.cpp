@@ -11,7 +11,7 @@
 
 namespace {
 
-using TMode = TLineRun::TMode;
+using TBreakRule = TLineRun::TBreakRule;
 
 // Blocks that together hold at most this many units and line ends are copied into one: typing at
 // one place then edits a block of a few KiB instead of adding one per key, and a long line's blocks
@@ -100,12 +100,12 @@ std::u16string TLines::Text() const {
 
 // Copied narrow when every unit allows it.
 void TLines::SetText(std::u16string_view text) {
-    SetRun(TLineRun::FromUnits(TUnits(text), TMode::Document));
+    SetRun(TLineRun::FromUnits(TUnits(text), TBreakRule::Document));
     Changed();
 }
 
 void TLines::TakeText(std::u16string text) {
-    SetRun(TLineRun::FromWide(std::move(text), TMode::Document));
+    SetRun(TLineRun::FromWide(std::move(text), TBreakRule::Document));
     Changed();
 }
 
@@ -114,11 +114,11 @@ void TLines::TakeNarrowText(std::string text) {
 }
 
 void TLines::TakeNarrowUnits(std::string units, std::size_t offset) {
-    SetRun(TLineRun::FromNarrow(std::move(units), offset, TMode::Document));
+    SetRun(TLineRun::FromNarrow(std::move(units), offset, TBreakRule::Document));
     Changed();
 }
 
-void TLines::SetRun(TLineRun::TMade made) {
+void TLines::SetRun(TLineRun::TRunOfText made) {
     FBlocks.clear();
     FHasLines = made.HasLines;
     AddRun(std::move(made.Run));
@@ -133,10 +133,10 @@ void TLines::AddRun(std::shared_ptr<const TLineRun> run) {
 
 // Runs of inserted text that together make a document: its last break ends no line unless it
 // is a CR LF.
-void TLines::SetRuns(std::vector<TLineRun::TMade> runs) {
+void TLines::SetRuns(std::vector<TLineRun::TRunOfText> runs) {
     SetRun({});
     bool endsLoneBreak = false;
-    for (TLineRun::TMade& made : runs) {
+    for (TLineRun::TRunOfText& made : runs) {
         if (made.HasLines) {
             FHasLines = true;
             endsLoneBreak = made.EndsLoneBreak;
@@ -187,7 +187,7 @@ void TLines::LoadFromBytes(std::string bytes) {
         TakeNarrowUnits(std::move(bytes), offset);
         return;
     }
-    std::vector<TLineRun::TMade> runs = DecodeRuns(bytes, offset, encoding);
+    std::vector<TLineRun::TRunOfText> runs = DecodeRuns(bytes, offset, encoding);
     std::string().swap(bytes);
     SetRuns(std::move(runs));
     Changed();
@@ -245,7 +245,7 @@ TLines::TPosition TLines::Replace(TPosition from, TPosition to, TUnits text) {
     to = Clamp(to);
     if (to < from)
         std::swap(from, to);
-    TLineRun::TMade inserted = TLineRun::FromUnits(text, TMode::Inserted);
+    TLineRun::TRunOfText inserted = TLineRun::FromUnits(text, TBreakRule::Inserted);
     const TLineBlock block = WholeRun(std::move(inserted.Run));
     if (from == to && IsEmpty(block))
         return from;

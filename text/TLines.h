@@ -122,8 +122,8 @@ public:
     void SetOnChange(std::function<void()> onChange) { FOnChange = std::move(onChange); }
 
 private:
-    void SetRun(TLineRun::TMade made);
-    void SetRuns(std::vector<TLineRun::TMade> runs);
+    void SetRun(TLineRun::TRunOfText made);
+    void SetRuns(std::vector<TLineRun::TRunOfText> runs);
     void AddRun(std::shared_ptr<const TLineRun> run);
     void TakeNarrowUnits(std::string units, std::size_t offset);
     // The nearest place that exists; the start when there are no lines.

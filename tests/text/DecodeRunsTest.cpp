@@ -68,7 +68,7 @@ TEST(DecodeRunsTest, NoStretchEndsInsideACharacterWhateverComesBeforeIt) {
                     const std::string row = std::string(character.Description) + " after " +
                                             std::to_string(length) + " " + filler.Description +
                                             " and " + std::to_string(lettersBefore) + " letters";
-                    std::vector<TLineRun::TMade> runs;
+                    std::vector<TLineRun::TRunOfText> runs;
                     EXPECT_NO_THROW(runs = DecodeRuns(bytes, 0, character.Encoding)) << row;
                     std::u16string decoded;
                     for (std::size_t i = 0; i < runs.size(); ++i) {
