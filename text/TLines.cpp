@@ -1,6 +1,6 @@
 #include "TLines.h"
 
-#include "DecodeRuns.h"
+#include "DecodeIntoLineRuns.h"
 #include "LargeString.h"
 #include "TTextOutput.h"
 #include "TextCodec.h"

@@ -1,4 +1,4 @@
-#include "DecodeRuns.h"
+#include "DecodeIntoLineRuns.h"
 
 #include "SystemPages.h"
 #include "TextCodec.h"

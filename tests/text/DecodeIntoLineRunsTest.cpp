@@ -1,4 +1,4 @@
-#include "DecodeRuns.h"
+#include "DecodeIntoLineRuns.h"
 
 #include "TextCodec.h"
 #include "Utf16.h"
