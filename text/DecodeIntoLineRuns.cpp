@@ -81,8 +81,8 @@ TLineRun::TRunOfText Decoded(std::string_view bytes, TEncoding encoding) {
 
 } // namespace
 
-std::vector<TLineRun::TRunOfText> DecodeRuns(std::string& bytes, std::size_t offset,
-                                             TEncoding encoding) {
+std::vector<TLineRun::TRunOfText> DecodeIntoLineRuns(std::string& bytes, std::size_t offset,
+                                                     TEncoding encoding) {
     const std::string_view text = std::string_view(bytes).substr(offset);
     if (IsUtf16(encoding) && text.size() == 1)
         DecodeText(text, encoding);

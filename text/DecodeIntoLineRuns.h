@@ -16,5 +16,5 @@
 // so that a CR LF is never cut. The stretches are decoded from the last, and the pages of the
 // bytes decoded are given back at once (the bytes are spoilt): the bytes and their text are
 // never both held whole. Throws EEncodingError as DecodeText does.
-std::vector<TLineRun::TRunOfText> DecodeRuns(std::string& bytes, std::size_t offset,
-                                             TEncoding encoding);
+std::vector<TLineRun::TRunOfText> DecodeIntoLineRuns(std::string& bytes, std::size_t offset,
+                                                     TEncoding encoding);

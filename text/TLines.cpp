@@ -187,7 +187,7 @@ void TLines::LoadFromBytes(std::string bytes) {
         TakeNarrowUnits(std::move(bytes), offset);
         return;
     }
-    std::vector<TLineRun::TRunOfText> runs = DecodeRuns(bytes, offset, encoding);
+    std::vector<TLineRun::TRunOfText> runs = DecodeIntoLineRuns(bytes, offset, encoding);
     std::string().swap(bytes);
     SetRuns(std::move(runs));
     Changed();

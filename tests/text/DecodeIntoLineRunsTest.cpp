@@ -54,7 +54,7 @@ const struct {
 // second's (after a megabyte of letters): each stretch ends between two characters, so the
 // bytes decode, and no run's last unit is the high half of a pair whose low half starts the
 // next run.
-TEST(DecodeRunsTest, NoStretchEndsInsideACharacterWhateverComesBeforeIt) {
+TEST(DecodeIntoLineRunsTest, NoStretchEndsInsideACharacterWhateverComesBeforeIt) {
     for (const auto& character : Characters) {
         const std::size_t unitBytes = character.Encoding == TEncoding::UTF8 ? 1 : 2;
         const std::size_t edge = Mebibyte / unitBytes;
@@ -69,7 +69,7 @@ TEST(DecodeRunsTest, NoStretchEndsInsideACharacterWhateverComesBeforeIt) {
                                             std::to_string(length) + " " + filler.Description +
                                             " and " + std::to_string(lettersBefore) + " letters";
                     std::vector<TLineRun::TRunOfText> runs;
-                    EXPECT_NO_THROW(runs = DecodeRuns(bytes, 0, character.Encoding)) << row;
+                    EXPECT_NO_THROW(runs = DecodeIntoLineRuns(bytes, 0, character.Encoding)) << row;
                     std::u16string decoded;
                     for (std::size_t i = 0; i < runs.size(); ++i) {
                         const std::u16string piece = TextOf(*runs[i].Run);
