@@ -2,7 +2,7 @@
 
 #include "EEncodingError.h"
 #include "LargeString.h"
-#include "TUnits.h"
+#include "TNarrowOrWideUnits.h"
 #include "Utf.h"
 #include "Utf8.h"
 #include "Windows1252.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "TNarrowOrWideUnits.h"
 #include "TObjectList.h"
 #include "TPersonne.h"
-#include "TUnits.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "JsonLiterals.h"
 #include "TJsonCursor.h"
-#include "TUnits.h"
+#include "TNarrowOrWideUnits.h"
 
 #include <cstdint>
 #include <string_view>

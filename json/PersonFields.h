@@ -1,10 +1,10 @@
 #pragma once
 
 #include "TFixedText.h"
+#include "TNarrowOrWideUnits.h"
 #include "TObjectList.h"
 #include "TPersonField.h"
 #include "TPersonne.h"
-#include "TUnits.h"
 
 #include <array>
 #include <cstddef>

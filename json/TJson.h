@@ -1,9 +1,9 @@
 #pragma once
 
 #include "TJsonOptions.h"
+#include "TNarrowOrWideUnits.h"
 #include "TObjectList.h"
 #include "TPersonne.h"
-#include "TUnits.h"
 
 #include <functional>
 #include <memory>

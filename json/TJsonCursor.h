@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TFixedText.h"
-#include "TUnits.h"
+#include "TNarrowOrWideUnits.h"
 #include "UnicodeEscape.h"
 #include "Utf16.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "PersonFields.h"
+#include "TNarrowOrWideUnits.h"
 #include "TObjectList.h"
 #include "TPersonne.h"
 #include "TSlotArray.h"
-#include "TUnits.h"
 
 #include <array>
 #include <cstddef>

@@ -2,10 +2,10 @@
 
 #include "PersonFields.h"
 #include "TJsonCursor.h"
+#include "TNarrowOrWideUnits.h"
 #include "TObjectList.h"
 #include "TPersonne.h"
 #include "TSlotArray.h"
-#include "TUnits.h"
 
 #include <array>
 #include <cstddef>

@@ -4,8 +4,8 @@
 #include "TEncoding.h"
 #include "TLineBlock.h"
 #include "TLineRun.h"
+#include "TNarrowOrWideUnits.h"
 #include "TTextPlace.h"
-#include "TUnits.h"
 #include "TextFile.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TEncoding.h"
-#include "TUnits.h"
+#include "TNarrowOrWideUnits.h"
 #include "TextFile.h"
 
 #include <string>

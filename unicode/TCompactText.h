@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TUnits.h"
+#include "TNarrowOrWideUnits.h"
 
 #include <string>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TCompactText.h"
-#include "TUnits.h"
+#include "TNarrowOrWideUnits.h"
 
 #include <optional>
 #include <string>

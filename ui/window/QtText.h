@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TLines.h"
-#include "TUnits.h"
+#include "TNarrowOrWideUnits.h"
 
 #include <QString>
 #include <QStringView>

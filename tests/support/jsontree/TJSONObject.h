@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TJSONValue.h"
-#include "TUnits.h"
+#include "TNarrowOrWideUnits.h"
 
 #include <memory>
 #include <string_view>
