@@ -195,7 +195,7 @@ bool WritesAsItself(std::string_view units, TEncoding encoding) {
 }
 
 std::string EncodeNarrowText(std::string_view units, TEncoding encoding) {
-    return EncodeText(TUnits(units).ToU16String(), encoding);
+    return EncodeText(TNarrowOrWideUnits(units).ToU16String(), encoding);
 }
 
 bool DecodeNarrowInPlace(std::string& bytes, std::size_t offset, TEncoding encoding) {

@@ -22,7 +22,7 @@ std::unique_ptr<TObjectList<TPersonne>> LoadList(std::basic_string_view<TChar> t
 
 } // namespace
 
-std::unique_ptr<TObjectList<TPersonne>> JsonLoader::Load(TUnits AJsonObject) {
+std::unique_ptr<TObjectList<TPersonne>> JsonLoader::Load(TNarrowOrWideUnits AJsonObject) {
     try {
         return AJsonObject.Visit([](auto text) { return LoadList(text); });
     } catch (const std::bad_alloc&) {

@@ -10,5 +10,5 @@
 // width, the written form read the fast way and any other text the general way. Throws
 // EConversionError or EInvalidCast.
 namespace JsonLoader {
-std::unique_ptr<TObjectList<TPersonne>> Load(TUnits AJsonObject);
+std::unique_ptr<TObjectList<TPersonne>> Load(TNarrowOrWideUnits AJsonObject);
 } // namespace JsonLoader

@@ -13,10 +13,10 @@
 // accepted. Both widths give the same events and the same answer for the same code units.
 //
 // A handler has these members; the units are valid only during the call:
-//   void StartObject();  void Key(TUnits name);  void EndObject();
+//   void StartObject();  void Key(TNarrowOrWideUnits name);  void EndObject();
 //   void StartArray();   void EndArray();
-//   void String(TUnits value);   // escapes replaced by their code units
-//   void Number(TUnits written); // the number exactly as written
+//   void String(TNarrowOrWideUnits value);   // escapes replaced by their code units
+//   void Number(TNarrowOrWideUnits written); // the number exactly as written
 //   void True();  void False();  void Null();
 // A name or a string comes as the text's own units where it needs no decoding (8-bit units
 // from 8-bit text), and as UTF-16 units where it does; a number always as the text's units.
@@ -24,7 +24,7 @@
 // is told nothing more, and the caller discards what it built.
 template <class THandler> bool ReadJson(std::u16string_view text, THandler& handler);
 template <class THandler> bool ReadJson(std::string_view text, THandler& handler);
-template <class THandler> bool ReadJson(TUnits text, THandler& handler);
+template <class THandler> bool ReadJson(TNarrowOrWideUnits text, THandler& handler);
 
 namespace JsonReading {
 
@@ -39,7 +39,7 @@ using TOpenContainers = std::vector<std::uint8_t>;
 // Reads a member's name and its colon, leaving the cursor at the member's value.
 template <class TChar, class THandler>
 TStep ReadName(TJsonCursor<TChar>& cursor, THandler& handler) {
-    TUnits name;
+    TNarrowOrWideUnits name;
     if (cursor.Peek() != u'"' || !cursor.ReadString(name))
         return TStep::Refused;
     handler.Key(name);
@@ -89,7 +89,7 @@ TStep ReadWord(TJsonCursor<TChar>& cursor, const TFixedText<N>& word, TEvent eve
 // container, leaving the cursor at its first value.
 template <class TChar, class THandler>
 TStep ReadValue(TJsonCursor<TChar>& cursor, THandler& handler, TOpenContainers& open) {
-    TUnits string;
+    TNarrowOrWideUnits string;
     typename TJsonCursor<TChar>::TView number;
     switch (cursor.Peek()) {
     case u'{':
@@ -114,7 +114,7 @@ TStep ReadValue(TJsonCursor<TChar>& cursor, THandler& handler, TOpenContainers& 
     case u'9':
         if (!cursor.ReadNumber(number))
             return TStep::Refused;
-        handler.Number(TUnits(number));
+        handler.Number(TNarrowOrWideUnits(number));
         return TStep::ValueRead;
     case u't':
         return ReadWord(cursor, JsonLiterals::True, [&handler] { handler.True(); });
@@ -176,6 +176,6 @@ template <class THandler> bool ReadJson(std::string_view text, THandler& handler
     return JsonReading::Read(text, handler);
 }
 
-template <class THandler> bool ReadJson(TUnits text, THandler& handler) {
+template <class THandler> bool ReadJson(TNarrowOrWideUnits text, THandler& handler) {
     return text.Visit([&handler](auto units) { return JsonReading::Read(units, handler); });
 }

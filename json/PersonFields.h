@@ -71,7 +71,7 @@ inline TPersonne* NewPerson(TObjectList<TPersonne>& list, const TTexts& texts,
 }
 
 // A text as the person takes it, at the width it was read.
-inline TPersonne::TNameUnits NameUnitsOf(TUnits units) noexcept {
+inline TPersonne::TNameUnits NameUnitsOf(TNarrowOrWideUnits units) noexcept {
     return units.Visit([](auto view) { return TPersonne::TNameUnits(view); });
 }
 

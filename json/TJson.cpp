@@ -18,6 +18,7 @@ std::string TJson::ObjectToJsonString(const TObjectList<TPersonne>& AObject,
 
 template <>
 std::unique_ptr<TObjectList<TPersonne>>
-TJson::JsonToObject<TObjectList<TPersonne>>(TUnits AJsonObject, TJsonOptions /*AOptions*/) {
+TJson::JsonToObject<TObjectList<TPersonne>>(TNarrowOrWideUnits AJsonObject,
+                                            TJsonOptions /*AOptions*/) {
     return JsonLoader::Load(AJsonObject);
 }

@@ -25,9 +25,9 @@ public:
     // A new list rebuilt from document text, of either width, restoring the ownership flag, the
     // count and the slot array as the text states them. Throws EConversionError or EInvalidCast.
     template <class T>
-    static std::unique_ptr<T> JsonToObject(TUnits AJsonObject, TJsonOptions AOptions);
+    static std::unique_ptr<T> JsonToObject(TNarrowOrWideUnits AJsonObject, TJsonOptions AOptions);
 };
 
 template <>
 std::unique_ptr<TObjectList<TPersonne>>
-TJson::JsonToObject<TObjectList<TPersonne>>(TUnits AJsonObject, TJsonOptions AOptions);
+TJson::JsonToObject<TObjectList<TPersonne>>(TNarrowOrWideUnits AJsonObject, TJsonOptions AOptions);

@@ -126,7 +126,7 @@ public:
     // text, of its width, when the string holds no escape and no unpaired surrogate, otherwise a
     // UTF-16 view into scratch, where it is decoded; either way it lasts until scratch is used
     // again. A reader that keeps several strings at once gives each its own scratch.
-    bool ReadString(TUnits& value, std::u16string& scratch) {
+    bool ReadString(TNarrowOrWideUnits& value, std::u16string& scratch) {
         const TUnit* const start = ++FPos;
         while (FPos != FEnd) {
             const TUnit c = *FPos;
@@ -145,7 +145,7 @@ public:
     }
 
     // The same, decoded into the cursor's own scratch: the value lasts until the next string.
-    bool ReadString(TUnits& value) { return ReadString(value, FScratch); }
+    bool ReadString(TNarrowOrWideUnits& value) { return ReadString(value, FScratch); }
 
 private:
     static TView ViewOf(const TUnit* from, const TUnit* to) {
@@ -228,7 +228,7 @@ private:
     // start is the first character of the string. The decoded text is written straight into
     // the scratch buffer; its room is made for a run of plain characters at a time, so the
     // copying loop tests each character only for being plain.
-    bool DecodeString(const TUnit* start, TUnits& value, std::u16string& scratch) {
+    bool DecodeString(const TUnit* start, TNarrowOrWideUnits& value, std::u16string& scratch) {
         constexpr std::size_t Run = 64;
         const TUnit* p = FPos;
         char16_t* out = Room(scratch, scratch.data(), static_cast<std::size_t>(p - start));

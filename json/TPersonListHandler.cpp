@@ -123,12 +123,12 @@ void TPersonListHandler::StartArray() {
         (this->*FRule->Array)();
 }
 
-void TPersonListHandler::String(TUnits value) {
+void TPersonListHandler::String(TNarrowOrWideUnits value) {
     if (Examines(false))
         (this->*FRule->Text)(value);
 }
 
-void TPersonListHandler::Number(TUnits written) {
+void TPersonListHandler::Number(TNarrowOrWideUnits written) {
     if (Examines(false))
         (this->*FRule->Text)(written);
 }
@@ -149,7 +149,7 @@ void TPersonListHandler::Null() {
 }
 
 // A member reaches the field named F followed by its name, in any letter case.
-void TPersonListHandler::Key(TUnits name) {
+void TPersonListHandler::Key(TNarrowOrWideUnits name) {
     if (FSkipDepth != 0 || FPlace == TPlace::Done)
         return;
     const auto fields = FPlace == TPlace::List ? std::span<const TRule>(ListFields)
@@ -214,7 +214,7 @@ void TPersonListHandler::SetOwns(bool value) {
     FList->RestoreOwnsObjects(value);
 }
 
-void TPersonListHandler::SetOwns(TUnits text) {
+void TPersonListHandler::SetOwns(TNarrowOrWideUnits text) {
     FList->RestoreOwnsObjects(TextToBoolean(text));
 }
 
@@ -233,7 +233,7 @@ void TPersonListHandler::ClearCount() {
 }
 
 // The first element gives the count; the others are not examined.
-void TPersonListHandler::SetCount(TUnits text) {
+void TPersonListHandler::SetCount(TNarrowOrWideUnits text) {
     FList->RestoreCount(TextToInteger(text));
     FRule = &Unexamined;
 }
@@ -289,7 +289,7 @@ void TPersonListHandler::EndSlots() {
     FPlace = TPlace::List;
 }
 
-void TPersonListHandler::SetText(TUnits text) {
+void TPersonListHandler::SetText(TNarrowOrWideUnits text) {
     std::u16string& value = FTexts[FRule->Value];
     value.clear();
     text.AppendTo(value);
@@ -299,7 +299,7 @@ void TPersonListHandler::ClearText() {
     FTexts[FRule->Value].clear();
 }
 
-void TPersonListHandler::SetInteger(TUnits text) {
+void TPersonListHandler::SetInteger(TNarrowOrWideUnits text) {
     FIntegers[FRule->Value] = TextToInteger(text);
 }
 
@@ -310,7 +310,7 @@ void TPersonListHandler::ClearInteger() {
 // Removing the comparer or the hook changes nothing visible: the list uses neither.
 void TPersonListHandler::RemoveHook() {}
 
-void TPersonListHandler::Ignore(TUnits /*text*/) {}
+void TPersonListHandler::Ignore(TNarrowOrWideUnits /*text*/) {}
 
 void TPersonListHandler::Ignore(bool /*value*/) {}
 
@@ -323,7 +323,7 @@ void TPersonListHandler::Skip() {
 
 // --- Refusals ----------------------------------------------------------------------------------
 
-void TPersonListHandler::RefuseRoot(TUnits /*text*/) {
+void TPersonListHandler::RefuseRoot(TNarrowOrWideUnits /*text*/) {
     RefuseRoot();
 }
 
@@ -335,7 +335,7 @@ void TPersonListHandler::RefuseRoot() {
     Refuse(TRefusal::Conversion, std::u16string(NotAnObject));
 }
 
-void TPersonListHandler::RefuseText(TUnits text) {
+void TPersonListHandler::RefuseText(TNarrowOrWideUnits text) {
     Refuse(TRefusal::Conversion, Fill(ConversionRefused, {text.ToU16String(), FName, ListClass}));
 }
 
@@ -343,12 +343,12 @@ void TPersonListHandler::RefuseArray() {
     Refuse(TRefusal::Conversion, Fill(ArrayRefused, {FName, FRule->Type}));
 }
 
-void TPersonListHandler::RefuseElement(TUnits text) {
+void TPersonListHandler::RefuseElement(TNarrowOrWideUnits text) {
     Refuse(TRefusal::Conversion, Fill(ElementRefused, {text.ToU16String(), PersonClass}));
 }
 
 void TPersonListHandler::RefuseElement() {
-    RefuseElement(TUnits());
+    RefuseElement(TNarrowOrWideUnits());
 }
 
 void TPersonListHandler::RefuseCast(bool /*value*/) {

@@ -30,9 +30,9 @@ public:
     void EndObject();
     void StartArray();
     void EndArray();
-    void Key(TUnits name);
-    void String(TUnits value);
-    void Number(TUnits written);
+    void Key(TNarrowOrWideUnits name);
+    void String(TNarrowOrWideUnits value);
+    void Number(TNarrowOrWideUnits written);
     void True();
     void False();
     void Null();
@@ -44,8 +44,8 @@ public:
 private:
     // What a value does where it stands, by its kind; see the table in the source file.
     struct TRule {
-        std::u16string_view Name;                 // the field's, without its F, in lower case
-        void (TPersonListHandler::*Text)(TUnits); // a string, or a number as written
+        std::u16string_view Name; // the field's, without its F, in lower case
+        void (TPersonListHandler::*Text)(TNarrowOrWideUnits); // a string, or a number as written
         void (TPersonListHandler::*Boolean)(bool);
         void (TPersonListHandler::*Null)();
         void (TPersonListHandler::*Object)();
@@ -68,11 +68,11 @@ private:
 
     void OpenList();
     void SetOwns(bool value);
-    void SetOwns(TUnits text);
+    void SetOwns(TNarrowOrWideUnits text);
     void ClearOwns();
     void ReadCount();
     void ClearCount();
-    void SetCount(TUnits text);
+    void SetCount(TNarrowOrWideUnits text);
     void CountZero();
     void CountZeroSkip();
     void ReadSlots();
@@ -81,22 +81,22 @@ private:
     void EndPerson();
     void EmptySlot();
     void PutOffCast(bool value);
-    void SetText(TUnits text);
+    void SetText(TNarrowOrWideUnits text);
     void ClearText();
-    void SetInteger(TUnits text);
+    void SetInteger(TNarrowOrWideUnits text);
     void ClearInteger();
     void RemoveHook();
-    void Ignore(TUnits text);
+    void Ignore(TNarrowOrWideUnits text);
     void Ignore(bool value);
     void Ignore();
     void Skip();
 
-    void RefuseRoot(TUnits text);
+    void RefuseRoot(TNarrowOrWideUnits text);
     void RefuseRoot(bool value);
     void RefuseRoot();
-    void RefuseText(TUnits text);
+    void RefuseText(TNarrowOrWideUnits text);
     void RefuseArray();
-    void RefuseElement(TUnits text);
+    void RefuseElement(TNarrowOrWideUnits text);
     void RefuseElement();
     void RefuseCast(bool value);
     void RefuseCast();

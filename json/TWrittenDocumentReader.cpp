@@ -93,7 +93,7 @@ bool TWrittenDocumentReader<TChar>::ReadField(PersonFields::TTexts& texts,
     if (!FCursor.TakeWord(ReadHead<At>))
         return false;
     if constexpr (IsText(At)) {
-        TUnits text;
+        TNarrowOrWideUnits text;
         if (FCursor.Peek() != u'"' || !FCursor.ReadString(text, FScratch[KindIndex(At)]))
             return false;
         texts[KindIndex(At)] = NameUnitsOf(text);

@@ -94,10 +94,10 @@ std::int32_t TextToInteger(std::string_view text) noexcept {
     return IntegerOf(text);
 }
 
-std::int32_t TextToInteger(TUnits text) noexcept {
+std::int32_t TextToInteger(TNarrowOrWideUnits text) noexcept {
     return text.Visit([](auto units) { return IntegerOf(units); });
 }
 
-bool TextToBoolean(TUnits text) noexcept {
+bool TextToBoolean(TNarrowOrWideUnits text) noexcept {
     return !EqualsIgnoringAsciiCase(text, u"false");
 }

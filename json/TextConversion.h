@@ -8,23 +8,23 @@
 
 // The rules by which the loader turns a number's written text or a string into an integer or
 // a flag. Neither fails: a text that does not fit the rule gives a fixed value. Each takes the
-// code units at either width (see TUnits).
+// code units at either width (see TNarrowOrWideUnits).
 
 // Leading spaces, an optional sign, then decimal digits or hexadecimal ones after $, x, X, 0x
 // or 0X, and nothing after them. Decimal values must fit 32 bits signed; hexadecimal ones may
 // use all 32 bits, read as two's complement. Any other text gives 0.
 std::int32_t TextToInteger(std::u16string_view text) noexcept;
 std::int32_t TextToInteger(std::string_view text) noexcept;
-std::int32_t TextToInteger(TUnits text) noexcept;
+std::int32_t TextToInteger(TNarrowOrWideUnits text) noexcept;
 
 // False only for "false" in any ASCII letter case; every other text, empty or not, gives true.
-bool TextToBoolean(TUnits text) noexcept;
+bool TextToBoolean(TNarrowOrWideUnits text) noexcept;
 inline bool TextToBoolean(std::u16string_view text) noexcept {
-    return TextToBoolean(TUnits(text));
+    return TextToBoolean(TNarrowOrWideUnits(text));
 }
 
 // Whether text equals lower when its ASCII capitals are lowered; lower holds no capital.
-inline bool EqualsIgnoringAsciiCase(TUnits text, std::u16string_view lower) noexcept {
+inline bool EqualsIgnoringAsciiCase(TNarrowOrWideUnits text, std::u16string_view lower) noexcept {
     if (text.Size() != lower.size())
         return false;
     for (std::size_t i = 0; i < lower.size(); ++i) {

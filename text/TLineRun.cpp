@@ -165,7 +165,7 @@ TLineRun::TRunOfText TLineRun::FromWide(std::u16string units, TBreakRule mode) {
     return Made(std::move(units), 0, mode);
 }
 
-TLineRun::TRunOfText TLineRun::FromUnits(TUnits units, TBreakRule mode) {
+TLineRun::TRunOfText TLineRun::FromUnits(TNarrowOrWideUnits units, TBreakRule mode) {
     if (!units.IsWide())
         return FromNarrow(std::string(units.Narrow()), 0, mode);
     const std::u16string_view wide = units.Wide();
@@ -187,10 +187,10 @@ TLineRun::TLineRun(std::u16string units, TEnds ends)
     CountWideUnits();
 }
 
-TUnits TLineRun::Units(std::size_t begin, std::size_t end) const noexcept {
+TNarrowOrWideUnits TLineRun::Units(std::size_t begin, std::size_t end) const noexcept {
     if (FIsWide)
-        return TUnits(std::u16string_view(FWide).substr(begin, end - begin));
-    return TUnits(std::string_view(FNarrow).substr(FOffset + begin, end - begin));
+        return TNarrowOrWideUnits(std::u16string_view(FWide).substr(begin, end - begin));
+    return TNarrowOrWideUnits(std::string_view(FNarrow).substr(FOffset + begin, end - begin));
 }
 
 void TLineRun::CountWideUnits() {

@@ -36,7 +36,7 @@ public:
     static TRunOfText FromNarrow(std::string units, std::size_t offset, TBreakRule mode);
     static TRunOfText FromWide(std::u16string units, TBreakRule mode);
     // A copy of the units (narrowed when every unit allows it).
-    static TRunOfText FromUnits(TUnits units, TBreakRule mode);
+    static TRunOfText FromUnits(TNarrowOrWideUnits units, TBreakRule mode);
     // Units and ends already free of breaks, as a merge of blocks gathers them.
     TLineRun(std::string units, TEnds ends);
     TLineRun(std::u16string units, TEnds ends);
@@ -44,7 +44,7 @@ public:
     std::size_t Size() const noexcept { return FSize; }
     bool IsWide() const noexcept { return FIsWide; }
     // Units [begin, end).
-    TUnits Units(std::size_t begin, std::size_t end) const noexcept;
+    TNarrowOrWideUnits Units(std::size_t begin, std::size_t end) const noexcept;
     const TEnds& Ends() const noexcept { return FEnds; }
     // True when a unit of U+0100 or above lies in [begin, end): answered from counts per
     // stretch of units, so that a long wide run split anywhere is not scanned whole.

@@ -52,12 +52,12 @@ TLineBlock Part(const TLineBlock& block, std::size_t begin, std::size_t end, std
     return part;
 }
 
-void AppendUnits(std::u16string& text, TUnits units) {
+void AppendUnits(std::u16string& text, TNarrowOrWideUnits units) {
     units.AppendTo(text);
 }
 
 // Units that are all below U+0100.
-void AppendUnits(std::string& text, TUnits units) {
+void AppendUnits(std::string& text, TNarrowOrWideUnits units) {
     if (!units.IsWide()) {
         text += units.Narrow();
         return;
@@ -100,7 +100,7 @@ std::u16string TLines::Text() const {
 
 // Copied narrow when every unit allows it.
 void TLines::SetText(std::u16string_view text) {
-    SetRun(TLineRun::FromUnits(TUnits(text), TBreakRule::Document));
+    SetRun(TLineRun::FromUnits(TNarrowOrWideUnits(text), TBreakRule::Document));
     Changed();
 }
 
@@ -156,7 +156,8 @@ void TLines::SaveToFile(const std::string& fileName) const {
     TextFile::Write(fileName, ByteOrderMark(encoding), [&](const TextFile::TPieceSink& put) {
         TTextOutput output(encoding, put);
         ForEachBetween(
-            TTextPlace(), FStarts.back(), [&output](TUnits units) { output.Write(units); },
+            TTextPlace(), FStarts.back(),
+            [&output](TNarrowOrWideUnits units) { output.Write(units); },
             [&output] { output.Break(); });
         output.Finish();
     });
@@ -167,7 +168,7 @@ void TLines::SaveNarrowToFile(const std::string& fileName,
     const TEncoding encoding = FEncoding.value_or(DefaultEncoding);
     TextFile::Write(fileName, ByteOrderMark(encoding), [&](const TextFile::TPieceSink& put) {
         TTextOutput output(encoding, put);
-        content([&output](std::string_view piece) { output.Write(TUnits(piece)); });
+        content([&output](std::string_view piece) { output.Write(TNarrowOrWideUnits(piece)); });
         output.Finish();
     });
 }
@@ -240,7 +241,7 @@ std::size_t TLines::SplitAt(TTextPlace place) {
     return index + 1;
 }
 
-TLines::TPosition TLines::Replace(TPosition from, TPosition to, TUnits text) {
+TLines::TPosition TLines::Replace(TPosition from, TPosition to, TNarrowOrWideUnits text) {
     from = Clamp(from);
     to = Clamp(to);
     if (to < from)
@@ -265,7 +266,7 @@ TLines::TPosition TLines::Replace(TPosition from, TPosition to, TUnits text) {
 }
 
 TLines::TPosition TLines::Replace(TPosition from, TPosition to, std::u16string_view text) {
-    return Replace(from, to, TUnits(text));
+    return Replace(from, to, TNarrowOrWideUnits(text));
 }
 
 // Blocks first to last (and the one after) that are small together become one.
@@ -320,7 +321,7 @@ std::u16string TLines::TextBetween(TPosition from, TPosition to) const {
 std::u16string TLines::WideBetween(TTextPlace first, TTextPlace last) const {
     auto text = ReservedString<std::u16string>(SizeBetween(first, last));
     ForEachBetween(
-        first, last, [&text](TUnits units) { units.AppendTo(text); },
+        first, last, [&text](TNarrowOrWideUnits units) { units.AppendTo(text); },
         [&text] { text += LineBreak; });
     return text;
 }
@@ -330,12 +331,12 @@ TCompactText TLines::CompactBetween(TPosition from, TPosition to) const {
     const TTextPlace last = PlaceOf(std::max(Clamp(from), Clamp(to)));
     bool wide = false;
     ForEachBetween(
-        first, last, [&wide](TUnits units) { wide = wide || units.IsWide(); }, [] {});
+        first, last, [&wide](TNarrowOrWideUnits units) { wide = wide || units.IsWide(); }, [] {});
     if (wide)
         return TCompactText(WideBetween(first, last));
     auto text = ReservedString<std::string>(SizeBetween(first, last));
     ForEachBetween(
-        first, last, [&text](TUnits units) { text += units.Narrow(); },
+        first, last, [&text](TNarrowOrWideUnits units) { text += units.Narrow(); },
         [&text] { text += "\r\n"; });
     return TCompactText(std::move(text));
 }
@@ -368,7 +369,7 @@ std::size_t TLines::LineLength(std::size_t line) const noexcept {
 }
 
 void TLines::ForEachPiece(std::size_t line, std::size_t from, std::size_t to,
-                          const std::function<void(TUnits piece)>& each) const {
+                          const std::function<void(TNarrowOrWideUnits piece)>& each) const {
     if (line >= Count())
         return;
     const std::size_t length = LineLength(line);
@@ -380,7 +381,7 @@ void TLines::ForEachPiece(std::size_t line, std::size_t from, std::size_t to,
 
 std::u16string TLines::LinePart(std::size_t line, std::size_t from, std::size_t to) const {
     std::u16string part;
-    ForEachPiece(line, from, to, [&part](TUnits piece) { piece.AppendTo(part); });
+    ForEachPiece(line, from, to, [&part](TNarrowOrWideUnits piece) { piece.AppendTo(part); });
     return part;
 }
 
@@ -395,15 +396,15 @@ TLines::TJoined TLines::Joined() const {
         joined.FView = FBlocks.front().Run->Units(FBlocks.front().Begin, FBlocks.front().End);
     } else if (HasWideUnits()) {
         joined.FWideCopy = Text();
-        joined.FView = TUnits(std::u16string_view(joined.FWideCopy));
+        joined.FView = TNarrowOrWideUnits(std::u16string_view(joined.FWideCopy));
     } else {
         joined.FNarrowCopy = ReservedString<std::string>(FStarts.back().Units +
                                                          FStarts.back().Ends * LineBreak.size());
         ForEachBetween(
             TTextPlace(), FStarts.back(),
-            [&joined](TUnits units) { AppendUnits(joined.FNarrowCopy, units); },
+            [&joined](TNarrowOrWideUnits units) { AppendUnits(joined.FNarrowCopy, units); },
             [&joined] { joined.FNarrowCopy += "\r\n"; });
-        joined.FView = TUnits(std::string_view(joined.FNarrowCopy));
+        joined.FView = TNarrowOrWideUnits(std::string_view(joined.FNarrowCopy));
     }
     return joined;
 }

@@ -79,11 +79,13 @@ public:
     // handed to `each` (at least one piece unless the part is empty). Nothing is copied or
     // widened; the views are valid during the call only.
     void ForEachPiece(std::size_t line, std::size_t from, std::size_t to,
-                      const std::function<void(TUnits piece)>& each) const;
+                      const std::function<void(TNarrowOrWideUnits piece)>& each) const;
     // The same columns widened into one string: for the short parts that a view lays out or a
     // move looks at.
     std::u16string LinePart(std::size_t line, std::size_t from, std::size_t to) const;
-    std::u16string Line(std::size_t line) const { return LinePart(line, 0, TUnits::Npos); }
+    std::u16string Line(std::size_t line) const {
+        return LinePart(line, 0, TNarrowOrWideUnits::Npos);
+    }
     // True when some line holds a unit of U+0100 or above (two bytes a unit somewhere).
     bool HasWideUnits() const noexcept;
 
@@ -92,11 +94,11 @@ public:
     // the narrowest width that holds it. For the reader, which wants one run of code units.
     class TJoined {
     public:
-        TUnits View() const noexcept { return FView; }
+        TNarrowOrWideUnits View() const noexcept { return FView; }
 
     private:
         friend class TLines;
-        TUnits FView;
+        TNarrowOrWideUnits FView;
         std::string FNarrowCopy;
         std::u16string FWideCopy;
     };
@@ -111,7 +113,7 @@ public:
     // `text`, whose line breaks (CR LF, CR, LF) split lines. Answers the position right after
     // the inserted text. An empty text area edits as a single empty line. A unit of U+0100 or
     // above landing in a narrow part widens only the block that it lands in.
-    TPosition Replace(TPosition from, TPosition to, TUnits text);
+    TPosition Replace(TPosition from, TPosition to, TNarrowOrWideUnits text);
     TPosition Replace(TPosition from, TPosition to, std::u16string_view text);
     // The text between two positions, lines joined with CR LF.
     std::u16string TextBetween(TPosition from, TPosition to) const;

@@ -11,7 +11,7 @@ TTextOutput::TTextOutput(TEncoding encoding, const TextFile::TPieceSink& put)
     , FPut(put)
     , FLineBreak(EncodeText(TLines::LineBreak, encoding)) {}
 
-void TTextOutput::Write(TUnits units) {
+void TTextOutput::Write(TNarrowOrWideUnits units) {
     if (units.IsWide()) {
         WriteWide(units.Wide());
         return;

@@ -15,7 +15,7 @@ class TTextOutput {
 public:
     TTextOutput(TEncoding encoding, const TextFile::TPieceSink& put);
 
-    void Write(TUnits units);
+    void Write(TNarrowOrWideUnits units);
     // The line break, CR LF.
     void Break();
     // Writes what is held back; call once, after the last piece.

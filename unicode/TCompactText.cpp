@@ -1,6 +1,6 @@
 #include "TCompactText.h"
 
-TCompactText::TCompactText(TUnits units) {
+TCompactText::TCompactText(TNarrowOrWideUnits units) {
     if (!units.IsWide()) {
         FNarrowUnits = units.Narrow();
         return;

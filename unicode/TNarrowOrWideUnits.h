@@ -17,15 +17,15 @@ inline bool NeedsTwoBytes(std::u16string_view units) noexcept {
 // the unit of the same value, as in Latin-1) and two bytes each otherwise. Large text (the
 // document, the text area's content, a file's bytes) is nearly always ASCII: held so, it takes
 // half the memory and is read and written without widening. A view: it owns nothing.
-class TUnits {
+class TNarrowOrWideUnits {
 public:
     static constexpr std::size_t Npos = std::size_t(-1);
 
-    constexpr TUnits() noexcept = default;
-    constexpr TUnits(std::string_view narrow) noexcept
+    constexpr TNarrowOrWideUnits() noexcept = default;
+    constexpr TNarrowOrWideUnits(std::string_view narrow) noexcept
         : FData(narrow.data())
         , FSize(narrow.size()) {}
-    constexpr TUnits(std::u16string_view wide) noexcept
+    constexpr TNarrowOrWideUnits(std::u16string_view wide) noexcept
         : FData(wide.data())
         , FSize(wide.size())
         , FIsWide(true) {}
@@ -50,8 +50,9 @@ public:
     }
 
     // Units [from, from + count), cut at the end.
-    TUnits Sub(std::size_t from, std::size_t count = Npos) const noexcept {
-        return FIsWide ? TUnits(Wide().substr(from, count)) : TUnits(Narrow().substr(from, count));
+    TNarrowOrWideUnits Sub(std::size_t from, std::size_t count = Npos) const noexcept {
+        return FIsWide ? TNarrowOrWideUnits(Wide().substr(from, count))
+                       : TNarrowOrWideUnits(Narrow().substr(from, count));
     }
 
     // Calls `f` with the std::string_view or the std::u16string_view the units stand in.

@@ -416,11 +416,12 @@ TEST(TTextEditorTest, TellsItsEditsAndKeepsTheLongestLine) {
         std::u16string Inserted;
     };
     std::vector<TTold> told;
-    editor.SetListener({{},
-                        [&told](TPosition from, TUnits removed, TUnits inserted) {
-                            told.push_back({from, removed.ToU16String(), inserted.ToU16String()});
-                        },
-                        {}});
+    editor.SetListener(
+        {{},
+         [&told](TPosition from, TNarrowOrWideUnits removed, TNarrowOrWideUnits inserted) {
+             told.push_back({from, removed.ToU16String(), inserted.ToU16String()});
+         },
+         {}});
     editor.Replace({1, 2}, {1, 6}, u"");
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].From, (TPosition{1, 2}));
@@ -513,7 +514,7 @@ std::vector<std::u16string> MovesOnFirstLine(const TTextEditor& editor, std::siz
                                 shown(nav.PreviousChar(p)) + " " + shown(nav.NextWord(p)) + " " +
                                 shown(nav.PreviousWord(p)) + " " + shown({0, word.Start}) + "-" +
                                 shown({0, word.End});
-        moves.push_back(TUnits(std::string_view(row)).ToU16String());
+        moves.push_back(TNarrowOrWideUnits(std::string_view(row)).ToU16String());
     }
     return moves;
 }
@@ -536,7 +537,7 @@ TEST(TTextEditorTest, NarrowAndWideLinesMoveAlike) {
                                               "d \xBF? \xD7"},
     };
     for (const TRow& row : rows) {
-        const std::u16string text = TUnits(std::string_view(row.Latin1)).ToU16String();
+        const std::u16string text = TNarrowOrWideUnits(std::string_view(row.Latin1)).ToU16String();
         TTextEditor narrow;
         narrow.Lines().TakeNarrowText(row.Latin1 + "\r\nzz");
         TTextEditor wide;
@@ -570,7 +571,7 @@ TEST(TTextEditorTest, UndoGivesBackANarrowDocumentExactly) {
         {"Erasing past a wide unit typed", {Type(u"\u0101"), Backspace, Backspace, Backspace}},
         {"Erasing forward", {TextStart, Delete, Delete, Delete}},
     };
-    const std::u16string original = TUnits(std::string_view(document)).ToU16String();
+    const std::u16string original = TNarrowOrWideUnits(std::string_view(document)).ToU16String();
     for (const TRow& row : rows) {
         TTextEditor editor;
         editor.Lines().TakeNarrowText(document);

@@ -1,8 +1,8 @@
 #include "JsonReader.h"
 #include "TJSONObject.h"
 #include "Utf.h"
-#include "support/TConformanceSuiteTest.h"
 #include "support/Files.h"
+#include "support/TConformanceSuiteTest.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,9 +19,9 @@ struct TNoTree {
     void EndObject() {}
     void StartArray() {}
     void EndArray() {}
-    void Key(TUnits) {}
-    void String(TUnits) {}
-    void Number(TUnits) {}
+    void Key(TNarrowOrWideUnits) {}
+    void String(TNarrowOrWideUnits) {}
+    void Number(TNarrowOrWideUnits) {}
     void True() {}
     void False() {}
     void Null() {}
@@ -62,13 +62,13 @@ std::u16string TextOf(const std::filesystem::path& file) {
     return FromUtf8(ReadBytes(file));
 }
 
-bool Accepts(TUnits text) {
+bool Accepts(TNarrowOrWideUnits text) {
     TNoTree handler;
     return ReadJson(text, handler);
 }
 
 bool Accepts(const std::u16string& text) {
-    return Accepts(TUnits(std::u16string_view(text)));
+    return Accepts(TNarrowOrWideUnits(std::u16string_view(text)));
 }
 
 bool Accepts(const std::filesystem::path& file) {
@@ -78,7 +78,7 @@ bool Accepts(const std::filesystem::path& file) {
 // The file's bytes as 8-bit code units, each byte the unit of the same value.
 bool AcceptsBytes(const std::filesystem::path& file) {
     const std::string bytes = ReadBytes(file);
-    return Accepts(TUnits(std::string_view(bytes)));
+    return Accepts(TNarrowOrWideUnits(std::string_view(bytes)));
 }
 
 bool IsAscii(const std::string& bytes) {

@@ -35,7 +35,7 @@ template <class TLoading> TOutcome OutcomeOf(TLoading load) {
     }
 }
 
-TOutcome LoadUnits(TUnits text) {
+TOutcome LoadUnits(TNarrowOrWideUnits text) {
     return OutcomeOf(
         [text] { return TJson::JsonToObject<TObjectList<TPersonne>>(text, DateOptions); });
 }
@@ -364,7 +364,7 @@ TEST(JsonLoaderTest, BooleanTextRule) {
     for (const TBooleanRow& row : rows) {
         EXPECT_EQ(TextToBoolean(row.Text), row.Expected) << "text: \"" << ToUtf8(row.Text) << '"';
         if (const std::optional<std::string> narrow = NarrowText(row.Text)) {
-            EXPECT_EQ(TextToBoolean(TUnits(std::string_view(*narrow))), row.Expected)
+            EXPECT_EQ(TextToBoolean(TNarrowOrWideUnits(std::string_view(*narrow))), row.Expected)
                 << "8-bit text: \"" << ToUtf8(row.Text) << '"';
         }
     }
@@ -376,7 +376,7 @@ namespace {
 
 // What the loader gives through the reader's events alone, without reading the written form
 // whole.
-TOutcome LoadThroughEvents(TUnits text) {
+TOutcome LoadThroughEvents(TNarrowOrWideUnits text) {
     return OutcomeOf([text] {
         TPersonListHandler handler;
         const bool accepted = ReadJson(text, handler);

@@ -19,9 +19,9 @@ public:
     void EndObject() { Write(u"}"); }
     void StartArray() { Write(u"["); }
     void EndArray() { Write(u"]"); }
-    void Key(TUnits name) { Write(u"k:", name.ToU16String()); }
-    void String(TUnits value) { Write(u"s:", value.ToU16String()); }
-    void Number(TUnits written) { Write(u"n:", written.ToU16String()); }
+    void Key(TNarrowOrWideUnits name) { Write(u"k:", name.ToU16String()); }
+    void String(TNarrowOrWideUnits value) { Write(u"s:", value.ToU16String()); }
+    void Number(TNarrowOrWideUnits written) { Write(u"n:", written.ToU16String()); }
     void True() { Write(u"true"); }
     void False() { Write(u"false"); }
     void Null() { Write(u"null"); }
@@ -299,7 +299,7 @@ TEST(JsonReaderTest, RefusesMalformedNumbersAndLiterals) {
 template <class TChar> struct TViewCheck : TEventLog {
     std::basic_string_view<TChar> Source;
     bool Inside = true;
-    void String(TUnits value) {
+    void String(TNarrowOrWideUnits value) {
         const bool sameWidth = value.IsWide() == std::is_same_v<TChar, char16_t>;
         Inside = Inside && sameWidth;
         if (!sameWidth)
@@ -337,9 +337,9 @@ TEST(JsonReaderTest, ReadsAnyDepthWithoutRecursion) {
         void EndObject() { --Open; }
         void StartArray() { Deepest = std::max(Deepest, ++Open); }
         void EndArray() { --Open; }
-        void Key(TUnits) {}
-        void String(TUnits) {}
-        void Number(TUnits) { ++Numbers; }
+        void Key(TNarrowOrWideUnits) {}
+        void String(TNarrowOrWideUnits) {}
+        void Number(TNarrowOrWideUnits) { ++Numbers; }
         void True() {}
         void False() {}
         void Null() {}
@@ -366,7 +366,7 @@ TEST(JsonReaderTest, StringsDecodedIntoTheirOwnScratchStayAsRead) {
     const std::u16string text = uR"("\u00C9a" "b\u00E8" "\u00E9c" "d\n")";
     TJsonCursor<char16_t> cursor(text);
     std::u16string scratch[4];
-    TUnits read[4];
+    TNarrowOrWideUnits read[4];
     for (int i = 0; i < 4; ++i) {
         cursor.SkipWhitespace();
         ASSERT_TRUE(cursor.ReadString(read[i], scratch[i])) << i;

@@ -89,7 +89,7 @@ TEST(PersonFieldsTest, WriterAndBothReadingsAgreeWithTheLiteralDocument) {
         R"({"ownsObjects":true,"listHelper":[1],"items":[{"nom":"Martin", "prenom":"Lea", "age":7}]})";
     for (const std::string& text : {document, spaced}) {
         const auto read = TJson::JsonToObject<TObjectList<TPersonne>>(
-            TUnits(std::string_view(text)), DateOptions);
+            TNarrowOrWideUnits(std::string_view(text)), DateOptions);
         ASSERT_EQ(read->Count(), 1) << text;
         EXPECT_EQ(read->Items()[0]->Nom(), u"Martin") << text;
         EXPECT_EQ(read->Items()[0]->Prenom(), u"Lea") << text;

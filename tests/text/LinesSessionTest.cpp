@@ -95,7 +95,7 @@ private:
 
 std::u16string PiecesOf(const TLines& lines, std::size_t line, std::size_t from, std::size_t to) {
     std::u16string text;
-    lines.ForEachPiece(line, from, to, [&text](TUnits piece) { piece.AppendTo(text); });
+    lines.ForEachPiece(line, from, to, [&text](TNarrowOrWideUnits piece) { piece.AppendTo(text); });
     return text;
 }
 

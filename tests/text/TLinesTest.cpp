@@ -159,7 +159,7 @@ TEST(TLinesTest, AOneLineDocumentIsHeldInTheStringItCameIn) {
             lines.TakeNarrowText(std::move(text));
         else
             lines.LoadFromBytes(std::move(text));
-        const TUnits joined = lines.Joined().View();
+        const TNarrowOrWideUnits joined = lines.Joined().View();
         ASSERT_FALSE(joined.IsWide()) << c.Description;
         EXPECT_EQ(joined.Narrow().data(), data + c.Offset) << c.Description;
         EXPECT_EQ(joined.Size(), size) << c.Description;
@@ -173,8 +173,9 @@ TEST(TLinesTest, AOneLineDocumentIsHeldInTheStringItCameIn) {
 
 std::size_t WideUnitsHeld(const TLines& lines, std::size_t line) {
     std::size_t wide = 0;
-    lines.ForEachPiece(line, 0, TUnits::Npos,
-                       [&wide](TUnits piece) { wide += piece.IsWide() ? piece.Size() : 0; });
+    lines.ForEachPiece(line, 0, TNarrowOrWideUnits::Npos, [&wide](TNarrowOrWideUnits piece) {
+        wide += piece.IsWide() ? piece.Size() : 0;
+    });
     return wide;
 }
 

@@ -44,15 +44,16 @@ TEST(QtTextTest, TakesAViewOfPartOfAString) {
 TEST(QtTextTest, UnitsOfEitherWidthKeepTheirValues) {
     const struct {
         const char* Name;
-        TUnits Units;
+        TNarrowOrWideUnits Units;
         std::u16string Expected;
     } cases[] = {
-        {"narrow, empty", TUnits(std::string_view()), u""},
-        {"narrow ASCII", TUnits("fNom"sv), u"fNom"},
-        {"narrow bytes above 0x7F", TUnits("\x80\xE9\xFF\xA0"sv), u"\u0080\u00E9\u00FF\u00A0"},
-        {"narrow NULs", TUnits("a\0b"sv), u"a\0b"s},
-        {"wide, a leading U+FEFF", TUnits(u"\uFEFF\u0100x"sv), u"\uFEFF\u0100x"},
-        {"wide, unpaired surrogates", TUnits(u"\xDE00x\xD83D"sv), u"\xDE00x\xD83D"},
+        {"narrow, empty", TNarrowOrWideUnits(std::string_view()), u""},
+        {"narrow ASCII", TNarrowOrWideUnits("fNom"sv), u"fNom"},
+        {"narrow bytes above 0x7F", TNarrowOrWideUnits("\x80\xE9\xFF\xA0"sv),
+         u"\u0080\u00E9\u00FF\u00A0"},
+        {"narrow NULs", TNarrowOrWideUnits("a\0b"sv), u"a\0b"s},
+        {"wide, a leading U+FEFF", TNarrowOrWideUnits(u"\uFEFF\u0100x"sv), u"\uFEFF\u0100x"},
+        {"wide, unpaired surrogates", TNarrowOrWideUnits(u"\xDE00x\xD83D"sv), u"\xDE00x\xD83D"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ToU16String(ToQString(c.Units)), c.Expected) << c.Name;
@@ -70,7 +71,7 @@ TEST(QtTextTest, TakesPartOfALine) {
         std::size_t To;
         std::u16string Expected;
     } cases[] = {
-        {"a whole line", 0, 0, TUnits::Npos, u"ab\u00E9cd"},
+        {"a whole line", 0, 0, TNarrowOrWideUnits::Npos, u"ab\u00E9cd"},
         {"a middle part", 0, 1, 4, u"b\u00E9c"},
         {"cut at the line's end", 1, 1, 99, u"y"},
         {"from past the end", 1, 5, 9, u""},

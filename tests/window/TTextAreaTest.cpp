@@ -1162,7 +1162,7 @@ void TTextAreaTest::narrowAndWideLines_moveSelectAndPaintAlike_data() {
 void TTextAreaTest::narrowAndWideLines_moveSelectAndPaintAlike() {
     QFETCH(QByteArray, latin1);
     const std::string narrowText = latin1.toStdString();
-    const std::u16string wideText = TUnits(std::string_view(narrowText)).ToU16String();
+    const std::u16string wideText = TNarrowOrWideUnits(std::string_view(narrowText)).ToU16String();
     FArea->clearFocus();
     const auto observe = [this, &wideText] {
         QStringList seen;
