@@ -9,14 +9,13 @@ using namespace std::string_literals;
 
 namespace {
 
-struct TAnsiCase {
-    const char* Description;
-    unsigned char Byte;
-    char16_t Character;
-};
-
 TEST(TextCodecTest, Windows1252DecodesByItsTable) {
-    const TAnsiCase cases[] = {
+    struct TCase {
+        const char* Description;
+        unsigned char Byte;
+        char16_t Character;
+    };
+    const TCase cases[] = {
         {"NUL", 0x00, u'\0'},
         {"ASCII", 0x41, u'A'},
         {"euro", 0x80, u'\u20AC'},
@@ -79,15 +78,14 @@ TEST(TextCodecTest, DetectEncodingLooksForTheMarksInOrder) {
         EXPECT_EQ(DetectEncoding(c.Bytes), c.Encoding) << testing::PrintToString(c.Bytes);
 }
 
-struct TCodecCase {
-    const char* Description;
-    TEncoding Encoding;
-    std::u16string Text;
-    std::string Bytes;
-};
-
 TEST(TextCodecTest, EncodeAndDecodeAreInverse) {
-    const TCodecCase cases[] = {
+    struct TCase {
+        const char* Description;
+        TEncoding Encoding;
+        std::u16string Text;
+        std::string Bytes;
+    };
+    const TCase cases[] = {
         {"ANSI", TEncoding::Ansi, u"Zo\u00E9 \u20AC", "Zo\xE9 \x80"},
         {"UTF-8 ASCII", TEncoding::UTF8, u"{\"a\":1}", "{\"a\":1}"},
         {"UTF-8 two bytes", TEncoding::UTF8, u"Zo\u00E9", "Zo\xC3\xA9"},

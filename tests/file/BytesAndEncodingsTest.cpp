@@ -147,7 +147,7 @@ TEST_F(TDocumentFileTest, ATextSavedAsItIsMadeGivesTheBytesOfTheTextHeldWhole) {
             }
 }
 
-struct TLoadCase {
+struct TCase {
     const char* Description;
     std::string Bytes;
     std::u16string Text;
@@ -156,7 +156,7 @@ struct TLoadCase {
 };
 
 TEST_F(TDocumentFileTest, LoadFindsTheEncodingAndSaveWritesItBack) {
-    const TLoadCase cases[] = {
+    const TCase cases[] = {
         {"UTF-8 with mark", "\xEF\xBB\xBF{\xC3\xA9}", u"{\u00E9}", TEncoding::UTF8,
          "\xEF\xBB\xBF{\xC3\xA9}"},
         {"UTF-8 without mark is ANSI", "{\xC3\xA9}", u"{\u00C3\u00A9}", TEncoding::Ansi,

@@ -58,15 +58,15 @@ TOutcome Load(const std::string& text) {
     return Load(FromUtf8(text));
 }
 
-struct TRow {
+struct TCase {
     const char* Description;
     std::string Text;
     std::string Error;    // expected error type, empty for a list
     std::string Expected; // the list written again, or the message
 };
 
-void ExpectOutcomes(std::initializer_list<TRow> rows) {
-    for (const TRow& row : rows) {
+void ExpectOutcomes(std::initializer_list<TCase> rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.Description) + ": " + row.Text);
         TOutcome outcome = Load(row.Text);
         EXPECT_EQ(outcome.Error, row.Error);
@@ -290,12 +290,11 @@ TEST(JsonLoaderTest, SecondItemsReplacesTheSlotArray) {
 }
 
 TEST(JsonLoaderTest, IntegerTextRule) {
-    struct TIntegerRow {
+    const std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+    const struct {
         std::u16string Text;
         std::int32_t Expected;
-    };
-    const std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
-    const TIntegerRow rows[] = {
+    } rows[] = {
         {u"42", 42},
         {u"  42", 42},
         {u"+42", 42},
@@ -342,7 +341,7 @@ TEST(JsonLoaderTest, IntegerTextRule) {
         {u"00x2A", 0},
         {u"99999999999999999999", 0},
     };
-    for (const TIntegerRow& row : rows) {
+    for (const auto& row : rows) {
         EXPECT_EQ(TextToInteger(row.Text), row.Expected) << "text: \"" << ToUtf8(row.Text) << '"';
         if (const std::optional<std::string> narrow = NarrowText(row.Text)) {
             EXPECT_EQ(TextToInteger(std::string_view(*narrow)), row.Expected)
@@ -352,16 +351,15 @@ TEST(JsonLoaderTest, IntegerTextRule) {
 }
 
 TEST(JsonLoaderTest, BooleanTextRule) {
-    struct TBooleanRow {
+    const struct {
         std::u16string Text;
         bool Expected;
-    };
-    const TBooleanRow rows[] = {
+    } rows[] = {
         {u"True", true},   {u"TRUE", true},   {u"false", false}, {u"False", false},
         {u"fAlSe", false}, {u"", true},       {u"0", true},      {u"1", true},
         {u"oui", true},    {u" false", true}, {u"false ", true}, {u"fals", true},
     };
-    for (const TBooleanRow& row : rows) {
+    for (const auto& row : rows) {
         EXPECT_EQ(TextToBoolean(row.Text), row.Expected) << "text: \"" << ToUtf8(row.Text) << '"';
         if (const std::optional<std::string> narrow = NarrowText(row.Text)) {
             EXPECT_EQ(TextToBoolean(TNarrowOrWideUnits(std::string_view(*narrow))), row.Expected)

@@ -34,20 +34,16 @@ private:
     }
 };
 
-struct TAccepted {
+// A text, accepted with its events, or refused (with none).
+struct TCase {
     const char* Description;
     std::u16string Text;
-    std::u16string Events;
-};
-
-struct TRefused {
-    const char* Description;
-    std::u16string Text;
+    std::u16string Events = {};
 };
 
 // The text as UTF-16, then as 8-bit text where its units allow it: both give the same events
 // and the same answer.
-void ExpectAccepted(const TAccepted& row) {
+void ExpectAccepted(const TCase& row) {
     TEventLog log;
     EXPECT_TRUE(ReadJson(row.Text, log)) << row.Description;
     EXPECT_EQ(log.FText, row.Events) << row.Description;
@@ -58,7 +54,7 @@ void ExpectAccepted(const TAccepted& row) {
     }
 }
 
-void ExpectRefused(const TRefused& row) {
+void ExpectRefused(const TCase& row) {
     TEventLog log;
     EXPECT_FALSE(ReadJson(row.Text, log)) << row.Description;
     if (const std::optional<std::string> narrow = NarrowText(row.Text)) {
@@ -74,7 +70,7 @@ std::u16string Unit(char16_t c) {
 } // namespace
 
 TEST(JsonReaderTest, AcceptsDocumentsAndPaddedValues) {
-    const TAccepted rows[] = {
+    const TCase rows[] = {
         {"empty list document", u"{\"ownsObjects\":true,\"listHelper\":[0],\"items\":[]}",
          u"{ k:ownsObjects true k:listHelper [ n:0 ] k:items [ ] }"},
         {"document then CR LF", u"{\"ownsObjects\":true,\"listHelper\":[0],\"items\":[]}\r\n",
@@ -101,7 +97,7 @@ TEST(JsonReaderTest, AcceptsDocumentsAndPaddedValues) {
 }
 
 TEST(JsonReaderTest, KeepsNumbersAsWritten) {
-    const TAccepted rows[] = {
+    const TCase rows[] = {
         {"negative exponent", u"{\"age\":-2.5e-3}", u"{ k:age n:-2.5e-3 }"},
         {"minus zero", u"-0", u"n:-0"},
         {"trailing zero", u"1.50", u"n:1.50"},
@@ -120,7 +116,7 @@ TEST(JsonReaderTest, KeepsNumbersAsWritten) {
 }
 
 TEST(JsonReaderTest, DecodesStrings) {
-    const TAccepted rows[] = {
+    const TCase rows[] = {
         {"raw tab", u"\"a\tb\"", u"s:a\tb"},
         {"raw control characters", u"\"\n\r\x1F" + Unit(0) + u"\"", u"s:\n\r\x1F" + Unit(0)},
         {"every short escape", u"\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"", u"s:\"\\/\b\f\n\r\t"},
@@ -141,7 +137,7 @@ TEST(JsonReaderTest, DecodesStrings) {
 
 // Every character above U+007F behaves as its six-character escape with upper-case digits.
 TEST(JsonReaderTest, ReadsNonAsciiAsItsEscape) {
-    const TAccepted rows[] = {
+    const TCase rows[] = {
         {"raw letter", u"\"Zo\u00E9\"", u"s:Zo\u00E9"},
         {"raw pair", u"\"\U0001F600\"", u"s:\U0001F600"},
         {"raw byte-order mark inside", u"\"\uFEFF\"", u"s:\uFEFF"},
@@ -171,12 +167,12 @@ TEST(JsonReaderTest, ReadsNonAsciiAsItsEscape) {
 // Long strings are decoded into buffers that grow as they go: escapes of every kind, alone or
 // in a row, at the start, in the middle or at the end of runs of plain text of many lengths.
 TEST(JsonReaderTest, DecodesLongStringsWhateverTheirEscapes) {
-    struct TEscape {
+    struct TCase {
         const char* Description;
         std::u16string Written;
         std::u16string Decoded;
     };
-    const TEscape escapes[] = {
+    const TCase escapes[] = {
         {"short", u"\\n", u"\n"},
         {"hex", u"\\u00E9", u"\u00E9"},
         {"backslash then letter", u"\\\u00E9", u"\\u00E9"},
@@ -185,7 +181,7 @@ TEST(JsonReaderTest, DecodesLongStringsWhateverTheirEscapes) {
     };
     const std::size_t plainLengths[] = {0, 1, 63, 64, 65, 127, 128, 129, 4'000};
     const std::size_t repeats[] = {1, 2, 1'000};
-    for (const TEscape& escape : escapes) {
+    for (const TCase& escape : escapes) {
         for (std::size_t plain : plainLengths) {
             for (std::size_t repeat : repeats) {
                 SCOPED_TRACE(std::string(escape.Description) + ", " + std::to_string(plain) +
@@ -213,7 +209,7 @@ TEST(JsonReaderTest, DecodesLongStringsWhateverTheirEscapes) {
 }
 
 TEST(JsonReaderTest, RefusesMalformedTexts) {
-    const TRefused rows[] = {
+    const TCase rows[] = {
         {"comma before brace", u"{\"nom\":\"Martin\",}"},
         {"missing comma between members", u"{\"nom\":\"Martin\" \"age\":42}"},
         {"comma before bracket", u"[1,]"},
@@ -269,7 +265,7 @@ TEST(JsonReaderTest, RefusesMalformedTexts) {
 }
 
 TEST(JsonReaderTest, RefusesMalformedNumbersAndLiterals) {
-    const TRefused rows[] = {
+    const TCase rows[] = {
         {"plus", u"+1"},
         {"leading full stop", u".5"},
         {"leading zero", u"01"},

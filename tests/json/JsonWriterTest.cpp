@@ -51,7 +51,7 @@ std::string OnePersonDocument(const std::string& person) {
 }
 
 TEST(JsonWriterTest, ListsGrownByAddGiveTheirExactDocuments) {
-    struct TRow {
+    struct TCase {
         const char* Description;
         std::size_t Persons;
         std::string Expected;
@@ -62,7 +62,7 @@ TEST(JsonWriterTest, ListsGrownByAddGiveTheirExactDocuments) {
     const std::string roux = R"({"nom":"Roux","prenom":"No\u00EBl","age":150})";
     const std::string moreau = R"({"nom":"Moreau","prenom":"","age":0})";
     const std::string head = R"({"ownsObjects":true,"listHelper":[)";
-    const TRow rows[] = {
+    const TCase rows[] = {
         {"new list", 0, head + R"(0],"items":[]})"},
         {"one person, capacity 1", 1, head + "1],\"items\":[" + martin + "]}"},
         {"three persons, one null", 3,
@@ -73,7 +73,7 @@ TEST(JsonWriterTest, ListsGrownByAddGiveTheirExactDocuments) {
          head + "5],\"items\":[" + martin + "," + durand + "," + petit + "," + roux + "," + moreau +
              ",null,null,null]}"},
     };
-    for (const TRow& row : rows) {
+    for (const TCase& row : rows) {
         SCOPED_TRACE(row.Description);
         std::vector<TPerson> persons(FivePersons.begin(),
                                      FivePersons.begin() + static_cast<long>(row.Persons));
@@ -82,12 +82,12 @@ TEST(JsonWriterTest, ListsGrownByAddGiveTheirExactDocuments) {
 }
 
 TEST(JsonWriterTest, EachCodeUnitIsEscapedByItself) {
-    struct TRow {
+    struct TCase {
         const char* Description;
         TPerson Person;
         std::string Expected;
     };
-    const TRow rows[] = {
+    const TCase rows[] = {
         {"accent, quotes, slash and backslash",
          {u"Lefèvre \"Jo\"", u"a/b\\c", 7},
          R"({"nom":"Lef\u00E8vre \"Jo\"","prenom":"a\/b\\c","age":7})"},
@@ -123,7 +123,7 @@ TEST(JsonWriterTest, EachCodeUnitIsEscapedByItself) {
         {"smallest four-digit age", {u"", u"", 1000}, R"({"nom":"","prenom":"","age":1000})"},
         {"minus one", {u"", u"", -1}, R"({"nom":"","prenom":"","age":-1})"},
     };
-    for (const TRow& row : rows) {
+    for (const TCase& row : rows) {
         SCOPED_TRACE(row.Description);
         EXPECT_EQ(WriteAdded({row.Person}), OnePersonDocument(row.Expected));
     }
@@ -186,18 +186,18 @@ std::string Form(char16_t unit) {
 // text area's first key relies on.
 TEST(JsonWriterTest, DocumentsOfAnySizeAndShareOfEscapesAreExact) {
     const std::size_t repeats[] = {0, 1, 13, 1'000, 2'200};
-    struct TRow {
+    struct TCase {
         const char* Description;
         std::u16string Unit;
         std::string Written;
         int Persons;
     };
-    const TRow rows[] = {
+    const TCase rows[] = {
         {"plain", u"a", "a", 300},
         {"mixed", u"é\"a/b\x01Zoé-Lefèvre", R"(\u00E9\"a\/b\u0001Zo\u00E9-Lef\u00E8vre)", 300},
         {"only escapes", u"é", R"(\u00E9)", 300},
     };
-    for (const TRow& row : rows) {
+    for (const TCase& row : rows) {
         SCOPED_TRACE(row.Description);
         TObjectList<TPersonne> list(true);
         std::string expected = R"({"ownsObjects":true,"listHelper":[)" +
@@ -256,11 +256,11 @@ TEST(JsonWriterTest, LongFirstPersonOpensTheItems) {
 
 // The count is written as the list states it, whatever the slots hold; empty slots are null.
 TEST(JsonWriterTest, RestoredCountsAndEmptySlotsAreWrittenAsTheyStand) {
-    struct TRow {
+    struct TCase {
         std::int32_t Count;
         std::string Expected;
     };
-    const TRow rows[] = {
+    const TCase rows[] = {
         {0, R"({"ownsObjects":false,"listHelper":[0],"items":[null,null]})"},
         {-1, R"({"ownsObjects":false,"listHelper":[-1],"items":[null,null]})"},
         {999, R"({"ownsObjects":false,"listHelper":[999],"items":[null,null]})"},
@@ -270,7 +270,7 @@ TEST(JsonWriterTest, RestoredCountsAndEmptySlotsAreWrittenAsTheyStand) {
         {std::numeric_limits<std::int32_t>::max(),
          R"({"ownsObjects":false,"listHelper":[2147483647],"items":[null,null]})"},
     };
-    for (const TRow& row : rows) {
+    for (const TCase& row : rows) {
         SCOPED_TRACE(row.Count);
         TObjectList<TPersonne> list;
         list.RestoreCount(row.Count);

@@ -44,12 +44,12 @@ std::u16string Show(const TJSONValue& value) {
 } // namespace
 
 TEST(TJSONObjectTest, BuildsTheTreeOfTheText) {
-    struct TRow {
+    struct TCase {
         const char* Description;
         std::u16string Text;
         std::u16string Tree;
     };
-    const TRow rows[] = {
+    const TCase rows[] = {
         {"document",
          u"{\"ownsObjects\":true,\"listHelper\":[2],\"items\":[{\"nom\":\"Zo\\u00E9\",\"age\":7},"
          u"null]}",

@@ -17,21 +17,20 @@ std::string Named(TEncoding encoding) {
     return names[static_cast<int>(encoding)];
 }
 
-struct TTextCase {
-    const char* Description;
-    std::u16string Text;
-    bool InAnsi; // the ANSI code page writes every character of it
-};
-
 // Each text, in each encoding that can write it, with its byte-order mark (the ANSI code page
 // has none), short and long enough to be written in several pieces: loaded then saved, the
 // bytes come back the same, the text is the one encoded, and only text with a unit of U+0100 or
 // above is held two bytes a unit.
 TEST(LinesFileTest, LoadThenSaveGivesTheSameBytesInEveryEncodingAndWidth) {
+    struct TCase {
+        const char* Description;
+        std::u16string Text;
+        bool InAnsi; // the ANSI code page writes every character of it
+    };
     const TTempFolder folder;
     const std::u16string latin1 = u"Zo\u00E9 \u00FF\u00A0\u0081\u008D\u008F\u0090\u009D\r\n\u00C9";
     const std::u16string wide = u"\u20AC \u0416\r\n\U0001F600 fin";
-    const TTextCase cases[] = {
+    const TCase cases[] = {
         {"ASCII", u"{\"nom\":\"Durand\"}\r\n{}", true},
         {"Latin-1", latin1, true},
         {"C1 controls the ANSI code page writes otherwise", u"\u0080\u009F\u0085\r\n", false},

@@ -19,15 +19,14 @@ TLines WithText(std::u16string_view text) {
     return lines;
 }
 
-struct TTextCase {
-    const char* Description;
-    std::u16string Text;
-    std::vector<std::u16string> Lines;
-    std::u16string Joined;
-};
-
 TEST(TLinesTest, SetTextSplitsAtEveryBreakAndTextJoinsWithCrLf) {
-    const TTextCase cases[] = {
+    struct TCase {
+        const char* Description;
+        std::u16string Text;
+        std::vector<std::u16string> Lines;
+        std::u16string Joined;
+    };
+    const TCase cases[] = {
         {"empty", u"", {}, u""},
         {"one line", u"abc", {u"abc"}, u"abc"},
         {"CR LF", u"a\r\nb", {u"a", u"b"}, u"a\r\nb"},
@@ -79,18 +78,17 @@ TEST(TLinesTest, EveryChangeIsReported) {
     EXPECT_EQ(changes, 3) << "replacing nothing by nothing changes nothing";
 }
 
-struct TReplaceCase {
-    const char* Description;
-    std::u16string Text;
-    TLines::TPosition From;
-    TLines::TPosition To;
-    std::u16string Inserted;
-    std::u16string Result;
-    TLines::TPosition End;
-};
-
 TEST(TLinesTest, ReplaceSplitsTheInsertedTextAndAnswersItsEnd) {
-    const TReplaceCase cases[] = {
+    struct TCase {
+        const char* Description;
+        std::u16string Text;
+        TLines::TPosition From;
+        TLines::TPosition To;
+        std::u16string Inserted;
+        std::u16string Result;
+        TLines::TPosition End;
+    };
+    const TCase cases[] = {
         {"typing into no lines", u"", {0, 0}, {0, 0}, u"x", u"x", {0, 1}},
         {"typing inside a line", u"abc", {0, 1}, {0, 1}, u"X", u"aXbc", {0, 2}},
         {"replacing a selection", u"abcd", {0, 1}, {0, 3}, u"X", u"aXd", {0, 2}},
@@ -116,16 +114,15 @@ TEST(TLinesTest, DeletingEverythingLeavesOneEmptyLine) {
     EXPECT_EQ(LinesOf(lines), std::vector<std::u16string>{u""});
 }
 
-struct TBetweenCase {
-    const char* Description;
-    TLines::TPosition From;
-    TLines::TPosition To;
-    std::u16string Text;
-};
-
 TEST(TLinesTest, TextBetweenJoinsLinesWithCrLf) {
+    struct TCase {
+        const char* Description;
+        TLines::TPosition From;
+        TLines::TPosition To;
+        std::u16string Text;
+    };
     const TLines lines = WithText(u"ab\r\ncd\r\nef");
-    const TBetweenCase cases[] = {
+    const TCase cases[] = {
         {"inside a line", {0, 1}, {0, 2}, u"b"},
         {"a whole line", {1, 0}, {1, 2}, u"cd"},
         {"a line break", {0, 2}, {1, 0}, u"\r\n"},
