@@ -75,6 +75,15 @@ public:
         const auto* bytes = static_cast<const unsigned char*>(FData);
         text.append(bytes, bytes + FSize);
     }
+    // One byte a unit: only for units that are all below U+0100.
+    void AppendTo(std::string& text) const {
+        if (!FIsWide) {
+            text += Narrow();
+            return;
+        }
+        for (const char16_t unit : Wide())
+            text += static_cast<char>(unit);
+    }
 
 private:
     const void* FData = nullptr;

@@ -404,7 +404,7 @@ TEST(TTextEditorTest, ContentSetFromOutsideStartsAfresh) {
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(editor.Caret(), TPosition{});
     EXPECT_FALSE(editor.CanUndo());
-    EXPECT_EQ(editor.LongestLine(), 11u);
+    EXPECT_EQ(editor.WidestLine(), 11u);
 }
 
 TEST(TTextEditorTest, TellsItsEditsAndKeepsTheLongestLine) {
@@ -427,9 +427,9 @@ TEST(TTextEditorTest, TellsItsEditsAndKeepsTheLongestLine) {
     EXPECT_EQ(told[0].From, (TPosition{1, 2}));
     EXPECT_EQ(told[0].Removed, u"cdef");
     EXPECT_EQ(told[0].Inserted, u"");
-    EXPECT_EQ(editor.LongestLine(), 3u);
+    EXPECT_EQ(editor.WidestLine(), 3u);
     editor.Undo();
-    EXPECT_EQ(editor.LongestLine(), 6u);
+    EXPECT_EQ(editor.WidestLine(), 6u);
     EXPECT_EQ(told.back().Inserted, u"cdef");
 }
 

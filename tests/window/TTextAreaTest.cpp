@@ -1,6 +1,7 @@
 #include "TTextArea.h"
 
 #include "QtText.h"
+#include "TextAreaFixture.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -69,15 +70,6 @@ QTestEventList Keys(const QString& script) {
     return events;
 }
 
-bool HasInk(const QImage& image, QRect area) {
-    const QRgb background = image.pixel(area.topLeft());
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (image.pixel(x, y) != background)
-                return true;
-    return false;
-}
-
 } // namespace
 
 class TTextAreaTest : public QObject {
@@ -138,13 +130,8 @@ private:
 };
 
 void TTextAreaTest::init() {
-    FArea = std::make_unique<TTextArea>();
-    FArea->resize(400, 200);
-    FArea->show();
-    FArea->activateWindow();
-    FArea->setFocus();
-    QVERIFY(QTest::qWaitForWindowActive(FArea.get()));
-    QGuiApplication::clipboard()->clear();
+    FArea = ShownTextArea();
+    QVERIFY(FArea);
 }
 
 void TTextAreaTest::cleanup() {
@@ -158,8 +145,7 @@ void TTextAreaTest::SetText(const QString& text, TPosition caret) {
 
 // The left edge of the character at `p`, where a click puts the caret before it.
 QPoint TTextAreaTest::PointOf(TPosition p) const {
-    const QRect rect = FArea->CharacterRect(p);
-    return QPoint(rect.left() + 1, rect.center().y());
+    return ::PointOf(*FArea, p);
 }
 
 void TTextAreaTest::keys_editTheText_data() {

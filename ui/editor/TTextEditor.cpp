@@ -18,7 +18,7 @@ TTextEditor::~TTextEditor() {
 void TTextEditor::LinesChanged() {
     if (FEditing)
         return;
-    MeasureLongestLine();
+    FWidest.Remeasure();
     FHistory.Clear();
     FCaret = FAnchor = TPosition{};
     FGoalColumn.reset();
@@ -30,8 +30,8 @@ std::u16string TTextEditor::SelectedText() const {
     return FLines.TextBetween(SelectionStart(), SelectionEnd());
 }
 
-TCompactText TTextEditor::SelectedCompactText() const {
-    return FLines.CompactBetween(SelectionStart(), SelectionEnd());
+TCompactRuns TTextEditor::SelectedRuns() const {
+    return TCompactRuns(FLines, SelectionStart(), SelectionEnd());
 }
 
 void TTextEditor::SetSelection(TPosition anchor, TPosition caret) {
@@ -156,34 +156,11 @@ TPosition TTextEditor::ApplyEdit(TPosition from, TPosition to, TNarrowOrWideUnit
         bool& Flag;
         ~TReset() { Flag = false; }
     } reset{FEditing};
-    const bool longestMayShrink = HoldsLongestLine(from.Line, to.Line);
     const TPosition end = FLines.Replace(from, to, inserted);
-    if (longestMayShrink)
-        MeasureLongestLine();
-    else
-        GrowLongestLine(from.Line, end.Line);
+    FWidest.Edited(from.Line, to.Line, end.Line);
     if (FListener.Edited)
         FListener.Edited(from, removed, inserted);
     return end;
-}
-
-// The longest line sets the horizontal range. An edit that can only lengthen lines is measured
-// over the lines it produced; one that may shorten the longest line measures them all.
-bool TTextEditor::HoldsLongestLine(std::size_t first, std::size_t last) const noexcept {
-    for (std::size_t line = first; line <= last && line < FLines.Count(); ++line)
-        if (FLines.LineLength(line) == FLongestLine)
-            return true;
-    return false;
-}
-
-void TTextEditor::GrowLongestLine(std::size_t first, std::size_t last) noexcept {
-    for (std::size_t line = first; line <= last && line < FLines.Count(); ++line)
-        FLongestLine = std::max(FLongestLine, FLines.LineLength(line));
-}
-
-void TTextEditor::MeasureLongestLine() noexcept {
-    FLongestLine = 0;
-    GrowLongestLine(0, FLines.Count());
 }
 
 void TTextEditor::SetCaret(TPosition caret, TPosition anchor) {

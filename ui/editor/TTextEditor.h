@@ -1,9 +1,11 @@
 #pragma once
 
+#include "TCompactRuns.h"
 #include "TLines.h"
 #include "TTextBoundaries.h"
 #include "TTextHistory.h"
 #include "TTextNavigation.h"
+#include "TWidestLines.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -43,8 +45,13 @@ public:
     TLines& Lines() noexcept { return FLines; }
     const TLines& Lines() const noexcept { return FLines; }
     const TTextNavigation& Navigation() const noexcept { return FNav; }
-    // The length of the longest line, in code units.
-    std::size_t LongestLine() const noexcept { return FLongestLine; }
+    // The greatest of the lines' measures, kept as they are edited: by default the length of
+    // the longest line, in code units. A view that draws lines wider or narrower than their
+    // units gives its own measure, which never exceeds a line's length, and asks for the lines
+    // to be measured again when what the measure depends on (its width, its font) changes.
+    std::size_t WidestLine() const noexcept { return FWidest.Widest(); }
+    void SetLineMeasure(TWidestLines::TMeasure measure) { FWidest.SetMeasure(std::move(measure)); }
+    void RemeasureLines() { FWidest.Remeasure(); }
 
     TPosition Caret() const noexcept { return FCaret; }
     TPosition Anchor() const noexcept { return FAnchor; }
@@ -53,7 +60,7 @@ public:
     TPosition SelectionEnd() const noexcept { return std::max(FCaret, FAnchor); }
     std::u16string SelectedText() const;
     // The same, held compactly: what a copy of a whole document keeps.
-    TCompactText SelectedCompactText() const;
+    TCompactRuns SelectedRuns() const;
     bool IsEmpty() const noexcept { return FNav.EndOfText() == TPosition{}; }
 
     // Selects from `anchor` to `caret`, both brought within the text and to the start of their
@@ -96,19 +103,16 @@ private:
     void LinesChanged();
     TPosition ApplyEdit(TPosition from, TPosition to, TNarrowOrWideUnits removed,
                         TNarrowOrWideUnits inserted);
-    bool HoldsLongestLine(std::size_t first, std::size_t last) const noexcept;
-    void GrowLongestLine(std::size_t first, std::size_t last) noexcept;
-    void MeasureLongestLine() noexcept;
     void SetCaret(TPosition caret, TPosition anchor);
 
     TTextBoundaries FBoundaries;
     TLines FLines;
     TTextNavigation FNav{FLines, FBoundaries};
     TTextHistory FHistory;
+    TWidestLines FWidest{FLines};
     TListener FListener;
     TPosition FCaret;
     TPosition FAnchor;
     std::optional<std::size_t> FGoalColumn; // kept by the vertical moves
-    std::size_t FLongestLine = 0;
-    bool FEditing = false; // the lines are changing by the editor's own hand
+    bool FEditing = false;                  // the lines are changing by the editor's own hand
 };

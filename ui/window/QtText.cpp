@@ -3,8 +3,6 @@
 #include <QLatin1String>
 #include <algorithm>
 
-namespace {
-
 void AppendTo(QString& text, TNarrowOrWideUnits units) {
     if (units.IsWide()) {
         const std::u16string_view wide = units.Wide();
@@ -14,8 +12,6 @@ void AppendTo(QString& text, TNarrowOrWideUnits units) {
         text.append(QLatin1String(narrow.data(), static_cast<qsizetype>(narrow.size())));
     }
 }
-
-} // namespace
 
 QString ToQString(std::u16string_view text) {
     return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();

@@ -16,6 +16,7 @@ QString ToQString(std::u16string_view text);
 std::u16string ToU16String(QStringView text);
 // Units held one byte each are Latin-1 to Qt: each byte is the unit of the same value.
 QString ToQString(TNarrowOrWideUnits units);
+void AppendTo(QString& text, TNarrowOrWideUnits units);
 // Columns [from, to) of a line, cut at its end: only the part that the view shows or lays out
 // is converted, whatever the line's length and width.
 QString ToQString(const TLines& lines, std::size_t line, std::size_t from, std::size_t to);

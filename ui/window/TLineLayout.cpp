@@ -19,8 +19,7 @@ constexpr std::size_t Context = 64;
 // has no width at all).
 constexpr std::size_t LongestPiece = std::size_t{1} << 16;
 
-// How far back the tab before a tab, or the line's start, is looked for.
-constexpr std::size_t TabReach = 1024;
+constexpr std::size_t TabReach = TLineLayout::TabReach;
 
 // The tab nearest before `column`, when one lies within TabReach.
 std::optional<std::size_t> TabBefore(const TLines& lines, std::size_t line, std::size_t column) {
@@ -153,6 +152,19 @@ std::size_t TLineLayout::ColumnAt(qreal x) const {
     const QTextLine line = FLayout.lineAt(0);
     return FStart + static_cast<std::size_t>(std::max(
                         0, line.xToCursor(x + FOrigin, QTextLine::CursorBetweenCharacters)));
+}
+
+std::size_t TLineLayout::FirstColumnFrom(qreal x) const {
+    const QTextLine line = FLayout.lineAt(0);
+    const int end = int(FEnd - FStart);
+    int at = std::max(0, line.xToCursor(x + FOrigin, QTextLine::CursorBetweenCharacters));
+    while (at < end && X(FStart + std::size_t(at)) < x) {
+        const int next = FLayout.nextCursorPosition(at);
+        if (next <= at)
+            break;
+        at = next;
+    }
+    return FStart + std::size_t(at);
 }
 
 // Qt's own answer, unless the glyphs of a cluster that its shaping did not join mislead it:

@@ -28,12 +28,18 @@ public:
 
     // Columns a tab stop lies apart.
     static constexpr std::size_t TabColumns = 8;
+    // How far back the tab before a tab, or the line's start, is looked for: a tab further
+    // from both ends as if each code unit since the line's start were one column.
+    static constexpr std::size_t TabReach = 1024;
 
     // Where the caret at `column` stands, as Qt's editors place it: on the edge of the glyph
     // that the column's run direction puts there.
     qreal X(std::size_t column) const;
     // The column whose place is nearest to `x`, at a cluster boundary.
     std::size_t ColumnAt(qreal x) const;
+    // The first column at a cluster boundary placed at `x` or right of it; the piece's start
+    // when that lies right of `x`.
+    std::size_t FirstColumnFrom(qreal x) const;
     // The column of the character drawn at `x`, whichever half of it `x` falls in; right of
     // the piece, its end.
     std::size_t CharacterAt(qreal x) const;

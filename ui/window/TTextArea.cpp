@@ -129,6 +129,7 @@ TTextArea::TTextArea(QWidget* parent)
          [this] {
              CaretMoved();
          }});
+    FEditor.SetLineMeasure([this](std::size_t line) { return LastFirstColumnOf(line); });
     UpdateScrollBars();
 }
 
@@ -139,6 +140,7 @@ TTextArea::~TTextArea() {
 // ---- What the editor tells -----------------------------------------------------------------
 
 void TTextArea::ContentReset() {
+    FSelectionCopy.reset();
     UpdateScrollBars();
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
@@ -152,6 +154,7 @@ void TTextArea::ContentReset() {
 
 void TTextArea::ContentEdited(TPosition from, TNarrowOrWideUnits removed,
                               TNarrowOrWideUnits inserted) {
+    FSelectionCopy.reset();
     UpdateScrollBars();
     viewport()->update();
     if (QAccessible::isActive()) {
@@ -202,7 +205,35 @@ void TTextArea::Cut() {
 
 void TTextArea::Copy() {
     if (HasSelection())
-        QGuiApplication::clipboard()->setMimeData(new TTextMimeData(FEditor.SelectedCompactText()));
+        QGuiApplication::clipboard()->setMimeData(new TTextMimeData(SelectionCopy()));
+}
+
+std::shared_ptr<const TCompactRuns> TTextArea::SelectionCopy() {
+    const TPosition from = FEditor.SelectionStart();
+    const TPosition to = FEditor.SelectionEnd();
+    std::shared_ptr<const TCompactRuns> copy = FSelectionCopy.lock();
+    if (!copy || FCopiedFrom != from || FCopiedTo != to) {
+        copy = std::make_shared<const TCompactRuns>(FEditor.SelectedRuns());
+        FSelectionCopy = copy;
+        FCopiedFrom = from;
+        FCopiedTo = to;
+    }
+    return copy;
+}
+
+// The text is copied only where the window system has a primary selection, and converted only
+// when a program asks for it.
+void TTextArea::PublishSelection() {
+    if (HasSelection() && HasPrimarySelection())
+        SetPrimarySelection(new TTextMimeData(SelectionCopy()));
+}
+
+bool TTextArea::HasPrimarySelection() const {
+    return QGuiApplication::clipboard()->supportsSelection();
+}
+
+void TTextArea::SetPrimarySelection(QMimeData* copy) {
+    QGuiApplication::clipboard()->setMimeData(copy, QClipboard::Selection);
 }
 
 // What this program copied comes back as it is held, without a round through a QString.
@@ -210,7 +241,7 @@ void TTextArea::Paste() {
     if (const auto* own =
             qobject_cast<const TTextMimeData*>(QGuiApplication::clipboard()->mimeData())) {
         if (!own->Text().IsEmpty())
-            FEditor.ReplaceSelectionWith(own->Text());
+            FEditor.ReplaceSelectionWith(own->Text().Joined());
         return;
     }
     const QString text = QGuiApplication::clipboard()->text();
@@ -225,6 +256,7 @@ void TTextArea::DeleteSelection() {
 
 void TTextArea::SelectAll() {
     FEditor.SelectAll();
+    PublishSelection();
 }
 
 QString TTextArea::SelectedText() const {
@@ -426,6 +458,8 @@ void TTextArea::mouseMoveEvent(QMouseEvent* e) {
 void TTextArea::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return;
+    if (FDragging)
+        PublishSelection();
     FDragging = false;
     FDragTimer.stop();
 }
@@ -434,6 +468,7 @@ void TTextArea::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return;
     FEditor.SelectWordAt(CharacterAt(e->position().toPoint()));
+    PublishSelection();
 }
 
 void TTextArea::DragTo(QPoint point) {
@@ -484,6 +519,7 @@ void TTextArea::changeEvent(QEvent* e) {
     QAbstractScrollArea::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
         UpdateMetrics();
+        FEditor.RemeasureLines();
         UpdateScrollBars();
         viewport()->update();
     }
@@ -518,10 +554,12 @@ void TTextArea::UpdateMetrics() {
     FAdvance = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('0')));
     FLineHeight = std::max(1, qCeil(metrics.lineSpacing()));
     FAscent = qRound(metrics.ascent());
+    FReach.SetFont(FTextFont, FAdvance);
 }
 
 // The horizontal bar counts columns: 70 million columns fit an int, their pixels would not.
-// One column more than the longest line leaves room for the caret after its last character.
+// It reaches the first column from which the widest line's end shows, with room for the caret
+// after its last character.
 void TTextArea::UpdateScrollBars() {
     QScrollBar* horizontal = horizontalScrollBar();
     const std::size_t columns = VisibleColumns();
@@ -536,20 +574,13 @@ void TTextArea::UpdateScrollBars() {
     vertical->setPageStep(ToInt(lines));
 }
 
-// The first column at which the end of the longest line shows with room for the caret after
-// it. Counted in advances the text's width would be one column per advance; wide characters
-// take more than one, combining marks none, so the end is found in the line's layout.
 std::size_t TTextArea::LastFirstColumn() const {
-    const std::size_t longest = FEditor.LongestLine();
-    const std::size_t columns = VisibleColumns();
-    if (longest + 1 <= columns)
-        return 0;
-    const TTextNavigation& nav = FEditor.Navigation();
-    std::size_t line = 0;
-    while (line + 1 < nav.LineCount() && nav.LineLength(line) != longest)
-        ++line;
-    const TLineLayout end(nav, line, longest, TextWidth(), FTextFont, FAdvance);
-    return std::max(longest + 1 - columns, end.ColumnAt(-qreal(columns - 1) * FAdvance));
+    return FEditor.WidestLine();
+}
+
+// The line's measure for the horizontal range.
+std::size_t TTextArea::LastFirstColumnOf(std::size_t line) const {
+    return FReach.LastFirstColumn(FEditor.Navigation(), line, TextWidth());
 }
 
 // Scrolls as little as possible to show `p`, but a quarter of the view at a time sideways, so
@@ -656,6 +687,8 @@ QRect TTextArea::CaretRect() const {
 
 void TTextArea::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
+    if (e->size().width() != e->oldSize().width())
+        FEditor.RemeasureLines();
     UpdateScrollBars();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TLineLayout.h"
+#include "TLineReach.h"
 #include "TTextEditor.h"
 
 #include <QAbstractScrollArea>
@@ -8,8 +9,10 @@
 #include <QFont>
 #include <QString>
 #include <cstddef>
+#include <memory>
 
 class QMenu;
+class QMimeData;
 class QPainter;
 
 // The window's multi-line text area: a view and controller over a `TTextEditor`, which holds
@@ -18,7 +21,8 @@ class QPainter;
 // the part of each line in view (TLineLayout), so painting, hit testing and scrolling cost the
 // same for a line of ten characters as for one of seventy million. The horizontal scroll bar
 // counts columns (UTF-16 code units) and the vertical one lines, so that their int ranges
-// reach the end of any line.
+// reach the end of any line; its range is the greatest first column that some line needs for
+// its end to show, whatever its characters are as drawn.
 class TTextArea : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -67,6 +71,11 @@ public slots:
     void SelectAll();
 
 protected:
+    // Where a selection made with the mouse or by Select all goes, for a middle-click paste
+    // elsewhere: the window system's primary selection, where it has one.
+    virtual bool HasPrimarySelection() const;
+    virtual void SetPrimarySelection(QMimeData* copy);
+
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -93,6 +102,9 @@ private:
     void ContentEdited(TPosition from, TNarrowOrWideUnits removed, TNarrowOrWideUnits inserted);
     void CaretMoved();
 
+    std::shared_ptr<const TCompactRuns> SelectionCopy();
+    void PublishSelection();
+
     bool Navigate(QKeyEvent* e);
     void MoveVertically(QKeyEvent* e);
     bool EditByKey(QKeyEvent* e);
@@ -105,6 +117,7 @@ private:
     void UpdateMetrics();
     void UpdateScrollBars();
     std::size_t LastFirstColumn() const;
+    std::size_t LastFirstColumnOf(std::size_t line) const;
     std::size_t VisibleColumns() const noexcept;
     std::size_t VisibleLines() const noexcept;
     std::size_t FirstLine() const noexcept;
@@ -118,9 +131,16 @@ private:
     void RestartBlink();
 
     TTextEditor FEditor;
+    // The selection as last copied, while the text has not changed and the clipboard or the
+    // primary selection still holds it: Select all, which sets the primary selection, then Copy
+    // hold the document once, and it goes when both have let go of it.
+    std::weak_ptr<const TCompactRuns> FSelectionCopy;
+    TPosition FCopiedFrom;
+    TPosition FCopiedTo;
 
     QFont FTextFont;
     qreal FAdvance = 8;
+    TLineReach FReach;
     int FLineHeight = 16;
     int FAscent = 12;
 

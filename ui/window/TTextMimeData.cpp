@@ -8,7 +8,7 @@ const QString PlainText = QStringLiteral("text/plain");
 
 } // namespace
 
-TTextMimeData::TTextMimeData(TCompactText text)
+TTextMimeData::TTextMimeData(std::shared_ptr<const TCompactRuns> text)
     : FText(std::move(text)) {}
 
 bool TTextMimeData::hasFormat(const QString& mimeType) const {
@@ -22,7 +22,10 @@ QStringList TTextMimeData::formats() const {
 QVariant TTextMimeData::retrieveData(const QString& mimeType, QMetaType type) const {
     if (mimeType != PlainText)
         return {};
-    const QString text = ToQString(FText.View());
+    QString text;
+    text.reserve(static_cast<qsizetype>(FText->Size()));
+    for (const TCompactText& run : FText->Runs())
+        AppendTo(text, run.View());
     if (type.id() == QMetaType::QByteArray)
         return text.toUtf8();
     return text;

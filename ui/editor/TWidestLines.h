@@ -1,0 +1,48 @@
+#pragma once
+
+#include "TLines.h"
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+// The greatest of a measure taken over every line, kept as the lines are edited without
+// measuring them all again. The text area's measure (the first column from which a line's end
+// shows) costs a layout of the line's end, and a text may hold millions of lines: the few
+// greatest measures are kept with their lines, every other line is known to measure at most a
+// bound, and a measure never exceeds the line's length, so a line no longer than the bound is
+// not measured at all. Only an edit that leaves the bound above every kept line measures the
+// lines again.
+class TWidestLines {
+public:
+    // A line's measure: at most its length in code units.
+    using TMeasure = std::function<std::size_t(std::size_t line)>;
+
+    explicit TWidestLines(const TLines& lines);
+
+    // The measure by default is the line's length.
+    void SetMeasure(TMeasure measure);
+    // Every line measured afresh: after the lines were replaced or the measure changed.
+    void Remeasure();
+    // Lines [first, oldLast] became lines [first, newLast].
+    void Edited(std::size_t first, std::size_t oldLast, std::size_t newLast);
+
+    std::size_t Widest() const noexcept;
+
+private:
+    struct TKept {
+        std::size_t Line = 0;
+        std::size_t Measure = 0;
+    };
+
+    // The number of lines kept with their measure.
+    static constexpr std::size_t Kept = 16;
+
+    void Offer(std::size_t line);
+    std::size_t MeasureOf(std::size_t line) const;
+
+    const TLines& FLines;
+    TMeasure FMeasure;
+    std::vector<TKept> FKept;
+    std::size_t FRest = 0; // every line not kept measures at most this
+};
