@@ -2,7 +2,7 @@
 
 #include "TObjectList.h"
 #include "TPersonne.h"
-#include "TPlainPerson.h"
+#include "TPlainList.h"
 
 // Whether a list read back holds exactly the persons and slots that were written; each
 // benchmark checks its result once before it is timed, so that no fast wrong answer counts.

@@ -78,7 +78,7 @@ void CountDocument(benchmark::State& state, const TBenchInputs& inputs) {
 
 void LoadDemo(benchmark::State& state, std::size_t persons) {
     const TBenchInputs& inputs = InputsFor(persons);
-    const TUnits document = std::string_view(inputs.Bytes);
+    const TNarrowOrWideUnits document = std::string_view(inputs.Bytes);
     if (!SameList(*TJson::JsonToObject<TObjectList<TPersonne>>(document, DateOptions),
                   inputs.Plain))
         return state.SkipWithError("the loader read another list");
@@ -183,12 +183,12 @@ const TBenchInputs& RepeatingEveryThousand(std::size_t persons) {
 struct TCountingHandler {
     std::size_t Events = 0;
     void StartObject() { ++Events; }
-    void Key(TUnits) { ++Events; }
+    void Key(TNarrowOrWideUnits) { ++Events; }
     void EndObject() { ++Events; }
     void StartArray() { ++Events; }
     void EndArray() { ++Events; }
-    void String(TUnits) { ++Events; }
-    void Number(TUnits) { ++Events; }
+    void String(TNarrowOrWideUnits) { ++Events; }
+    void Number(TNarrowOrWideUnits) { ++Events; }
     void True() { ++Events; }
     void False() { ++Events; }
     void Null() { ++Events; }

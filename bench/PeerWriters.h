@@ -2,15 +2,13 @@
 
 #include "TObjectList.h"
 #include "TPersonne.h"
+#include "TRapidJsonBuffer.h"
 
 #include <QByteArray>
-#include <rapidjson/stringbuffer.h>
 #include <string>
 
 // The document written by each peer from the same person list as our writer, every slot of
 // the slot array included, as close to our exact text as the peer allows.
-
-using TRapidJsonBuffer = rapidjson::GenericStringBuffer<rapidjson::ASCII<char>>;
 
 // RapidJSON's Writer from UTF-16 to ASCII bytes, so that every character above U+007F is
 // escaped with upper-case digits as ours. RapidJSON 1.1.0 has no option to escape the slash,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TPlainPerson.h"
+#include "TPlainList.h"
 
 #include <cstddef>
 

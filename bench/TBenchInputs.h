@@ -2,7 +2,7 @@
 
 #include "TObjectList.h"
 #include "TPersonne.h"
-#include "TPlainPerson.h"
+#include "TPlainList.h"
 
 #include <cstddef>
 #include <memory>

@@ -47,7 +47,7 @@ bool IsOneLineAscii(std::string_view document) {
 
 // The document as UTF-16, to stand beside a refusal's message.
 std::u16string Widened(const std::string& document) {
-    return TUnits(std::string_view(document)).ToU16String();
+    return TNarrowOrWideUnits(std::string_view(document)).ToU16String();
 }
 
 // What the list display does with a list: a line for each person the enumerator visits.
@@ -111,7 +111,7 @@ template <class TChar> void CheckReadWhole(std::basic_string_view<TChar> text) {
 // The same units held one byte each and two bytes each: the same list or the same refusal.
 void CheckWidths(std::string_view bytes) {
     CheckReadWhole(bytes);
-    const std::u16string units = TUnits(bytes).ToU16String();
+    const std::u16string units = TNarrowOrWideUnits(bytes).ToU16String();
     Expect(Outcome([bytes] { return TJson::JsonToObject<TList>(bytes, DateOptions); }) ==
                Outcome([&units] {
                    return TJson::JsonToObject<TList>(std::u16string_view(units), DateOptions);

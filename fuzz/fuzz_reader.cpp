@@ -14,12 +14,12 @@ namespace {
 // Takes every event and keeps nothing: only the reader's answer counts.
 struct TNullHandler {
     void StartObject() {}
-    void Key(TUnits) {}
+    void Key(TNarrowOrWideUnits) {}
     void EndObject() {}
     void StartArray() {}
     void EndArray() {}
-    void String(TUnits) {}
-    void Number(TUnits) {}
+    void String(TNarrowOrWideUnits) {}
+    void Number(TNarrowOrWideUnits) {}
     void True() {}
     void False() {}
     void Null() {}
@@ -111,7 +111,7 @@ void Check(const std::u16string& text) {
 
 // The same units held one byte each and two bytes each: the same answer and the same tree.
 void CheckWidths(std::string_view bytes) {
-    const std::u16string units = TUnits(bytes).ToU16String();
+    const std::u16string units = TNarrowOrWideUnits(bytes).ToU16String();
     TNullHandler handler;
     const bool accepted = ReadJson(bytes, handler);
     Expect(accepted == ReadJson(units, handler), "8-bit text and UTF-16 text read differently");

@@ -1,5 +1,5 @@
+#include "TNarrowOrWideUnits.h"
 #include "TPrincipaleModel.h"
-#include "TUnits.h"
 #include "support/Files.h"
 #include "support/TMemoryWindow.h"
 #include "support/TNoAllocations.h"

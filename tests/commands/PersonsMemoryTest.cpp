@@ -69,8 +69,8 @@ TEST(PersonsMemoryTest, AMillionLoadedPersonsHoldTheirCompactSize) {
         std::size_t nameBytes = 0;
         const std::string document = Document(nameBytes);
         const long before = MemoryKilobytes("self", "VmRSS");
-        const auto list =
-            TJson::JsonToObject<TObjectList<TPersonne>>(TUnits(std::string_view(document)), 20);
+        const auto list = TJson::JsonToObject<TObjectList<TPersonne>>(
+            TNarrowOrWideUnits(std::string_view(document)), 20);
         const double held = static_cast<double>(MemoryKilobytes("self", "VmRSS") - before) * 1024;
         if (list->Count() != static_cast<std::int32_t>(Count) ||
             list->Items()[Count - 1]->Nom() != Nom(Count - 1) ||

@@ -122,22 +122,21 @@ std::string OnAFullDisk(rlim_t room, bool asUser, const std::function<std::strin
     });
 }
 
-struct TDiskFull {
-    const char* Description;
-    std::string (*Encoded)(const std::string& document); // loaded first, so saved so
-    rlim_t Room;                                         // the most bytes any file may hold
-    bool FolderWritable;                                 // the current folder lets new files in
-};
-
 TEST(SaveFaultTest, ADiskThatFillsDuringTheSaveLeavesThePreviousFileWhole) {
-    const TDiskFull cases[] = {
+    struct TCase {
+        const char* Description;
+        std::string (*Encoded)(const std::string& document); // loaded first, so saved so
+        rlim_t Room;                                         // the most bytes any file may hold
+        bool FolderWritable;                                 // the current folder lets new files in
+    };
+    const TCase cases[] = {
         {"ANSI, full after 4 KiB", InAnsi, 4096, true},
         {"UTF-8 with mark, full within the mark", InUtf8, 2, true},
         {"UTF-16 LE with mark, no room at all", InUtf16, 0, true},
         {"a folder without write permission, full after 4 KiB", InAnsi, 4096, false},
         {"a folder without write permission, full within the mark", InUtf8, 2, false},
     };
-    for (const TDiskFull& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Description);
         const TTempFolder folder;
         const std::string previous = c.Encoded(OnePerson);
@@ -230,25 +229,24 @@ TEST(SaveFaultTest, AFileOverwrittenWhereItStandsKeepsNothingOfItsPast) {
     EXPECT_EQ(Names(), TListing{"demo.json"});
 }
 
-struct TPermissionFault {
-    const char* Description;
-    bool PreviousFile;   // a "demo.json" stands there before the save
-    fs::perms FileMode;  // its permission bits
-    bool FolderWritable; // the current folder lets new files in
-    bool AsUser;         // root's power to pass over permission bits taken away
-};
-
 TEST(SaveFaultTest, APermissionFaultLeavesThePreviousFileWhole) {
+    struct TCase {
+        const char* Description;
+        bool PreviousFile;   // a "demo.json" stands there before the save
+        fs::perms FileMode;  // its permission bits
+        bool FolderWritable; // the current folder lets new files in
+        bool AsUser;         // root's power to pass over permission bits taken away
+    };
     using fs::perms;
     const perms readOnly = perms::owner_read | perms::group_read | perms::others_read;
-    const TPermissionFault cases[] = {
+    const TCase cases[] = {
         {"read-only file", true, readOnly, true, false},
         {"read-only file, as a user", true, readOnly, true, true},
         {"file only its owner may read, as a user", true, perms::owner_read, true, true},
         {"folder without write permission, no file", false, perms::none, false, true},
         {"folder without write permission, read-only file", true, readOnly, false, true},
     };
-    for (const TPermissionFault& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Description);
         const TTempFolder folder;
         TWindow window;

@@ -8,7 +8,7 @@ namespace {
 
 using TPoint = std::pair<int, int>;
 
-struct TDragCase {
+struct TCase {
     const char* Description;
     std::vector<TPoint> Moves; // after a press at (100, 100)
     std::vector<int> Deltas;   // the change each move makes
@@ -20,7 +20,7 @@ constexpr auto Horizontal = TAgeDrag::TDirection::Horizontal;
 constexpr auto Vertical = TAgeDrag::TDirection::Vertical;
 
 TEST(TAgeDragTest, Move_stepsByDirection) {
-    const std::vector<TDragCase> cases = {
+    const std::vector<TCase> cases = {
         {"inside the dead zone nothing happens",
          {{105, 100}, {95, 105}, {105, 95}},
          {0, 0, 0},
@@ -43,7 +43,7 @@ TEST(TAgeDragTest, Move_stepsByDirection) {
         {"vertical then 2 up adds 5", {{100, 94}, {100, 92}, {100, 95}}, {5, 5, -5}, Vertical},
         {"vertical ignores sideways movement", {{100, 94}, {30, 94}}, {5, 0}, Vertical},
     };
-    for (const TDragCase& c : cases) {
+    for (const TCase& c : cases) {
         TAgeDrag drag;
         drag.Press(100, 100);
         std::vector<int> deltas;

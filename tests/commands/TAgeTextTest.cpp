@@ -13,14 +13,13 @@ std::u16string Digits(std::size_t count, char16_t digit) {
     return std::u16string(count, digit);
 }
 
-struct TFilterCase {
-    const char* Description;
-    std::u16string Text;
-    std::u16string Kept;
-};
-
 TEST(TAgeTextTest, Filter_keepsOnlyDigitsAndSigns) {
-    const TFilterCase cases[] = {
+    struct TCase {
+        const char* Description;
+        std::u16string Text;
+        std::u16string Kept;
+    };
+    const TCase cases[] = {
         {"decimal point dropped", u"2.5", u"25"},
         {"signs kept in place", u"+1-2", u"+1-2"},
         {"letters and spaces dropped", u" a4b2 ", u"42"},
@@ -29,22 +28,21 @@ TEST(TAgeTextTest, Filter_keepsOnlyDigitsAndSigns) {
         {"nothing accepted", u"abc", u""},
         {"empty", u"", u""},
     };
-    for (const TFilterCase& c : cases)
+    for (const TCase& c : cases)
         EXPECT_EQ(Narrow(TAgeText::Filter(c.Text)), Narrow(c.Kept)) << c.Description;
 }
 
-struct TTypeCase {
-    const char* Description;
-    std::u16string Text;
-    std::size_t Cursor;
-    std::size_t SelectionStart;
-    std::size_t SelectionLength;
-    char16_t Typed;
-    TAgeText::TEdit Edit;
-};
-
 TEST(TAgeTextTest, Type_followsTheSignRules) {
-    const TTypeCase cases[] = {
+    struct TCase {
+        const char* Description;
+        std::u16string Text;
+        std::size_t Cursor;
+        std::size_t SelectionStart;
+        std::size_t SelectionLength;
+        char16_t Typed;
+        TAgeText::TEdit Edit;
+    };
+    const TCase cases[] = {
         {"digit inserted at the cursor", u"12", 1, 1, 0, u'5', {1, 0, u"5"}},
         {"sign into empty text", u"", 0, 0, 0, u'-', {0, 0, u"-"}},
         {"sign before digits", u"12", 0, 0, 0, u'+', {0, 0, u"+"}},
@@ -61,7 +59,7 @@ TEST(TAgeTextTest, Type_followsTheSignRules) {
         {"sign replaces the selection, no sign rule", u"+12", 3, 1, 2, u'-', {1, 2, u"-"}},
         {"letter leaves the selection", u"150", 3, 0, 3, u'x', {3, 0, u""}},
     };
-    for (const TTypeCase& c : cases) {
+    for (const TCase& c : cases) {
         const TAgeText::TEdit edit =
             TAgeText::Type(c.Text, c.Cursor, c.SelectionStart, c.SelectionLength, c.Typed);
         EXPECT_EQ(edit.Start, c.Edit.Start) << c.Description;
@@ -70,15 +68,14 @@ TEST(TAgeTextTest, Type_followsTheSignRules) {
     }
 }
 
-struct TCommitCase {
-    const char* Description;
-    std::u16string Text;
-    int Previous;
-    int Value;
-};
-
 TEST(TAgeTextTest, Commit_turnsTheTextIntoAValueInRange) {
-    const TCommitCase cases[] = {
+    struct TCase {
+        const char* Description;
+        std::u16string Text;
+        int Previous;
+        int Value;
+    };
+    const TCase cases[] = {
         {"plain number", u"42", 7, 42},
         {"leading zeros", u"007", 1, 7},
         {"leading plus", u"+12", 1, 12},
@@ -98,20 +95,19 @@ TEST(TAgeTextTest, Commit_turnsTheTextIntoAValueInRange) {
         {"two signs keep the value", u"+-5", 33, 33},
         {"doubled sign keeps the value", u"--5", 33, 33},
     };
-    for (const TCommitCase& c : cases)
+    for (const TCase& c : cases)
         EXPECT_EQ(TAgeText::Commit(c.Text, c.Previous), c.Value) << c.Description;
 }
 
-struct TStepCase {
-    const char* Description;
-    std::u16string Text;
-    int Previous;
-    int Delta;
-    int Value;
-};
-
 TEST(TAgeTextTest, Step_startsFromTheValueTheBoxShows) {
-    const TStepCase cases[] = {
+    struct TCase {
+        const char* Description;
+        std::u16string Text;
+        int Previous;
+        int Delta;
+        int Value;
+    };
+    const TCase cases[] = {
         {"up from the shown value", u"41", 41, 1, 42},
         {"down from the shown value", u"41", 41, -1, 40},
         {"up at the maximum stays", u"150", 150, 1, 150},
@@ -127,7 +123,7 @@ TEST(TAgeTextTest, Step_startsFromTheValueTheBoxShows) {
         {"vertical step capped", u"148", 148, 5, 150},
         {"vertical step floored", u"3", 3, -5, 0},
     };
-    for (const TStepCase& c : cases)
+    for (const TCase& c : cases)
         EXPECT_EQ(TAgeText::Step(c.Text, c.Previous, c.Delta), c.Value) << c.Description;
 }
 

@@ -58,12 +58,12 @@ TEST_F(TPrincipaleModelTest, TheDocumentGoesToTheTextAreaAsBytesAndComesBack) {
 
 // Whatever width the text area holds its text in, loading gives the same list.
 TEST_F(TPrincipaleModelTest, LoadsTheTextAreaAtEitherWidth) {
-    struct TRow {
+    struct TCase {
         const char* Description;
         std::u16string Text;
         TDisplay Shown;
     };
-    const TRow rows[] = {
+    const TCase rows[] = {
         {"ASCII",
          u"{\"items\":[{\"nom\":\"Martin\",\"age\":7}],\"listHelper\":[1]}",
          {u"Martin  (7)"}},
@@ -80,7 +80,7 @@ TEST_F(TPrincipaleModelTest, LoadsTheTextAreaAtEitherWidth) {
          u"{\"items\":[{\"nom\":\"Zo\u00E9\"}],\r\n\"listHelper\":[1]}",
          {u"Zo\u00E9  (0)"}},
     };
-    for (const TRow& row : rows) {
+    for (const TCase& row : rows) {
         SCOPED_TRACE(row.Description);
         memJSON.SetText(row.Text);
         FWindow.ChargerTexte();
@@ -118,7 +118,7 @@ TEST_F(TPrincipaleModelTest, CreerAppendsAndShowsLinesWithoutTouchingAnythingEls
 // shown on every row, or a session of n persons builds n * n lines.
 TEST_F(TPrincipaleModelTest, EachSessionBuildsEachLineOnceWhenTheLinesAreRead) {
     struct TCase {
-        const char* Name;
+        const char* Description;
         int Persons;
     };
     for (const TCase& c : {TCase{"none", 0}, TCase{"one", 1}, TCase{"a thousand", 1000}}) {
@@ -128,10 +128,10 @@ TEST_F(TPrincipaleModelTest, EachSessionBuildsEachLineOnceWhenTheLinesAreRead) {
             session.Controls().eAge.SetValue(person);
             session.Model().Button2Click();
         }
-        EXPECT_EQ(display.LinesBuilt(), 0u) << c.Name;
-        EXPECT_EQ(display.Items().size(), static_cast<std::size_t>(c.Persons)) << c.Name;
-        EXPECT_EQ(display.Items().size(), static_cast<std::size_t>(c.Persons)) << c.Name;
-        EXPECT_EQ(display.LinesBuilt(), static_cast<std::size_t>(c.Persons)) << c.Name;
+        EXPECT_EQ(display.LinesBuilt(), 0u) << c.Description;
+        EXPECT_EQ(display.Items().size(), static_cast<std::size_t>(c.Persons)) << c.Description;
+        EXPECT_EQ(display.Items().size(), static_cast<std::size_t>(c.Persons)) << c.Description;
+        EXPECT_EQ(display.LinesBuilt(), static_cast<std::size_t>(c.Persons)) << c.Description;
     }
 }
 

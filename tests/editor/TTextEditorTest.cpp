@@ -214,7 +214,7 @@ TStep WordAt(std::size_t line, std::size_t column) {
 }
 
 struct TCase {
-    const char* Name;
+    const char* Description;
     std::u16string Before;
     std::vector<TStep> Steps;
     std::u16string After;
@@ -225,7 +225,7 @@ void Check(const TCase& c, TTextBoundaries boundaries) {
     Load(editor, c.Before);
     for (const TStep& step : c.Steps)
         step(editor);
-    EXPECT_EQ(Show(editor), c.After) << c.Name;
+    EXPECT_EQ(Show(editor), c.After) << c.Description;
 }
 
 } // namespace
@@ -383,11 +383,11 @@ TEST(TTextEditorTest, LongWordsAreCrossedInSteps) {
 TEST(TTextEditorTest, PlacesNeverSplitACharacter) {
     TTextEditor editor(WithMarks());
     editor.Lines().SetText(u"a\U0001F600e\u0301");
-    struct TRow {
+    const struct {
         std::size_t Asked;
         std::size_t Placed;
-    };
-    for (const TRow row : {TRow{2, 1}, TRow{4, 3}, TRow{5, 5}, TRow{9, 5}}) {
+    } rows[] = {{2, 1}, {4, 3}, {5, 5}, {9, 5}};
+    for (const auto& row : rows) {
         editor.MoveCaret({0, row.Asked}, false);
         EXPECT_EQ(editor.Caret(), (TPosition{0, row.Placed})) << row.Asked;
     }
@@ -416,11 +416,12 @@ TEST(TTextEditorTest, TellsItsEditsAndKeepsTheLongestLine) {
         std::u16string Inserted;
     };
     std::vector<TTold> told;
-    editor.SetListener({{},
-                        [&told](TPosition from, TUnits removed, TUnits inserted) {
-                            told.push_back({from, removed.ToU16String(), inserted.ToU16String()});
-                        },
-                        {}});
+    editor.SetListener(
+        {{},
+         [&told](TPosition from, TNarrowOrWideUnits removed, TNarrowOrWideUnits inserted) {
+             told.push_back({from, removed.ToU16String(), inserted.ToU16String()});
+         },
+         {}});
     editor.Replace({1, 2}, {1, 6}, u"");
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].From, (TPosition{1, 2}));
@@ -513,7 +514,7 @@ std::vector<std::u16string> MovesOnFirstLine(const TTextEditor& editor, std::siz
                                 shown(nav.PreviousChar(p)) + " " + shown(nav.NextWord(p)) + " " +
                                 shown(nav.PreviousWord(p)) + " " + shown({0, word.Start}) + "-" +
                                 shown({0, word.End});
-        moves.push_back(TUnits(std::string_view(row)).ToU16String());
+        moves.push_back(TNarrowOrWideUnits(std::string_view(row)).ToU16String());
     }
     return moves;
 }
@@ -523,11 +524,10 @@ std::vector<std::u16string> MovesOnFirstLine(const TTextEditor& editor, std::siz
 // The same text held one byte a unit or two: moves, selections and edits give the same places
 // and the same text. The wide copy has a unit above U+00FF on the next line.
 TEST(TTextEditorTest, NarrowAndWideLinesMoveAlike) {
-    struct TRow {
-        const char* Name;
+    const struct {
+        const char* Description;
         std::string Latin1;
-    };
-    const TRow rows[] = {
+    } rows[] = {
         {"ASCII words and punctuation", "{\"fNom\":\"Dupont\", \"fAge\":42}, x_y  z"},
         {"Letters above 0x7F", "l'\xE9t\xE9 d\xE9j\xE0 vu, Stra\xDF"
                                "e \xFF\xFF."},
@@ -535,21 +535,22 @@ TEST(TTextEditorTest, NarrowAndWideLinesMoveAlike) {
                                               "b\t\tc\x85"
                                               "d \xBF? \xD7"},
     };
-    for (const TRow& row : rows) {
-        const std::u16string text = TUnits(std::string_view(row.Latin1)).ToU16String();
+    for (const auto& row : rows) {
+        const std::u16string text = TNarrowOrWideUnits(std::string_view(row.Latin1)).ToU16String();
         TTextEditor narrow;
         narrow.Lines().TakeNarrowText(row.Latin1 + "\r\nzz");
         TTextEditor wide;
         wide.Lines().SetText(text + u"\r\n\u0100z");
-        EXPECT_FALSE(narrow.Lines().HasWideUnits()) << row.Name;
-        EXPECT_EQ(narrow.Lines().Line(0), text) << row.Name;
+        EXPECT_FALSE(narrow.Lines().HasWideUnits()) << row.Description;
+        EXPECT_EQ(narrow.Lines().Line(0), text) << row.Description;
         EXPECT_EQ(MovesOnFirstLine(narrow, 0, text.size(), 0),
                   MovesOnFirstLine(wide, 0, text.size(), 0))
-            << row.Name;
+            << row.Description;
         for (std::size_t column = 0; column < text.size(); ++column) {
             narrow.SelectWordAt({0, column});
             wide.SelectWordAt({0, column});
-            EXPECT_EQ(narrow.SelectedText(), wide.SelectedText()) << row.Name << " " << column;
+            EXPECT_EQ(narrow.SelectedText(), wide.SelectedText())
+                << row.Description << " " << column;
         }
     }
 }
@@ -557,12 +558,11 @@ TEST(TTextEditorTest, NarrowAndWideLinesMoveAlike) {
 // A document replaced whole and then undone comes back unit for unit, whatever width the
 // replacement and the runs of typing and erasing had.
 TEST(TTextEditorTest, UndoGivesBackANarrowDocumentExactly) {
-    struct TRow {
-        const char* Name;
-        std::vector<TStep> Steps;
-    };
     const std::string document = "{\"fNom\":\"M\xFCller\",\"fPrenom\":\"Zo\xEB\",\"fAge\":7}";
-    const TRow rows[] = {
+    const struct {
+        const char* Description;
+        std::vector<TStep> Steps;
+    } rows[] = {
         {"Replaced by wide text", {SelectAll, Paste(u"\u0100\u4E00")}},
         {"Replaced by narrow text", {SelectAll, Paste(u"\u00E9t\u00E9")}},
         {"Emptied", {SelectAll, Backspace}},
@@ -570,8 +570,8 @@ TEST(TTextEditorTest, UndoGivesBackANarrowDocumentExactly) {
         {"Erasing past a wide unit typed", {Type(u"\u0101"), Backspace, Backspace, Backspace}},
         {"Erasing forward", {TextStart, Delete, Delete, Delete}},
     };
-    const std::u16string original = TUnits(std::string_view(document)).ToU16String();
-    for (const TRow& row : rows) {
+    const std::u16string original = TNarrowOrWideUnits(std::string_view(document)).ToU16String();
+    for (const auto& row : rows) {
         TTextEditor editor;
         editor.Lines().TakeNarrowText(document);
         editor.MoveEnd(false, true);
@@ -580,10 +580,10 @@ TEST(TTextEditorTest, UndoGivesBackANarrowDocumentExactly) {
         const std::u16string edited = editor.Lines().Text();
         while (editor.CanUndo())
             editor.Undo();
-        EXPECT_EQ(editor.Lines().Text(), original) << row.Name;
+        EXPECT_EQ(editor.Lines().Text(), original) << row.Description;
         while (editor.CanRedo())
             editor.Redo();
-        EXPECT_EQ(editor.Lines().Text(), edited) << row.Name;
+        EXPECT_EQ(editor.Lines().Text(), edited) << row.Description;
     }
 }
 
@@ -592,12 +592,11 @@ TEST(TTextEditorTest, UndoGivesBackANarrowDocumentExactly) {
 // reach far (long runs of white space and punctuation, pairs and marks across the reach).
 TEST(TTextEditorTest, MovesOnALongLineMatchTheSameTextShort) {
     const std::size_t reach = TTextBoundaries::WordReach;
-    struct TRow {
-        const char* Name;
+    const struct {
+        const char* Description;
         std::u16string Unit; // repeated to make the text
         TTextBoundaries Boundaries;
-    };
-    const TRow rows[] = {
+    } rows[] = {
         {"Runs of punctuation and spaces longer than the reach",
          Repeated(u",", 3 * reach) + Repeated(u" ", 3 * reach) + Repeated(u"w", reach + 7) + u" ",
          TTextBoundaries::CodePoints()},
@@ -612,7 +611,7 @@ TEST(TTextEditorTest, MovesOnALongLineMatchTheSameTextShort) {
     };
     const std::size_t shortLength = TTextNavigation::WholeLine - 100;
     const std::size_t filler = 2 * TTextNavigation::WholeLine + 3;
-    for (const TRow& row : rows) {
+    for (const auto& row : rows) {
         const std::u16string text = Repeated(row.Unit, shortLength / row.Unit.size() + 1);
         const std::u16string shortLine = text.substr(0, shortLength);
         const std::u16string longLine =
@@ -626,6 +625,6 @@ TEST(TTextEditorTest, MovesOnALongLineMatchTheSameTextShort) {
         const std::size_t to = shortLength - TTextNavigation::Reach;
         EXPECT_EQ(MovesOnFirstLine(shortEditor, from, to, 0),
                   MovesOnFirstLine(longEditor, from, to, filler))
-            << row.Name;
+            << row.Description;
     }
 }

@@ -41,17 +41,17 @@ TEST_F(TLargeBlockCacheTest, GivesKeptBlocksBackForTheirExactSizeOnly) {
 }
 
 TEST_F(TLargeBlockCacheTest, GivesTheOldestBackBeyondItsBounds) {
-    struct TRow {
+    struct TCase {
         const char* Description;
         std::size_t BlockBytes;
         int Blocks;
         int ExpectedReleased;
     };
-    const TRow rows[] = {
+    const TCase rows[] = {
         {"bytes", TLargeBlockCache::MaxBytes / 4, 6, 2},
         {"count", 2 * MB, static_cast<int>(TLargeBlockCache::MaxBlocks) + 3, 3},
     };
-    for (const TRow& row : rows) {
+    for (const TCase& row : rows) {
         SCOPED_TRACE(row.Description);
         Released.clear();
         TLargeBlockCache bounded(Record);
@@ -68,13 +68,13 @@ TEST_F(TLargeBlockCacheTest, GivesTheOldestBackBeyondItsBounds) {
 // After a load the cache is cut down to what the next load can use: the oldest blocks go back
 // first, and no more of them than needed.
 TEST_F(TLargeBlockCacheTest, KeepsAtMostWhatItIsToldGivingTheOldestBack) {
-    struct TRow {
+    struct TCase {
         const char* Description;
         std::size_t Most;
         std::vector<int> ExpectedReleased;
         std::size_t ExpectedKept;
     };
-    const TRow rows[] = {
+    const TCase rows[] = {
         {"more than kept", 64 * MB, {}, 14 * MB},
         {"exactly what is kept", 14 * MB, {}, 14 * MB},
         {"one byte less", 14 * MB - 1, {0}, 12 * MB},
@@ -82,7 +82,7 @@ TEST_F(TLargeBlockCacheTest, KeepsAtMostWhatItIsToldGivingTheOldestBack) {
         {"less than the newest", 8 * MB - 1, {0, 1, 2}, 0},
         {"nothing", 0, {0, 1, 2}, 0},
     };
-    for (const TRow& row : rows) {
+    for (const TCase& row : rows) {
         SCOPED_TRACE(row.Description);
         Released.clear();
         TLargeBlockCache cache(Record);

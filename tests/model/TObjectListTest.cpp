@@ -205,18 +205,17 @@ TEST_F(TObjectListTest, RestoredListThatDoesNotOwnRemovesWithoutReleasingButNeve
 }
 
 // Hand-made documents can break the list's invariant; the list must stay safe.
-struct TBrokenCase {
-    const char* Name;
+struct TCase {
+    const char* Description;
     int Count;
     std::vector<int> Slots; // 0 is an empty slot
     std::vector<int> Visited;
 };
 
-class TBrokenListTest : public TObjectListTest,
-                        public ::testing::WithParamInterface<TBrokenCase> {};
+class TBrokenListTest : public TObjectListTest, public ::testing::WithParamInterface<TCase> {};
 
 TEST_P(TBrokenListTest, EnumerationClearAndFreeStayInsideTheSlotArray) {
-    const TBrokenCase& c = GetParam();
+    const TCase& c = GetParam();
     std::vector<int> allIds;
     for (int id : c.Slots)
         if (id != 0)
@@ -241,15 +240,14 @@ TEST_P(TBrokenListTest, EnumerationClearAndFreeStayInsideTheSlotArray) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, TBrokenListTest,
-                         ::testing::Values(TBrokenCase{"negative count", -3, {1, 2}, {}},
-                                           TBrokenCase{"count above capacity", 5, {1, 2}, {1, 2}},
-                                           TBrokenCase{
-                                               "empty slot below count", 3, {1, 0, 3}, {1, 3}},
-                                           TBrokenCase{"persons beyond count", 1, {1, 2, 3}, {1}},
-                                           TBrokenCase{"count with no slot array", 4, {}, {}},
-                                           TBrokenCase{"all empty", 2, {0, 0}, {}}),
+                         ::testing::Values(TCase{"negative count", -3, {1, 2}, {}},
+                                           TCase{"count above capacity", 5, {1, 2}, {1, 2}},
+                                           TCase{"empty slot below count", 3, {1, 0, 3}, {1, 3}},
+                                           TCase{"persons beyond count", 1, {1, 2, 3}, {1}},
+                                           TCase{"count with no slot array", 4, {}, {}},
+                                           TCase{"all empty", 2, {0, 0}, {}}),
                          [](const auto& row) {
-                             std::string name = row.param.Name;
+                             std::string name = row.param.Description;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch)))
                                      ch = '_';
@@ -258,16 +256,14 @@ INSTANTIATE_TEST_SUITE_P(States, TBrokenListTest,
 
 // The enumerator reads the count afresh at each step, so a count changed between two steps
 // decides where it stops.
-struct TEnumeratorCase {
-    const char* Name;
-    int Count;
-    std::vector<int> Slots; // 0 is an empty slot
-    int CountOnceVisiting;  // the count set as soon as the first person is visited
-    std::vector<int> Visited;
-};
-
 TEST_F(TObjectListTest, EnumeratorVisitsTheSlotsBelowTheCountReadAtEachStep) {
-    const TEnumeratorCase cases[] = {
+    const struct {
+        const char* Description;
+        int Count;
+        std::vector<int> Slots; // 0 is an empty slot
+        int CountOnceVisiting;  // the count set as soon as the first person is visited
+        std::vector<int> Visited;
+    } cases[] = {
         {"every slot below the count", 3, {1, 2, 3, 4}, 3, {1, 2, 3}},
         {"empty slots skipped", 3, {0, 2, 0}, 3, {2}},
         {"count lowered after the first", 3, {1, 2, 3}, 1, {1}},
@@ -276,8 +272,8 @@ TEST_F(TObjectListTest, EnumeratorVisitsTheSlotsBelowTheCountReadAtEachStep) {
         {"count made negative", 3, {1, 2, 3}, -1, {1}},
         {"no slot array", 2, {}, 2, {}},
     };
-    for (const TEnumeratorCase& c : cases) {
-        SCOPED_TRACE(c.Name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Description);
         TObjectList<TTracked> list;
         Restore(list, false, c.Count, c.Slots);
         std::vector<int> visited;
@@ -485,7 +481,10 @@ struct TQuiet {
     }
 };
 
-struct TEmptyingCase {
+// The emptying tests' rows, and the list that each row builds.
+namespace Emptying {
+
+struct TCase {
     const char* Description;
     bool Owns;
     int Count;                // restored as stated, with the slots below
@@ -495,7 +494,7 @@ struct TEmptyingCase {
     std::vector<int> All;     // every item, each released once by the end
 };
 
-std::unique_ptr<TObjectList<TQuiet>> Build(const TEmptyingCase& c) {
+std::unique_ptr<TObjectList<TQuiet>> Build(const TCase& c) {
     auto list = std::make_unique<TObjectList<TQuiet>>(c.Owns);
     std::vector<TQuiet*> items;
     for (int id : c.Slots)
@@ -508,12 +507,14 @@ std::unique_ptr<TObjectList<TQuiet>> Build(const TEmptyingCase& c) {
     return list;
 }
 
+} // namespace Emptying
+
 } // namespace
 
 // Emptying or releasing a list must work when no memory is left at all, whatever the list
 // holds: every allocation fails while Clear and the destruction run, and none is asked for.
 TEST(TObjectListEmptyingTest, ClearAndFreeNeedNoMemory) {
-    const TEmptyingCase cases[] = {
+    const Emptying::TCase cases[] = {
         {"a new list", true, 0, {}, {}, {}, {}},
         {"persons added", true, 0, {}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}},
         {"a count far beyond an empty slot array, then one added", true, 1000, {}, {7}, {7}, {7}},
@@ -523,7 +524,7 @@ TEST(TObjectListEmptyingTest, ClearAndFreeNeedNoMemory) {
         {"a negative count", true, -3, {1, 2}, {}, {}, {1, 2}},
         {"a list that does not own its persons", false, 2, {1, 2}, {3}, {}, {1, 2, 3}},
     };
-    for (const TEmptyingCase& c : cases) {
+    for (const Emptying::TCase& c : cases) {
         SCOPED_TRACE(c.Description);
         for (bool clearFirst : {true, false}) {
             SCOPED_TRACE(clearFirst ? "Clear, then Free" : "Free alone");

@@ -19,6 +19,7 @@ void TMemoryWindow::Create(std::u16string nom, std::u16string prenom, double age
 }
 
 std::u16string TMemoryWindow::Document() const {
-    return TUnits(std::string_view(TJson::ObjectToJsonString(*FModel.listePersonne(), DateOptions)))
+    return TNarrowOrWideUnits(
+               std::string_view(TJson::ObjectToJsonString(*FModel.listePersonne(), DateOptions)))
         .ToU16String();
 }

@@ -2,9 +2,9 @@
 #include "EStandardStreamError.h"
 #include "TFileHandle.h"
 #include "Utf.h"
-#include "support/ConformanceSuite.h"
 #include "support/Files.h"
 #include "support/TChildProcess.h"
+#include "support/TConformanceSuiteTest.h"
 #include "support/TMemoryWindow.h"
 #include "support/TScopedVariable.h"
 #include "support/TTempFolder.h"
@@ -65,7 +65,7 @@ std::string Utf16Le(std::string_view ascii) {
 }
 
 // A call that succeeds, and what it writes on standard output.
-struct TSuccessfulCall {
+struct TCase {
     const char* Description;
     std::vector<std::string> Args;
     std::string Input;
@@ -73,7 +73,7 @@ struct TSuccessfulCall {
     bool OutputIsTerminal = false;
 };
 
-void ExpectOutput(const TSuccessfulCall& call) {
+void ExpectOutput(const TCase& call) {
     TResult result = RunTool(call.Args, call.Input, call.OutputIsTerminal);
     EXPECT_EQ(result.Status, 0) << call.Description << ": " << result.Err;
     EXPECT_EQ(result.Out, call.Out) << call.Description;
@@ -371,12 +371,11 @@ TEST_F(TCliTest, SerialiserTakesTheAgeBoxsWholeRangeAndEmptyInput) {
 }
 
 TEST_F(TCliTest, MalformedInputNamesTheLineAndLeavesTheFileUntouched) {
-    struct TCase {
-        const char* Name;
+    const struct {
+        const char* Description;
         std::string Input;
         const char* Line;
-    };
-    const TCase cases[] = {
+    } cases[] = {
         {"two fields", "A\tB\t1\nA\tB\n", "ligne 2 "},
         {"four fields", "A\tB\t1\t2\n", "ligne 1 "},
         {"age with letters", "A\tB\t1\nA\tB\t4x\n", "ligne 2 "},
@@ -390,12 +389,13 @@ TEST_F(TCliTest, MalformedInputNamesTheLineAndLeavesTheFileUntouched) {
         {"empty line inside", "A\tB\t1\n\nC\tD\t2\n", "ligne 2 "},
         {"invalid UTF-8", "A\tB\xFF\t1\n", "ligne 1 "},
     };
-    for (const TCase& c : cases) {
+    for (const auto& c : cases) {
         WriteBytes("demo.json", "avant");
         TResult result = RunTool({"serialiser", "demo.json"}, c.Input);
-        EXPECT_EQ(result.Status, 2) << c.Name;
-        EXPECT_NE(result.Err.find(c.Line), std::string::npos) << c.Name << ": " << result.Err;
-        EXPECT_EQ(ReadBytes("demo.json"), "avant") << c.Name;
+        EXPECT_EQ(result.Status, 2) << c.Description;
+        EXPECT_NE(result.Err.find(c.Line), std::string::npos)
+            << c.Description << ": " << result.Err;
+        EXPECT_EQ(ReadBytes("demo.json"), "avant") << c.Description;
     }
 }
 
@@ -459,11 +459,10 @@ TEST_F(TCliTest, HelpAndVersionGoToStandardOutput) {
 }
 
 TEST_F(TCliTest, AWrongCallNamesTheMistakeThenPrintsTheUsage) {
-    struct TCase {
+    const struct {
         std::vector<std::string> Args;
         std::string Mistake;
-    };
-    const TCase cases[] = {
+    } cases[] = {
         {{}, "commande manquante"},
         {{"exporter", "x"}, "commande inconnue \xC2\xAB exporter \xC2\xBB"},
         {{"--aide"}, "option inconnue \xC2\xAB --aide \xC2\xBB"},
@@ -485,7 +484,7 @@ TEST_F(TCliTest, AWrongCallNamesTheMistakeThenPrintsTheUsage) {
         {{"charger", "a", "-x"}, "argument en trop \xC2\xAB -x \xC2\xBB"},
     };
     const std::string usage = RunTool({"--help"}).Out;
-    for (const TCase& c : cases) {
+    for (const auto& c : cases) {
         WriteBytes("a", "avant");
         TResult result = RunTool(c.Args, "A\tB\t1\n");
         EXPECT_EQ(result.Status, 2) << c.Mistake;
@@ -496,7 +495,7 @@ TEST_F(TCliTest, AWrongCallNamesTheMistakeThenPrintsTheUsage) {
 }
 
 TEST_F(TCliTest, DashStandsForTheStandardStreams) {
-    const TSuccessfulCall calls[] = {
+    const TCase calls[] = {
         {"serialiser to standard output", {"serialiser", "-"}, ThreePersons, ThreePersonsDocument},
         {"charger from standard input",
          {"charger", "-"},
@@ -515,7 +514,7 @@ TEST_F(TCliTest, DashStandsForTheStandardStreams) {
          "{\"listHelper\":[1],\"items\":[{\"nom\":\"Zo\xC3\xA9\"}]}",
          "Zo\xC3\x83\xC2\xA9  (0)\n"},
     };
-    for (const TSuccessfulCall& call : calls) {
+    for (const TCase& call : calls) {
         ExpectOutput(call);
         EXPECT_FALSE(fs::exists("-")) << call.Description;
     }
@@ -529,7 +528,7 @@ TEST_F(TCliTest, TwoDashesEndTheOptions) {
     WriteBytes("--", ThreePersonsDocument);
     const std::string lines = "Martin Paul (42)\nDurand Zo\xC3\xA9 (7)\nPetit L\xC3\xA9"
                               "a (31)\n";
-    const TSuccessfulCall calls[] = {
+    const TCase calls[] = {
         {"a FILE that begins with a dash", {"charger", "--", "-x.json"}, "", ThreePersonsDocument},
         {"a FILE named as the option", {"charger", "--", "--lignes"}, "", ThreePersonsDocument},
         {"after the option", {"charger", "--lignes", "--", "-x.json"}, "", lines},
@@ -538,7 +537,7 @@ TEST_F(TCliTest, TwoDashesEndTheOptions) {
         {"the standard input", {"charger", "--", "-"}, ThreePersonsDocument, ThreePersonsDocument},
         {"the standard output", {"serialiser", "--", "-"}, ThreePersons, ThreePersonsDocument},
     };
-    for (const TSuccessfulCall& call : calls)
+    for (const TCase& call : calls)
         ExpectOutput(call);
     TResult saved = RunTool({"serialiser", "--", "-y.json"}, ThreePersons);
     EXPECT_EQ(saved.Status, 0) << saved.Err;
@@ -552,7 +551,7 @@ TEST_F(TCliTest, OnlyATerminalGetsALineBreakAfterTheDocument) {
     WriteBytes("liste.json", ThreePersonsDocument);
     WriteBytes("vide.json", empty);
     const std::string lines = RunTool({"charger", "--lignes", "liste.json"}).Out;
-    const TSuccessfulCall calls[] = {
+    const TCase calls[] = {
         {"charger on a terminal", {"charger", "liste.json"}, "", ThreePersonsDocument + "\n", true},
         {"charger elsewhere", {"charger", "liste.json"}, "", ThreePersonsDocument},
         {"an empty list on a terminal", {"charger", "vide.json"}, "", empty + "\n", true},
@@ -572,7 +571,7 @@ TEST_F(TCliTest, OnlyATerminalGetsALineBreakAfterTheDocument) {
         {"serialiser to a file, on a terminal", {"serialiser", "a.json"}, ThreePersons, "", true},
     };
     ASSERT_FALSE(lines.empty());
-    for (const TSuccessfulCall& call : calls)
+    for (const TCase& call : calls)
         ExpectOutput(call);
     EXPECT_EQ(ReadBytes("a.json"), ThreePersonsDocument);
 }

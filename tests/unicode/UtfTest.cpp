@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-struct TUtf8Case {
-    const char* Name;
+struct TCase {
+    const char* Description;
     std::string Bytes;
     std::u16string Text;
 };
 
 TEST(UtfTest, FromUtf8ReplacesEachIllFormedSubpart) {
-    const TUtf8Case cases[] = {
+    const TCase cases[] = {
         {"ascii", "abc", u"abc"},
         {"two-byte", "\xC3\xA9", u"\u00E9"},
         {"four-byte", "\xF0\x9F\x98\x80", u"\U0001F600"},
@@ -27,7 +27,7 @@ TEST(UtfTest, FromUtf8ReplacesEachIllFormedSubpart) {
         {"cut at end", "\xF0\x9F\x98", u"\uFFFD"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FromUtf8(c.Bytes), c.Text) << c.Name;
+        EXPECT_EQ(FromUtf8(c.Bytes), c.Text) << c.Description;
 }
 
 TEST(UtfTest, ToUtf8WritesUnpairedSurrogatesAsReplacement) {
@@ -51,7 +51,7 @@ std::u16string Strict(std::string_view bytes) {
 } // namespace
 
 TEST(UtfTest, StrictDecodingRefusesWhatTheLenientOneReplaces) {
-    const TUtf8Case cases[] = {
+    const TCase cases[] = {
         {"empty", "", u""},
         {"ascii over a whole word", "0123456789abcdef", u"0123456789abcdef"},
         {"three-byte", "\xE2\x82\xAC", u"\u20AC"},
@@ -71,7 +71,7 @@ TEST(UtfTest, StrictDecodingRefusesWhatTheLenientOneReplaces) {
         {"bad third byte", "\xF0\x9F\x28\x80", u"refused"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Strict(c.Bytes), c.Text) << c.Name;
+        EXPECT_EQ(Strict(c.Bytes), c.Text) << c.Description;
 }
 
 // Every sequence of up to four bytes drawn from the bytes where the table of well-formed
@@ -123,7 +123,7 @@ TEST(UtfTest, EveryCodePointRoundTrips) {
 
 TEST(UtfTest, CodePointAtReadsPairsAndReplacesUnpairedSurrogates) {
     const struct {
-        const char* Name;
+        const char* Description;
         std::u16string Text;
         std::size_t At;
         char32_t CodePoint;
@@ -140,9 +140,9 @@ TEST(UtfTest, CodePointAtReadsPairsAndReplacesUnpairedSurrogates) {
     };
     for (const auto& c : cases) {
         std::size_t units = 0;
-        EXPECT_EQ(CodePointAt(c.Text, c.At, units), c.CodePoint) << c.Name;
-        EXPECT_EQ(units, c.Units) << c.Name;
-        EXPECT_EQ(IsSurrogatePairAt(c.Text, c.At), c.Units == 2) << c.Name;
+        EXPECT_EQ(CodePointAt(c.Text, c.At, units), c.CodePoint) << c.Description;
+        EXPECT_EQ(units, c.Units) << c.Description;
+        EXPECT_EQ(IsSurrogatePairAt(c.Text, c.At), c.Units == 2) << c.Description;
     }
     EXPECT_FALSE(IsSurrogatePairAt(u"\U0001F600", 2));
 }

@@ -3,14 +3,11 @@
 // What the list display's tests share: lists of persons and a display to show them in.
 
 #include "TListBox.h"
-#include "TObjectList.h"
-#include "TPersonne.h"
+#include "TPersonList.h"
 
 #include <QApplication>
 #include <QTest>
 #include <memory>
-
-using TPersonList = TObjectList<TPersonne>;
 
 constexpr int Million = 1'000'000;
 

@@ -12,7 +12,7 @@ using namespace std::string_view_literals;
 // Each crossing keeps every code unit, including those Qt's UTF-16 import would touch.
 TEST(QtTextTest, BothWaysKeepEveryCodeUnit) {
     const struct {
-        const char* Name;
+        const char* Description;
         std::u16string Text;
     } cases[] = {
         {"empty", u""},
@@ -26,10 +26,11 @@ TEST(QtTextTest, BothWaysKeepEveryCodeUnit) {
     };
     for (const auto& c : cases) {
         const QString shown = ToQString(c.Text);
-        ASSERT_EQ(static_cast<std::size_t>(shown.size()), c.Text.size()) << c.Name;
+        ASSERT_EQ(static_cast<std::size_t>(shown.size()), c.Text.size()) << c.Description;
         for (std::size_t i = 0; i < c.Text.size(); ++i)
-            EXPECT_EQ(shown.at(static_cast<qsizetype>(i)).unicode(), c.Text[i]) << c.Name << i;
-        EXPECT_EQ(ToU16String(shown), c.Text) << c.Name;
+            EXPECT_EQ(shown.at(static_cast<qsizetype>(i)).unicode(), c.Text[i])
+                << c.Description << i;
+        EXPECT_EQ(ToU16String(shown), c.Text) << c.Description;
     }
 }
 
@@ -43,19 +44,20 @@ TEST(QtTextTest, TakesAViewOfPartOfAString) {
 // above 0x7F included; units held two bytes each cross as they are.
 TEST(QtTextTest, UnitsOfEitherWidthKeepTheirValues) {
     const struct {
-        const char* Name;
-        TUnits Units;
+        const char* Description;
+        TNarrowOrWideUnits Units;
         std::u16string Expected;
     } cases[] = {
-        {"narrow, empty", TUnits(std::string_view()), u""},
-        {"narrow ASCII", TUnits("fNom"sv), u"fNom"},
-        {"narrow bytes above 0x7F", TUnits("\x80\xE9\xFF\xA0"sv), u"\u0080\u00E9\u00FF\u00A0"},
-        {"narrow NULs", TUnits("a\0b"sv), u"a\0b"s},
-        {"wide, a leading U+FEFF", TUnits(u"\uFEFF\u0100x"sv), u"\uFEFF\u0100x"},
-        {"wide, unpaired surrogates", TUnits(u"\xDE00x\xD83D"sv), u"\xDE00x\xD83D"},
+        {"narrow, empty", TNarrowOrWideUnits(std::string_view()), u""},
+        {"narrow ASCII", TNarrowOrWideUnits("fNom"sv), u"fNom"},
+        {"narrow bytes above 0x7F", TNarrowOrWideUnits("\x80\xE9\xFF\xA0"sv),
+         u"\u0080\u00E9\u00FF\u00A0"},
+        {"narrow NULs", TNarrowOrWideUnits("a\0b"sv), u"a\0b"s},
+        {"wide, a leading U+FEFF", TNarrowOrWideUnits(u"\uFEFF\u0100x"sv), u"\uFEFF\u0100x"},
+        {"wide, unpaired surrogates", TNarrowOrWideUnits(u"\xDE00x\xD83D"sv), u"\xDE00x\xD83D"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ToU16String(ToQString(c.Units)), c.Expected) << c.Name;
+        EXPECT_EQ(ToU16String(ToQString(c.Units)), c.Expected) << c.Description;
 }
 
 // Only the columns asked for cross, cut at the line's end.
@@ -64,20 +66,20 @@ TEST(QtTextTest, TakesPartOfALine) {
     lines.TakeNarrowText("ab\xE9"
                          "cd\r\nxy");
     const struct {
-        const char* Name;
+        const char* Description;
         std::size_t Line;
         std::size_t From;
         std::size_t To;
         std::u16string Expected;
     } cases[] = {
-        {"a whole line", 0, 0, TUnits::Npos, u"ab\u00E9cd"},
+        {"a whole line", 0, 0, TNarrowOrWideUnits::Npos, u"ab\u00E9cd"},
         {"a middle part", 0, 1, 4, u"b\u00E9c"},
         {"cut at the line's end", 1, 1, 99, u"y"},
         {"from past the end", 1, 5, 9, u""},
         {"a line that is not there", 2, 0, 9, u""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ToU16String(ToQString(lines, c.Line, c.From, c.To)), c.Expected) << c.Name;
+        EXPECT_EQ(ToU16String(ToQString(lines, c.Line, c.From, c.To)), c.Expected) << c.Description;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "TMemoryEdit.h"
 #include "TMemoryListBox.h"
 #include "TMemoryNumberBox.h"
+#include "TPrincipaleControls.h"
 #include "TPrincipaleModel.h"
 
 // The window's five controls held in memory: what the headless tool, the fuzzers and the

@@ -53,7 +53,7 @@ void TPrincipaleModel::btnSerialiserClick() {
 }
 
 void TPrincipaleModel::SerialiserFichier() const {
-    FControls.memJSON.SaveNarrowToFile(FFileName, [this](const TextFile::TPut& put) {
+    FControls.memJSON.SaveNarrowToFile(FFileName, [this](const TextFile::TPieceSink& put) {
         TJson::WriteJson(*FListePersonne, DateOptions, put);
     });
 }

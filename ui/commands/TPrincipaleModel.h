@@ -1,23 +1,11 @@
 #pragma once
 
-#include "IEdit.h"
-#include "IListBox.h"
-#include "INumberBox.h"
-#include "TLines.h"
 #include "TObjectList.h"
 #include "TPersonne.h"
+#include "TPrincipaleControls.h"
 
 #include <memory>
 #include <string>
-
-// The five controls that the commands read and write.
-struct TPrincipaleControls {
-    IEdit& eNom;
-    IEdit& ePrenom;
-    INumberBox& eAge;
-    IListBox& ListBox1;
-    TLines& memJSON;
-};
 
 // The main window's state and its four commands, free of any toolkit so that the real
 // window and the command-line tool run the very same code. No command catches an error:

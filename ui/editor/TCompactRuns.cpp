@@ -14,7 +14,7 @@ constexpr std::size_t Stretch = 4096;
 // Hands each stretch of the text to `each` with whether it needs two bytes a unit.
 template <class TEach>
 void ForEachStretch(const TLines& lines, TLines::TPosition from, TLines::TPosition to, TEach each) {
-    const auto piece = [&each](TUnits units) {
+    const auto piece = [&each](TNarrowOrWideUnits units) {
         if (units.IsEmpty())
             return;
         if (!units.IsWide()) {
@@ -22,15 +22,15 @@ void ForEachStretch(const TLines& lines, TLines::TPosition from, TLines::TPositi
             return;
         }
         for (std::size_t at = 0; at < units.Size(); at += Stretch) {
-            const TUnits stretch = units.Sub(at, Stretch);
+            const TNarrowOrWideUnits stretch = units.Sub(at, Stretch);
             each(stretch, NeedsTwoBytes(stretch.Wide()));
         }
     };
     for (std::size_t line = from.Line; line <= to.Line && line < lines.Count(); ++line) {
         if (line > from.Line)
-            each(TUnits(std::string_view("\r\n")), false);
+            each(TNarrowOrWideUnits(std::string_view("\r\n")), false);
         lines.ForEachPiece(line, line == from.Line ? from.Column : 0,
-                           line == to.Line ? to.Column : TUnits::Npos, piece);
+                           line == to.Line ? to.Column : TNarrowOrWideUnits::Npos, piece);
     }
 }
 
@@ -43,7 +43,7 @@ TCompactRuns::TCompactRuns(const TLines& lines, TPosition from, TPosition to) {
         bool IsWide = false;
     };
     std::vector<TRun> runs;
-    ForEachStretch(lines, from, to, [&runs](TUnits units, bool wide) {
+    ForEachStretch(lines, from, to, [&runs](TNarrowOrWideUnits units, bool wide) {
         if (runs.empty() || runs.back().IsWide != wide)
             runs.push_back({0, wide});
         runs.back().Size += units.Size();
@@ -53,7 +53,7 @@ TCompactRuns::TCompactRuns(const TLines& lines, TPosition from, TPosition to) {
     std::size_t filled = 0;
     std::string narrow;
     std::u16string wide;
-    ForEachStretch(lines, from, to, [&](TUnits units, bool isWide) {
+    ForEachStretch(lines, from, to, [&](TNarrowOrWideUnits units, bool isWide) {
         const TRun run = runs[next];
         if (filled == 0 && run.IsWide)
             wide = ReservedString<std::u16string>(run.Size);

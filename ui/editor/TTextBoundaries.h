@@ -1,14 +1,11 @@
 #pragma once
 
+#include "TCharKind.h"
 #include "Utf16.h"
 
 #include <cstddef>
 #include <functional>
 #include <string_view>
-
-// What a word boundary holds on each side: words, white space, punctuation. Words stand
-// alone (two ideographs are two words); runs of white space or of punctuation go together.
-enum class TCharKind { Space, Word, Punctuation };
 
 // How a line divides into the characters a reader sees (grapheme clusters: a letter with its
 // combining marks, an emoji with its modifiers) and into words. The editor knows no Unicode

@@ -111,7 +111,7 @@ void TTextEditor::ReplaceSelectionWith(TCompactText text) {
 }
 
 void TTextEditor::Replace(TPosition from, TPosition to, std::u16string_view text, TEditKind kind) {
-    ReplaceBy(from, to, TCompactText(TUnits(WithoutNuls(text))), kind);
+    ReplaceBy(from, to, TCompactText(TNarrowOrWideUnits(WithoutNuls(text))), kind);
 }
 
 void TTextEditor::ReplaceBy(TPosition from, TPosition to, TCompactText inserted, TEditKind kind) {
@@ -149,7 +149,8 @@ void TTextEditor::Redo() {
     SetCaret(edit.InsertedEnd, edit.InsertedEnd);
 }
 
-TPosition TTextEditor::ApplyEdit(TPosition from, TPosition to, TUnits removed, TUnits inserted) {
+TPosition TTextEditor::ApplyEdit(TPosition from, TPosition to, TNarrowOrWideUnits removed,
+                                 TNarrowOrWideUnits inserted) {
     FEditing = true;
     struct TReset {
         bool& Flag;

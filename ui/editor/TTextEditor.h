@@ -28,7 +28,8 @@ public:
     // `inserted`. `CaretMoved`: the caret or the selection changed.
     struct TListener {
         std::function<void()> Reset;
-        std::function<void(TPosition from, TUnits removed, TUnits inserted)> Edited;
+        std::function<void(TPosition from, TNarrowOrWideUnits removed, TNarrowOrWideUnits inserted)>
+            Edited;
         std::function<void()> CaretMoved;
     };
 
@@ -100,7 +101,8 @@ public:
 private:
     void ReplaceBy(TPosition from, TPosition to, TCompactText inserted, TEditKind kind);
     void LinesChanged();
-    TPosition ApplyEdit(TPosition from, TPosition to, TUnits removed, TUnits inserted);
+    TPosition ApplyEdit(TPosition from, TPosition to, TNarrowOrWideUnits removed,
+                        TNarrowOrWideUnits inserted);
     void SetCaret(TPosition caret, TPosition anchor);
 
     TTextBoundaries FBoundaries;

@@ -7,18 +7,18 @@ namespace {
 
 // The two runs one after the other, as narrow as they allow. A run of typing or erasing is
 // joined again at each key: it is only as long as what one person types or erases in a row.
-TCompactText Joined(TUnits first, TUnits second) {
+TCompactText Joined(TNarrowOrWideUnits first, TNarrowOrWideUnits second) {
     if (first.IsWide() || second.IsWide()) {
         std::u16string joined;
         joined.reserve(first.Size() + second.Size());
         first.AppendTo(joined);
         second.AppendTo(joined);
-        return TCompactText(TUnits(joined));
+        return TCompactText(TNarrowOrWideUnits(joined));
     }
     std::string joined;
     joined.reserve(first.Size() + second.Size());
     joined.append(first.Narrow()).append(second.Narrow());
-    return TCompactText(TUnits(joined));
+    return TCompactText(TNarrowOrWideUnits(joined));
 }
 
 } // namespace

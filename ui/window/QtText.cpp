@@ -3,7 +3,7 @@
 #include <QLatin1String>
 #include <algorithm>
 
-void AppendTo(QString& text, TUnits units) {
+void AppendTo(QString& text, TNarrowOrWideUnits units) {
     if (units.IsWide()) {
         const std::u16string_view wide = units.Wide();
         text.append(QStringView(wide.data(), static_cast<qsizetype>(wide.size())));
@@ -21,7 +21,7 @@ std::u16string ToU16String(QStringView text) {
     return std::u16string(text.utf16(), static_cast<std::size_t>(text.size()));
 }
 
-QString ToQString(TUnits units) {
+QString ToQString(TNarrowOrWideUnits units) {
     QString text;
     AppendTo(text, units);
     return text;
@@ -31,6 +31,7 @@ QString ToQString(const TLines& lines, std::size_t line, std::size_t from, std::
     QString text;
     const std::size_t end = std::min(to, lines.LineLength(line));
     text.reserve(static_cast<qsizetype>(end - std::min(from, end)));
-    lines.ForEachPiece(line, from, to, [&text](TUnits piece) { AppendTo(text, piece); });
+    lines.ForEachPiece(line, from, to,
+                       [&text](TNarrowOrWideUnits piece) { AppendTo(text, piece); });
     return text;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TLines.h"
-#include "TUnits.h"
+#include "TNarrowOrWideUnits.h"
 
 #include <QString>
 #include <QStringView>
@@ -15,8 +15,8 @@
 QString ToQString(std::u16string_view text);
 std::u16string ToU16String(QStringView text);
 // Units held one byte each are Latin-1 to Qt: each byte is the unit of the same value.
-QString ToQString(TUnits units);
-void AppendTo(QString& text, TUnits units);
+QString ToQString(TNarrowOrWideUnits units);
+void AppendTo(QString& text, TNarrowOrWideUnits units);
 // Columns [from, to) of a line, cut at its end: only the part that the view shows or lays out
 // is converted, whatever the line's length and width.
 QString ToQString(const TLines& lines, std::size_t line, std::size_t from, std::size_t to);

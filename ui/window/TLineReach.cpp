@@ -135,7 +135,7 @@ std::optional<std::size_t> TLineReach::Counted(const TLines& lines, std::size_t 
         }
     } count{*this, from, first, FEndWidths, {}};
     FEndWidths.clear();
-    lines.ForEachPiece(line, from, length, [&count](TUnits piece) {
+    lines.ForEachPiece(line, from, length, [&count](TNarrowOrWideUnits piece) {
         for (std::size_t i = 0; i < piece.Size() && !count.Failed; ++i)
             count.Take(piece.At(i));
     });
@@ -159,7 +159,7 @@ bool TLineReach::EndsInOneAdvanceEach(const TLines& lines, std::size_t line, std
         std::size_t First;
         bool Holds = true;
     } scan{FOneAdvance, from, first};
-    lines.ForEachPiece(line, from, length, [&scan](TUnits piece) {
+    lines.ForEachPiece(line, from, length, [&scan](TNarrowOrWideUnits piece) {
         if (!scan.Holds)
             return;
         const std::size_t skip =

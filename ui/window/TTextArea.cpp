@@ -1,8 +1,8 @@
 #include "TTextArea.h"
 
 #include "QtText.h"
+#include "QtTextBoundaries.h"
 #include "TLineLayout.h"
-#include "TQtTextBoundaries.h"
 #include "TTextAreaAccessible.h"
 #include "TTextMimeData.h"
 #include "TextAreaChars.h"
@@ -121,13 +121,14 @@ TTextArea::TTextArea(QWidget* parent)
     setPalette(colours);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     UpdateMetrics();
-    FEditor.SetListener({[this] { ContentReset(); },
-                         [this](TPosition from, TUnits removed, TUnits inserted) {
-                             ContentEdited(from, removed, inserted);
-                         },
-                         [this] {
-                             CaretMoved();
-                         }});
+    FEditor.SetListener(
+        {[this] { ContentReset(); },
+         [this](TPosition from, TNarrowOrWideUnits removed, TNarrowOrWideUnits inserted) {
+             ContentEdited(from, removed, inserted);
+         },
+         [this] {
+             CaretMoved();
+         }});
     FEditor.SetLineMeasure([this](std::size_t line) { return LastFirstColumnOf(line); });
     UpdateScrollBars();
 }
@@ -151,7 +152,8 @@ void TTextArea::ContentReset() {
     CaretMoved();
 }
 
-void TTextArea::ContentEdited(TPosition from, TUnits removed, TUnits inserted) {
+void TTextArea::ContentEdited(TPosition from, TNarrowOrWideUnits removed,
+                              TNarrowOrWideUnits inserted) {
     FSelectionCopy.reset();
     UpdateScrollBars();
     viewport()->update();

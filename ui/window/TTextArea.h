@@ -99,7 +99,7 @@ private:
 
     // What the editor tells the view.
     void ContentReset();
-    void ContentEdited(TPosition from, TUnits removed, TUnits inserted);
+    void ContentEdited(TPosition from, TNarrowOrWideUnits removed, TNarrowOrWideUnits inserted);
     void CaretMoved();
 
     std::shared_ptr<const TCompactRuns> SelectionCopy();

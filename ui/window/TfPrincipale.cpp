@@ -7,6 +7,7 @@
 #include "TListBox.h"
 #include "TMasterButton.h"
 #include "TMultiView.h"
+#include "TPrincipaleControls.h"
 #include "TPrincipaleModel.h"
 #include "TStyleBook.h"
 #include "TTextArea.h"

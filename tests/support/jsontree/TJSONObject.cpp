@@ -15,9 +15,11 @@ public:
     void StartArray() { FOpen.push_back(&Add(TJSONValue::TKind::Array)); }
     void EndObject() { FOpen.pop_back(); }
     void EndArray() { FOpen.pop_back(); }
-    void Key(TUnits name) { FName = name.ToU16String(); }
-    void String(TUnits value) { Add(TJSONValue::TKind::String, value.ToU16String()); }
-    void Number(TUnits written) { Add(TJSONValue::TKind::Number, written.ToU16String()); }
+    void Key(TNarrowOrWideUnits name) { FName = name.ToU16String(); }
+    void String(TNarrowOrWideUnits value) { Add(TJSONValue::TKind::String, value.ToU16String()); }
+    void Number(TNarrowOrWideUnits written) {
+        Add(TJSONValue::TKind::Number, written.ToU16String());
+    }
     void True() { Add(TJSONValue::TKind::True); }
     void False() { Add(TJSONValue::TKind::False); }
     void Null() { Add(TJSONValue::TKind::Null); }
@@ -42,7 +44,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<TJSONValue> TJSONObject::ParseJSONValue(TUnits Data, bool UseBool) {
+std::unique_ptr<TJSONValue> TJSONObject::ParseJSONValue(TNarrowOrWideUnits Data, bool UseBool) {
     static_cast<void>(UseBool);
     TTreeBuilder builder;
     if (!ReadJson(Data, builder))

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TJSONValue.h"
-#include "TUnits.h"
+#include "TNarrowOrWideUnits.h"
 
 #include <memory>
 #include <string_view>
@@ -14,12 +14,13 @@ public:
     // The tree of the text, of either width, owned by the caller, or nullptr when the text is
     // refused. No error is reported for any text. True and false are always kinds of their own,
     // whatever UseBool says.
-    static std::unique_ptr<TJSONValue> ParseJSONValue(TUnits Data, bool UseBool = false);
+    static std::unique_ptr<TJSONValue> ParseJSONValue(TNarrowOrWideUnits Data,
+                                                      bool UseBool = false);
     static std::unique_ptr<TJSONValue> ParseJSONValue(std::u16string_view Data,
                                                       bool UseBool = false) {
-        return ParseJSONValue(TUnits(Data), UseBool);
+        return ParseJSONValue(TNarrowOrWideUnits(Data), UseBool);
     }
     static std::unique_ptr<TJSONValue> ParseJSONValue(std::string_view Data, bool UseBool = false) {
-        return ParseJSONValue(TUnits(Data), UseBool);
+        return ParseJSONValue(TNarrowOrWideUnits(Data), UseBool);
     }
 };
