@@ -1,7 +1,7 @@
 // The four commands at each size, through the window model with controls held in memory:
-// what each click costs the core, without any toolkit. The in-memory list display builds
-// every line at each rebuild, so "Créer" there grows with the list; the window's display
-// builds only the lines it shows (bench_window measures that).
+// what each click costs the core, without any toolkit. The in-memory list display builds its
+// lines only when they are read, as the window's builds only those it shows (bench_window
+// measures that), so a click costs no line here.
 
 #include "BenchFolder.h"
 #include "BenchMain.h"
@@ -61,11 +61,12 @@ private:
     bool FWritten = false;
 };
 
-// Each click appends a person; the list is brought back to its size, untimed, before it has
-// grown by more than a hundredth.
+// Each click appends a person; the list is brought back to its size, untimed, once it has
+// grown by half. A click takes well under a microsecond, so a tighter bound would spend the
+// run reloading (with a hundredth, "Créer" at a million persons ran for minutes).
 void Creer(benchmark::State& state, std::size_t persons) {
     TBenchWindow window(persons);
-    const std::size_t limit = persons + persons / 100 + 10;
+    const std::size_t limit = persons + persons / 2 + 1000;
     for (auto _ : state) {
         window.Model().Button2Click();
         if (window.Count() > limit) {
