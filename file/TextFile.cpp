@@ -42,10 +42,11 @@ std::size_t ReadUpTo(int file, char* buffer, std::size_t size, const std::string
 // The bytes come a piece at a time through a buffer that stays in the cache and are appended
 // to the string's reserved room: a string first resized to the whole size would be zeroed,
 // then overwritten by the read, two passes over memory where one does (at 50 MB, the zeroing
-// cost 4-6 ms of the tool's "charger"). The pages of a large file's room are asked for in one
-// request rather than faulted in one by one as the read reaches them: half of the tool's page
-// faults at a million persons (24k -> 12k), its "charger" 2 ms faster warm and 6 ms cold
-// (after two idle seconds), its peak unchanged, for only the file's size is prepared.
+// was 1.3% of the samples of the tool's "charger", some 2 ms). The pages of a large file's
+// room are asked for in one request rather than faulted in one by one as the read reaches
+// them: half of the tool's page faults at a million persons (24k -> 12k), its "charger" 2 ms
+// faster warm and 6 ms cold (after two idle seconds), its peak unchanged, for only the file's
+// size is prepared.
 std::string ReadWhole(int file, std::size_t size, const std::string& fileName) {
     constexpr std::size_t Piece = std::size_t{256} << 10;
     auto bytes = ReservedString<std::string>(WithSpareRoom(size));

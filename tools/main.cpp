@@ -11,7 +11,7 @@ namespace {
 // Built with a leak or address checker, the tool releases everything, so that the checker
 // sees every block freed; otherwise a "charger" whose output is whole ends at once, and the
 // system takes back the loaded list whole instead of its million persons one by one (at
-// 1,000,000 persons that release cost 3-5 ms of the command).
+// 1,000,000 persons that release was 1.5% of the samples of the command, some 2 ms).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool ReleasesAtEnd = true;
 #elif defined(__has_feature)
