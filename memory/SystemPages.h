@@ -8,6 +8,11 @@
 // are not held whole at once.
 void ReleasePages(void* data, std::size_t bytes) noexcept;
 
+// Has the system give the whole pages inside a buffer before they are written, all in one
+// request, rather than one fault at a time as each is first touched: for a buffer that is
+// about to be filled whole (a file read into it). Nothing changes where the system cannot.
+void PreparePages(void* data, std::size_t bytes) noexcept;
+
 // From this size on a buffer is large: a block of TLargeBlockMemory of its own, mapped from the
 // system and given back to it whole.
 constexpr std::size_t LargeBufferBytes = std::size_t{1} << 20;

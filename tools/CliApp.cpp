@@ -206,6 +206,8 @@ int Charger(const std::string& file, bool asLines, const TCliStreams& streams) {
         WriteLines(controls.ListBox1, streams);
     else
         WriteDocument(window, streams);
+    if (streams.EndAfterOutput)
+        streams.EndAfterOutput(Success);
     return Success;
 }
 

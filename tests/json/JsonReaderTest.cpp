@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -370,4 +371,45 @@ TEST(JsonReaderTest, StringsDecodedIntoTheirOwnScratchStayAsRead) {
     const std::u16string_view expected[] = {u"\u00C9a", u"b\u00E8", u"\u00E9c", u"d\n"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(read[i].ToU16String(), expected[i]) << i;
+}
+
+// 8-bit strings are read sixteen bytes a step: a double quote or an escape at any place in a
+// step, a string cut short at any place, and a text that ends at any distance after the
+// string are read as one byte at a time would, and nothing past the text's end is read (the
+// text stands alone in a buffer of its exact size, for the address checker).
+TEST(JsonReaderTest, ReadsNarrowStringsTheSameWhereverTheirStopsFall) {
+    struct TCase {
+        const char* Description;
+        std::string Escape;
+        std::u16string Decoded;
+    };
+    const TCase stops[] = {
+        {"no escape", "", u""},
+        {"short escape", "\\n", u"\n"},
+        {"hex escape", "\\u00E9", u"\u00E9"},
+        {"escaped quote", "\\\"", u"\""},
+    };
+    for (const TCase& stop : stops) {
+        for (std::size_t before = 0; before <= 40; ++before) {
+            for (std::size_t after : {std::size_t{0}, std::size_t{3}, std::size_t{17}}) {
+                SCOPED_TRACE(std::string(stop.Description) + ", " + std::to_string(before) +
+                             " before, " + std::to_string(after) + " after");
+                const std::string run(before, 'a');
+                const std::string tail(after, 'z');
+                const std::string whole = "[\"" + run + stop.Escape + tail + "\"]";
+                const std::u16string decoded = u"[ s:" + std::u16string(before, u'a') +
+                                               stop.Decoded + std::u16string(after, u'z') + u" ]";
+                for (std::size_t length = 0; length <= whole.size(); ++length) {
+                    const auto exact = std::make_unique<char[]>(length);
+                    std::copy_n(whole.data(), length, exact.get());
+                    TEventLog log;
+                    const bool read = ReadJson(std::string_view(exact.get(), length), log);
+                    EXPECT_EQ(read, length == whole.size()) << length;
+                    if (read) {
+                        EXPECT_TRUE(log.FText == decoded);
+                    }
+                }
+            }
+        }
+    }
 }

@@ -414,6 +414,68 @@ TEST_F(TCliTest, ChargerReportsErrorsAsTheErrorBoxShowsThem) {
                                                      "e n'est pas un objet valide.\n");
 }
 
+namespace {
+
+// What the tool had written when it offered to end, and with which status.
+struct TEnding {
+    int Calls = 0;
+    int Status = -1;
+    std::string OutThen;
+};
+
+TResult RunToolThatMayEnd(std::vector<std::string> args, const std::string& input,
+                          TEnding& ending) {
+    TResult result{};
+    const TCliStreams streams{
+        [&input] { return input; },
+        [&result](std::string_view bytes) { result.Out += bytes; },
+        [&result](std::string_view bytes) { result.Err += bytes; },
+        false,
+        {},
+        [&](int status) {
+            ++ending.Calls;
+            ending.Status = status;
+            ending.OutThen = result.Out;
+        },
+    };
+    result.Status = RunCli(args, streams);
+    return result;
+}
+
+} // namespace
+
+// A process that ends where the tool offers it must have written everything: the offer comes
+// once, after the whole output, only for a "charger" that succeeded.
+TEST_F(TCliTest, ChargerOffersToEndOnlyOnceItsOutputIsWhole) {
+    WriteBytes("liste.json", ThreePersonsDocument);
+    WriteBytes("refus.json", R"({"items":"Martin"})");
+    const struct {
+        const char* Description;
+        std::vector<std::string> Args;
+        std::string Input;
+        bool Offers;
+    } cases[] = {
+        {"a document", {"charger", "liste.json"}, "", true},
+        {"lines", {"charger", "--lignes", "liste.json"}, "", true},
+        {"the standard input", {"charger", "-"}, ThreePersonsDocument, true},
+        {"a refused document", {"charger", "refus.json"}, "", false},
+        {"no file", {"charger", "absent.json"}, "", false},
+        {"a save", {"serialiser", "autre.json"}, ThreePersons, false},
+        {"a wrong call", {"charger"}, "", false},
+    };
+    for (const auto& c : cases) {
+        TEnding ending;
+        const TResult result = RunToolThatMayEnd(c.Args, c.Input, ending);
+        EXPECT_EQ(ending.Calls, c.Offers ? 1 : 0) << c.Description;
+        if (!c.Offers)
+            continue;
+        EXPECT_EQ(ending.Status, 0) << c.Description;
+        EXPECT_EQ(result.Status, 0) << c.Description;
+        EXPECT_EQ(ending.OutThen, result.Out) << c.Description;
+        EXPECT_FALSE(result.Out.empty()) << c.Description;
+    }
+}
+
 TEST_F(TCliTest, ChargerWithoutAFileNamesItWithStatusThree) {
     fs::create_directory("dossier.json");
     fs::create_symlink("absent", "lien.json");
