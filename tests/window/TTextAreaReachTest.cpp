@@ -125,6 +125,12 @@ void TTextAreaReachTest::scrollBarMaximum_showsTheEndOfTheWidestLine_data() {
         << QString::fromUtf16(u"\t\u0416\u03A9").repeated(20) + "END" << 0;
     QTest::newRow("combining marks and Arabic, laid out")
         << QString::fromUtf16(u"e\u0301\u0645\u0631\u062D\u0628\u0627 ").repeated(12) + "END" << 0;
+    QTest::newRow("letters indented by tabs beside a longer line of letters")
+        << QString(44, u'x') + "\r\n\t\t\t" + QString(40, u'y') + "END" << 1;
+    QTest::newRow("tabs wider than the view, then a few letters")
+        << "short\r\n" + QString(12, u'\t') + "END" << 1;
+    QTest::newRow("tabs, then letters as wide as the view")
+        << QString(3, u'\t') + QString(60, u'y') + "END" << 0;
     QTest::newRow("a tab after a stretch out of the tabs' reach")
         << QString(2000, u'x') + "\tEND\r\nshort" << 0;
     QTest::newRow("tabs after a stretch of ideographs")
