@@ -9,7 +9,8 @@
 // "demo-mixed". The size in each benchmark's name is the line's length in megabytes.
 // A text of a million short lines, each of one script (Latin letters, Latin indented by tabs,
 // ideographs, Arabic), is set too, and the area holding it made a column wider and narrower
-// again, as a window's edge is dragged: the horizontal range follows the widest line as drawn.
+// again, as a window's edge is dragged: the horizontal range follows the widest line as drawn,
+// the lines measured between events; how long until all are measured is timed too.
 
 #include "BenchMain.h"
 #include "LargeString.h"
@@ -95,6 +96,7 @@ public:
     QScrollBar& Across() { return *FArea.horizontalScrollBar(); }
     void ToEnd(std::size_t column) { FArea.SetSelection({0, column}, {0, column}); }
     void ToStart() { FArea.SetSelection({}, {}); }
+    bool Measuring() const { return FArea.Editor().WidestLines().Pending(); }
 
 private:
     TTextArea FArea;
@@ -281,7 +283,9 @@ const std::u16string& ManyLinesOf(TScript script) {
     return found->second;
 }
 
-void SetLines(benchmark::State& state, TScript script) {
+// The lines set and painted, and with `measured`, then measured between events until the
+// range is the widest line's.
+void SetLinesAndMeasure(benchmark::State& state, TScript script, bool measured) {
     TTextAreaUnder under;
     const std::u16string& text = ManyLinesOf(script);
     for (auto _ : state) {
@@ -290,9 +294,19 @@ void SetLines(benchmark::State& state, TScript script) {
         state.ResumeTiming();
         under.Take(std::move(fresh));
         PaintNow(under.Widget());
+        while (measured && under.Measuring())
+            QApplication::processEvents();
     }
     if (under.Across().maximum() == 0)
         state.SkipWithError("the lines do not scroll");
+}
+
+void SetLines(benchmark::State& state, TScript script) {
+    SetLinesAndMeasure(state, script, false);
+}
+
+void MeasureLines(benchmark::State& state, TScript script) {
+    SetLinesAndMeasure(state, script, true);
 }
 
 // Each step makes the area one column's width wider, or narrower again.
@@ -346,6 +360,7 @@ void RegisterAll() {
                                                        {"arabic", TScript::Arabic}};
     for (const auto& [name, script] : scripts) {
         RegisterLines(std::string("textarea-set-lines/demo-") + name, script, SetLines);
+        RegisterLines(std::string("textarea-measure-lines/demo-") + name, script, MeasureLines);
         RegisterLines(std::string("textarea-resize-lines/demo-") + name, script, ResizeLines);
     }
     // At 10 MB Qt's widget takes some 7 s of processor time to set the line, and then shows

@@ -51,6 +51,8 @@ public:
     std::size_t WidestLine() const noexcept { return FWidest.Widest(); }
     void SetLineMeasure(TWidestLines::TMeasure measure) { FWidest.SetMeasure(std::move(measure)); }
     void RemeasureLines() { FWidest.Remeasure(); }
+    TWidestLines& WidestLines() noexcept { return FWidest; }
+    const TWidestLines& WidestLines() const noexcept { return FWidest; }
 
     TPosition Caret() const noexcept { return FCaret; }
     TPosition Anchor() const noexcept { return FAnchor; }

@@ -30,7 +30,9 @@ std::size_t TLineReach::LastFirstColumn(const TTextNavigation& nav, std::size_t 
     if (const std::optional<std::size_t> counted = Counted(nav.Content(), line, length, width))
         return *counted;
     const TLineLayout end(nav, line, length, width, FFont, FAdvance);
-    return end.FirstColumnFrom(FAdvance - width);
+    const std::size_t guess = end.FirstColumnFrom(FAdvance - width);
+    return TLineLayout::FirstColumnShowing(nav, line, length, guess, width - FAdvance, width, FFont,
+                                           FAdvance);
 }
 
 namespace {

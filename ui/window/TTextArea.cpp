@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -37,6 +38,9 @@ constexpr int Margin = 3;
 constexpr int ColumnStep = 4;
 // How often the view follows a selection dragged outside it, in milliseconds.
 constexpr int DragInterval = 50;
+// Lines measured at once for the horizontal range, and for how long at most between events.
+constexpr std::size_t MeasureSlice = 256;
+constexpr qint64 MeasureMilliseconds = 5;
 const QColor FocusColour(0xF0, 0xAB, 0xA6);
 // Selected text is shown under a translucent grey-blue, the text keeping its own colour.
 const QColor SelectionColour(196, 204, 208, 127);
@@ -128,6 +132,7 @@ TTextArea::TTextArea(QWidget* parent)
                          [this] {
                              CaretMoved();
                          }});
+    FEditor.WidestLines().SetSlice(MeasureSlice);
     FEditor.SetLineMeasure([this](std::size_t line) { return LastFirstColumnOf(line); });
     UpdateScrollBars();
 }
@@ -530,6 +535,8 @@ void TTextArea::timerEvent(QTimerEvent* e) {
         viewport()->update(CaretRect().adjusted(-4, 0, 4, 0));
     } else if (e->timerId() == FDragTimer.timerId()) {
         DragTo(FDragPoint);
+    } else if (e->timerId() == FMeasureTimer.timerId()) {
+        MeasureMoreLines();
     } else {
         QAbstractScrollArea::timerEvent(e);
     }
@@ -570,6 +577,21 @@ void TTextArea::UpdateScrollBars() {
                                     ? FEditor.Navigation().LineCount() - lines
                                     : 0));
     vertical->setPageStep(ToInt(lines));
+    if (FEditor.WidestLines().Pending() && !FMeasureTimer.isActive())
+        FMeasureTimer.start(0, this);
+}
+
+// Lines that lay out slowly, a million of them, take seconds to measure: between events, a
+// few milliseconds at a time, the range counting them as long as they are until then.
+void TTextArea::MeasureMoreLines() {
+    TWidestLines& widest = FEditor.WidestLines();
+    QElapsedTimer spent;
+    spent.start();
+    while (widest.Pending() && spent.elapsed() < MeasureMilliseconds)
+        widest.MeasureMore();
+    if (!widest.Pending())
+        FMeasureTimer.stop();
+    UpdateScrollBars();
 }
 
 std::size_t TTextArea::LastFirstColumn() const {
@@ -593,7 +615,10 @@ void TTextArea::EnsureVisible(TPosition p) {
         const TLineLayout around(FEditor.Navigation(), p.Line, p.Column, TextWidth(), FTextFont,
                                  FAdvance);
         const qreal before = qreal(columns - 1 - std::min(columns - 1, lead)) * FAdvance;
-        horizontalScrollBar()->setValue(ToInt(around.ColumnAt(-before)));
+        const std::size_t guess = around.ColumnAt(-before);
+        horizontalScrollBar()->setValue(ToInt(TLineLayout::FirstColumnShowing(
+            FEditor.Navigation(), p.Line, p.Column, guess, TextWidth() - FAdvance, TextWidth(),
+            FTextFont, FAdvance)));
     }
     const std::size_t lines = VisibleLines();
     if (p.Line < FirstLine())
