@@ -96,6 +96,8 @@ TEST(TWidestLinesTest, SlicesMeasuredBetweenEditsEndAtTheGreatestMeasure) {
     for (int step = 0; step < 3000; ++step) {
         if (step % 97 == 0)
             widest.Remeasure();
+        else if (step % 89 == 0)
+            widest.RemeasureSameLines();
         const std::size_t lines = editor.Lines().Count();
         const TPosition from{random() % lines, random() % 50};
         const TPosition to{std::min(lines - 1, from.Line + random() % 3), random() % 50};

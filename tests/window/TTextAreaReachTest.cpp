@@ -206,19 +206,19 @@ void TTextAreaReachTest::range_followsTheViewsWidth() {
     QTRY_VERIFY(Bar()->maximum() > narrow);
 }
 
-// More lines than are measured at once, the widest far down: until all are measured the range
-// counts lines as long as they are, and End on the widest still shows its end; once they are,
-// the range is the widest line's as drawn, at every width the view takes.
+// More lines than are measured at once, laid out one by one, the widest far down: until all
+// are measured the range counts lines as long as they are, and End on the widest still shows
+// its end; once they are, the range is the widest line's as drawn, at every width the view
+// takes.
 void TTextAreaReachTest::manyLines_theWidestLinesEndShowsWhileAndOnceMeasured() {
     constexpr std::size_t Wide = 3000;
     QString text;
     for (std::size_t line = 0; line < Wide; ++line)
-        text += QString(30, u'x') + "\r\n";
+        text += QString::fromUtf16(u"\u0645\u0631\u062D\u0628\u0627 ").repeated(5) + "\r\n";
     text += Ideographs + "END";
     for (std::size_t line = 0; line < 1000; ++line)
         text += "\r\n" + QString(40, u'y');
     FArea->Lines().SetText(ToU16String(text));
-    QVERIFY(FArea->Editor().WidestLines().Pending());
     FArea->SetSelection({Wide, 0}, {Wide, 0});
     QTest::keyClick(FArea.get(), Qt::Key_End);
     const std::size_t end = FArea->Lines().LineLength(Wide);

@@ -11,6 +11,11 @@ void TWidestLines::SetMeasure(TMeasure measure) {
 }
 
 void TWidestLines::Remeasure() {
+    FLongestKnown = false;
+    RemeasureSameLines();
+}
+
+void TWidestLines::RemeasureSameLines() {
     FKept.clear();
     FRest = 0;
     FNext = 0;
@@ -21,8 +26,13 @@ void TWidestLines::Remeasure() {
         Settle();
         return;
     }
-    for (std::size_t line = 0; line < FLines.Count(); ++line)
-        FPendingLength = std::max(FPendingLength, FLines.LineLength(line));
+    if (!FLongestKnown) {
+        FLongest = 0;
+        for (std::size_t line = 0; line < FLines.Count(); ++line)
+            FLongest = std::max(FLongest, FLines.LineLength(line));
+        FLongestKnown = true;
+    }
+    FPendingLength = FLongest;
     MeasureMore();
 }
 
@@ -55,6 +65,7 @@ void TWidestLines::Edited(std::size_t first, std::size_t oldLast, std::size_t ne
     else if (FNext != None && FNext > first)
         FNext = newLast + 1;
     for (std::size_t line = first; line <= newLast && line < FLines.Count(); ++line) {
+        FLongest = std::max(FLongest, FLines.LineLength(line));
         if (line < FNext)
             Offer(line);
         else
@@ -64,7 +75,7 @@ void TWidestLines::Edited(std::size_t first, std::size_t oldLast, std::size_t ne
     // The bound may stand for lines that have shrunk since: the widest is then measured again.
     if (FRest > 0 && std::none_of(FKept.begin(), FKept.end(),
                                   [this](const TKept& kept) { return kept.Measure >= FRest; }))
-        Remeasure();
+        RemeasureSameLines();
 }
 
 std::size_t TWidestLines::Widest() const noexcept {

@@ -25,6 +25,8 @@ public:
     // Every line measured afresh: after the lines were replaced or the measure changed. With a
     // slice, only its first lines at once, the others as MeasureMore asks.
     void Remeasure();
+    // The same, after the measure changed but not the lines.
+    void RemeasureSameLines();
     // Lines [first, oldLast] became lines [first, newLast].
     void Edited(std::size_t first, std::size_t oldLast, std::size_t newLast);
 
@@ -60,4 +62,7 @@ private:
     static constexpr std::size_t None = std::size_t(-1);
     std::size_t FNext = None;
     std::size_t FPendingLength = 0;
+    // No line is longer, once known: lines that shrink leave it as it was.
+    std::size_t FLongest = 0;
+    bool FLongestKnown = false;
 };

@@ -38,9 +38,11 @@ constexpr int Margin = 3;
 constexpr int ColumnStep = 4;
 // How often the view follows a selection dragged outside it, in milliseconds.
 constexpr int DragInterval = 50;
-// Lines measured at once for the horizontal range, and for how long at most between events.
-constexpr std::size_t MeasureSlice = 256;
+// Lines measured at once for the horizontal range, for how long at most between events, and
+// for how long at first, before the range is shown.
+constexpr std::size_t MeasureSlice = 64;
 constexpr qint64 MeasureMilliseconds = 5;
+constexpr qint64 FirstMeasureMilliseconds = 8;
 const QColor FocusColour(0xF0, 0xAB, 0xA6);
 // Selected text is shown under a translucent grey-blue, the text keeping its own colour.
 const QColor SelectionColour(196, 204, 208, 127);
@@ -566,6 +568,8 @@ void TTextArea::UpdateMetrics() {
 // It reaches the first column from which the widest line's end shows, with room for the caret
 // after its last character.
 void TTextArea::UpdateScrollBars() {
+    if (FEditor.WidestLines().Pending() && !FMeasureTimer.isActive())
+        MeasureLinesFor(FirstMeasureMilliseconds);
     QScrollBar* horizontal = horizontalScrollBar();
     const std::size_t columns = VisibleColumns();
     horizontal->setRange(0, ToInt(LastFirstColumn()));
@@ -581,15 +585,20 @@ void TTextArea::UpdateScrollBars() {
         FMeasureTimer.start(0, this);
 }
 
-// Lines that lay out slowly, a million of them, take seconds to measure: between events, a
-// few milliseconds at a time, the range counting them as long as they are until then.
-void TTextArea::MeasureMoreLines() {
+// Lines that lay out slowly, a million of them, take seconds to measure: a text of a few
+// thousand lines is measured at once, a larger one then between events, a few milliseconds at
+// a time, the range counting the lines left as long as they are until then.
+void TTextArea::MeasureLinesFor(qint64 milliseconds) {
     TWidestLines& widest = FEditor.WidestLines();
     QElapsedTimer spent;
     spent.start();
-    while (widest.Pending() && spent.elapsed() < MeasureMilliseconds)
+    while (widest.Pending() && spent.elapsed() < milliseconds)
         widest.MeasureMore();
-    if (!widest.Pending())
+}
+
+void TTextArea::MeasureMoreLines() {
+    MeasureLinesFor(MeasureMilliseconds);
+    if (!FEditor.WidestLines().Pending())
         FMeasureTimer.stop();
     UpdateScrollBars();
 }

@@ -118,6 +118,7 @@ private:
     void UpdateScrollBars();
     std::size_t LastFirstColumn() const;
     std::size_t LastFirstColumnOf(std::size_t line) const;
+    void MeasureLinesFor(qint64 milliseconds);
     void MeasureMoreLines();
     std::size_t VisibleColumns() const noexcept;
     std::size_t VisibleLines() const noexcept;
