@@ -7,6 +7,10 @@
 // widget, which lays out a whole line at once, only runs at 1 MB. The same lengths of a line
 // of mixed scripts (Latin with combining marks, CJK, emoji, Arabic, Hebrew) are the contender
 // "demo-mixed". The size in each benchmark's name is the line's length in megabytes.
+// A text of a million short lines, each of one script (Latin letters, Latin indented by tabs,
+// ideographs, Arabic), is set too, and the area holding it made a column wider and narrower
+// again, as a window's edge is dragged: the horizontal range follows the widest line as drawn,
+// the lines measured between events; how long until all are measured is timed too.
 
 #include "BenchMain.h"
 #include "LargeString.h"
@@ -15,11 +19,13 @@
 #include "TBenchInputs.h"
 #include "TTextArea.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <string>
 
 namespace {
@@ -90,6 +96,7 @@ public:
     QScrollBar& Across() { return *FArea.horizontalScrollBar(); }
     void ToEnd(std::size_t column) { FArea.SetSelection({0, column}, {0, column}); }
     void ToStart() { FArea.SetSelection({}, {}); }
+    bool Measuring() const { return FArea.Editor().WidestLines().Pending(); }
 
 private:
     TTextArea FArea;
@@ -236,6 +243,95 @@ template <class TUnder> void KeyAgain(benchmark::State& state, TInput input) {
     CountText(state, input);
 }
 
+enum class TScript { Latin, Tabs, Ideographs, Arabic };
+
+// A million lines of the script, of a few lengths, the longest in the middle.
+std::u16string ManyLines(TScript script) {
+    std::u16string_view piece;
+    switch (script) {
+    case TScript::Latin:
+    case TScript::Tabs:
+        piece = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        break;
+    case TScript::Ideographs:
+        piece = u"\u65E5\u672C\u8A9E\u306E\u6587\u5B57\u5217\u3092\u8868\u793A";
+        break;
+    case TScript::Arabic:
+        piece = u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645 ";
+        break;
+    }
+    const std::size_t units = script == TScript::Ideographs ? 40 : 80;
+    std::u16string text;
+    constexpr std::size_t Lines = 1'000'000;
+    for (std::size_t line = 0; line < Lines; ++line) {
+        if (script == TScript::Tabs)
+            text.append(1 + line % 3, u'\t');
+        const std::size_t length = line == Lines / 2 ? units + 7 : units - line % 5;
+        for (std::size_t unit = 0; unit < length; ++unit)
+            text += piece[(line + unit) % piece.size()];
+        if (line + 1 < Lines)
+            text += u'\n';
+    }
+    return text;
+}
+
+const std::u16string& ManyLinesOf(TScript script) {
+    static std::map<TScript, std::u16string> texts;
+    auto found = texts.find(script);
+    if (found == texts.end())
+        found = texts.emplace(script, ManyLines(script)).first;
+    return found->second;
+}
+
+// The lines set and painted, and with `measured`, then measured between events until the
+// range is the widest line's.
+void SetLinesAndMeasure(benchmark::State& state, TScript script, bool measured) {
+    TTextAreaUnder under;
+    const std::u16string& text = ManyLinesOf(script);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::u16string fresh = WriterLike(text);
+        state.ResumeTiming();
+        under.Take(std::move(fresh));
+        PaintNow(under.Widget());
+        while (measured && under.Measuring())
+            QApplication::processEvents();
+    }
+    if (under.Across().maximum() == 0)
+        state.SkipWithError("the lines do not scroll");
+}
+
+void SetLines(benchmark::State& state, TScript script) {
+    SetLinesAndMeasure(state, script, false);
+}
+
+void MeasureLines(benchmark::State& state, TScript script) {
+    SetLinesAndMeasure(state, script, true);
+}
+
+// Each step makes the area one column's width wider, or narrower again.
+void ResizeLines(benchmark::State& state, TScript script) {
+    TTextAreaUnder under;
+    under.Set(ManyLinesOf(script));
+    PaintNow(under.Widget());
+    const int step = QFontMetrics(under.Widget().font()).horizontalAdvance(QLatin1Char('0'));
+    bool wider = true;
+    for (auto _ : state) {
+        under.Widget().resize(AreaSize + QSize(wider ? step : 0, 0));
+        PaintNow(under.Widget());
+        wider = !wider;
+    }
+    if (under.Across().maximum() == 0)
+        state.SkipWithError("the lines do not scroll");
+}
+
+void RegisterLines(const std::string& name, TScript script,
+                   void (*run)(benchmark::State&, TScript)) {
+    benchmark::RegisterBenchmark(name.c_str(), run, script)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
 void Register(const std::string& name, TInput input, void (*run)(benchmark::State&, TInput)) {
     benchmark::RegisterBenchmark((name + "/" + std::to_string(input.Megabytes)).c_str(), run, input)
         ->Unit(benchmark::kMillisecond)
@@ -257,6 +353,15 @@ void RegisterAll() {
     for (std::size_t megabytes : {1, 10, 67}) {
         Register("textarea-key-start-narrow/demo", {megabytes}, NarrowKeyAtStart);
         Register("textarea-key-wide-narrow/demo", {megabytes}, WideKeyAtNarrowStart);
+    }
+    const std::pair<const char*, TScript> scripts[] = {{"latin", TScript::Latin},
+                                                       {"tabs", TScript::Tabs},
+                                                       {"ideographs", TScript::Ideographs},
+                                                       {"arabic", TScript::Arabic}};
+    for (const auto& [name, script] : scripts) {
+        RegisterLines(std::string("textarea-set-lines/demo-") + name, script, SetLines);
+        RegisterLines(std::string("textarea-measure-lines/demo-") + name, script, MeasureLines);
+        RegisterLines(std::string("textarea-resize-lines/demo-") + name, script, ResizeLines);
     }
     // At 10 MB Qt's widget takes some 7 s of processor time to set the line, and then shows
     // no horizontal scroll range at all: 1 MB is as far as it goes.

@@ -34,8 +34,10 @@ private slots:
     void scrollBarMaximum_showsTheEndOfTheWidestLine();
     void range_followsTheLinesAsTheyAreEdited();
     void range_followsTheViewsWidth();
+    void manyLines_theWidestLinesEndShowsWhileAndOnceMeasured();
 
 private:
+    void VerifyEndShowsFromTheMaximumOnly(std::size_t line);
     QRect ViewportCaret() const;
     QScrollBar* Bar() const { return FArea->horizontalScrollBar(); }
     bool Shows(TPosition p) const;
@@ -75,6 +77,8 @@ void TTextAreaReachTest::endThenTyping_showsTheTypedText_data() {
     QTest::newRow("40 ideographs, pasted into an empty area") << Ideographs + "END" << true;
     QTest::newRow("emoji, loaded")
         << QString::fromUtf16(u"\U0001F600").repeated(30) + "END" << false;
+    QTest::newRow("Arabic, loaded")
+        << QString::fromUtf16(u"\u0645\u0631\u062D\u0628\u0627 ").repeated(20) + "END" << false;
     QTest::newRow("tabs after ideographs, loaded")
         << QString::fromUtf16(u"\u65E5\u65E5\u65E5\t").repeated(8) + "END" << false;
     QTest::newRow("ten million units ending in ideographs, loaded")
@@ -125,6 +129,12 @@ void TTextAreaReachTest::scrollBarMaximum_showsTheEndOfTheWidestLine_data() {
         << QString::fromUtf16(u"\t\u0416\u03A9").repeated(20) + "END" << 0;
     QTest::newRow("combining marks and Arabic, laid out")
         << QString::fromUtf16(u"e\u0301\u0645\u0631\u062D\u0628\u0627 ").repeated(12) + "END" << 0;
+    QTest::newRow("letters indented by tabs beside a longer line of letters")
+        << QString(44, u'x') + "\r\n\t\t\t" + QString(40, u'y') + "END" << 1;
+    QTest::newRow("tabs wider than the view, then a few letters")
+        << "short\r\n" + QString(12, u'\t') + "END" << 1;
+    QTest::newRow("tabs, then letters as wide as the view")
+        << QString(3, u'\t') + QString(60, u'y') + "END" << 0;
     QTest::newRow("a tab after a stretch out of the tabs' reach")
         << QString(2000, u'x') + "\tEND\r\nshort" << 0;
     QTest::newRow("tabs after a stretch of ideographs")
@@ -137,7 +147,10 @@ void TTextAreaReachTest::scrollBarMaximum_showsTheEndOfTheWidestLine() {
     QFETCH(QString, text);
     QFETCH(int, widest);
     FArea->Lines().SetText(ToU16String(text));
-    const std::size_t line = std::size_t(widest);
+    VerifyEndShowsFromTheMaximumOnly(std::size_t(widest));
+}
+
+void TTextAreaReachTest::VerifyEndShowsFromTheMaximumOnly(std::size_t line) {
     const std::size_t end = FArea->Lines().LineLength(line);
     Bar()->setValue(Bar()->maximum());
     FArea->SetSelection({line, end}, {line, end});
@@ -191,6 +204,35 @@ void TTextAreaReachTest::range_followsTheViewsWidth() {
     QTRY_COMPARE(Bar()->maximum(), 0);
     FArea->resize(300, 200);
     QTRY_VERIFY(Bar()->maximum() > narrow);
+}
+
+// More lines than are measured at once, laid out one by one, the widest far down: until all
+// are measured the range counts lines as long as they are, and End on the widest still shows
+// its end; once they are, the range is the widest line's as drawn, at every width the view
+// takes.
+void TTextAreaReachTest::manyLines_theWidestLinesEndShowsWhileAndOnceMeasured() {
+    constexpr std::size_t Wide = 3000;
+    QString text;
+    for (std::size_t line = 0; line < Wide; ++line)
+        text += QString::fromUtf16(u"\u0645\u0631\u062D\u0628\u0627 ").repeated(5) + "\r\n";
+    text += Ideographs + "END";
+    for (std::size_t line = 0; line < 1000; ++line)
+        text += "\r\n" + QString(40, u'y');
+    FArea->Lines().SetText(ToU16String(text));
+    FArea->SetSelection({Wide, 0}, {Wide, 0});
+    QTest::keyClick(FArea.get(), Qt::Key_End);
+    const std::size_t end = FArea->Lines().LineLength(Wide);
+    QCOMPARE(FArea->Caret(), (TPosition{Wide, end}));
+    QVERIFY(FArea->viewport()->rect().contains(ViewportCaret()));
+    QVERIFY(Shows({Wide, end - 1}));
+
+    QTRY_VERIFY(!FArea->Editor().WidestLines().Pending());
+    VerifyEndShowsFromTheMaximumOnly(Wide);
+    for (const int width : {FArea->width() - 50, FArea->width() + 120}) {
+        FArea->resize(width, FArea->height());
+        QTRY_VERIFY(!FArea->Editor().WidestLines().Pending());
+        VerifyEndShowsFromTheMaximumOnly(Wide);
+    }
 }
 
 QTEST_MAIN(TTextAreaReachTest)

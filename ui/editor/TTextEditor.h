@@ -51,7 +51,9 @@ public:
     // to be measured again when what the measure depends on (its width, its font) changes.
     std::size_t WidestLine() const noexcept { return FWidest.Widest(); }
     void SetLineMeasure(TWidestLines::TMeasure measure) { FWidest.SetMeasure(std::move(measure)); }
-    void RemeasureLines() { FWidest.Remeasure(); }
+    void RemeasureLines() { FWidest.RemeasureSameLines(); }
+    TWidestLines& WidestLines() noexcept { return FWidest; }
+    const TWidestLines& WidestLines() const noexcept { return FWidest; }
 
     TPosition Caret() const noexcept { return FCaret; }
     TPosition Anchor() const noexcept { return FAnchor; }

@@ -11,12 +11,48 @@ void TWidestLines::SetMeasure(TMeasure measure) {
 }
 
 void TWidestLines::Remeasure() {
-    FKept.clear();
-    FRest = 0;
-    for (std::size_t line = 0; line < FLines.Count(); ++line)
-        Offer(line);
+    FLongestKnown = false;
+    RemeasureSameLines();
 }
 
+void TWidestLines::RemeasureSameLines() {
+    FKept.clear();
+    FRest = 0;
+    FNext = 0;
+    FPendingLength = 0;
+    if (FSlice == 0) {
+        for (; FNext < FLines.Count(); ++FNext)
+            Offer(FNext);
+        Settle();
+        return;
+    }
+    if (!FLongestKnown) {
+        FLongest = 0;
+        for (std::size_t line = 0; line < FLines.Count(); ++line)
+            FLongest = std::max(FLongest, FLines.LineLength(line));
+        FLongestKnown = true;
+    }
+    FPendingLength = FLongest;
+    MeasureMore();
+}
+
+void TWidestLines::MeasureMore() {
+    if (!Pending())
+        return;
+    const std::size_t end = std::min(FLines.Count(), FNext + std::max<std::size_t>(1, FSlice));
+    for (; FNext < end; ++FNext)
+        Offer(FNext);
+    Settle();
+}
+
+void TWidestLines::Settle() noexcept {
+    if (!Pending()) {
+        FNext = None;
+        FPendingLength = 0;
+    }
+}
+
+// Edited lines not measured yet stay so, as pending lines; the lines after them move.
 void TWidestLines::Edited(std::size_t first, std::size_t oldLast, std::size_t newLast) {
     std::erase_if(FKept, [first, oldLast](const TKept& kept) {
         return kept.Line >= first && kept.Line <= oldLast;
@@ -24,16 +60,26 @@ void TWidestLines::Edited(std::size_t first, std::size_t oldLast, std::size_t ne
     for (TKept& kept : FKept)
         if (kept.Line > oldLast)
             kept.Line = kept.Line - oldLast + newLast;
-    for (std::size_t line = first; line <= newLast && line < FLines.Count(); ++line)
-        Offer(line);
+    if (FNext != None && FNext > oldLast)
+        FNext = FNext - oldLast + newLast;
+    else if (FNext != None && FNext > first)
+        FNext = newLast + 1;
+    for (std::size_t line = first; line <= newLast && line < FLines.Count(); ++line) {
+        FLongest = std::max(FLongest, FLines.LineLength(line));
+        if (line < FNext)
+            Offer(line);
+        else
+            FPendingLength = std::max(FPendingLength, FLines.LineLength(line));
+    }
+    Settle();
     // The bound may stand for lines that have shrunk since: the widest is then measured again.
     if (FRest > 0 && std::none_of(FKept.begin(), FKept.end(),
                                   [this](const TKept& kept) { return kept.Measure >= FRest; }))
-        Remeasure();
+        RemeasureSameLines();
 }
 
 std::size_t TWidestLines::Widest() const noexcept {
-    std::size_t widest = FRest;
+    std::size_t widest = std::max(FRest, FPendingLength);
     for (const TKept& kept : FKept)
         widest = std::max(widest, kept.Measure);
     return widest;

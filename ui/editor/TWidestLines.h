@@ -22,11 +22,22 @@ public:
 
     // The measure by default is the line's length.
     void SetMeasure(TMeasure measure);
-    // Every line measured afresh: after the lines were replaced or the measure changed.
+    // Every line measured afresh: after the lines were replaced or the measure changed. With a
+    // slice, only its first lines at once, the others as MeasureMore asks.
     void Remeasure();
+    // The same, after the measure changed but not the lines.
+    void RemeasureSameLines();
     // Lines [first, oldLast] became lines [first, newLast].
     void Edited(std::size_t first, std::size_t oldLast, std::size_t newLast);
 
+    // A measure may cost a line's layout, and millions of lines would hold up their view: with
+    // a slice of lines, the view measures them a slice at a time between other work, and the
+    // lines not yet measured count as long as the longest of them until then.
+    void SetSlice(std::size_t lines) noexcept { FSlice = lines; }
+    bool Pending() const noexcept { return FNext != None && FNext < FLines.Count(); }
+    void MeasureMore();
+
+    // While lines are pending, a bound that no measure exceeds.
     std::size_t Widest() const noexcept;
 
 private:
@@ -39,10 +50,19 @@ private:
     static constexpr std::size_t Kept = 16;
 
     void Offer(std::size_t line);
+    void Settle() noexcept;
     std::size_t MeasureOf(std::size_t line) const;
 
     const TLines& FLines;
     TMeasure FMeasure;
     std::vector<TKept> FKept;
-    std::size_t FRest = 0; // every line not kept measures at most this
+    std::size_t FRest = 0;  // every line not kept measures at most this
+    std::size_t FSlice = 0; // no slices: every line at once
+    // Lines from FNext on are not measured yet, and none is longer than FPendingLength.
+    static constexpr std::size_t None = std::size_t(-1);
+    std::size_t FNext = None;
+    std::size_t FPendingLength = 0;
+    // No line is longer, once known: lines that shrink leave it as it was.
+    std::size_t FLongest = 0;
+    bool FLongestKnown = false;
 };

@@ -225,3 +225,30 @@ void TLineLayout::DrawCaret(QPainter& painter, qreal left, qreal baseline,
 QPointF TLineLayout::TopLeft(qreal left, qreal baseline) const {
     return QPointF(left - FOrigin, baseline - qRound(FLayout.lineAt(0).ascent()));
 }
+
+// A piece laid out from a column further on never places the column further right, but for
+// the shaping of a few clusters: the steps double until one shows the column, and the least of
+// the last step's columns that shows it is then found by halves.
+std::size_t TLineLayout::FirstColumnShowing(const TTextNavigation& nav, std::size_t line,
+                                            std::size_t column, std::size_t guess, qreal room,
+                                            qreal width, const QFont& font, qreal advance) {
+    const auto shows = [&](std::size_t first) {
+        return first >= column ||
+               TLineLayout(nav, line, first, width, font, advance).X(column) <= room;
+    };
+    if (shows(guess))
+        return guess;
+    std::size_t failing = guess;
+    std::size_t step = 1;
+    std::size_t showing = std::min(column, guess + step);
+    while (!shows(showing)) {
+        failing = showing;
+        step *= 2;
+        showing = std::min(column, showing + step);
+    }
+    while (showing - failing > 1) {
+        const std::size_t middle = failing + (showing - failing) / 2;
+        (shows(middle) ? showing : failing) = middle;
+    }
+    return showing;
+}

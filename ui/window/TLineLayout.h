@@ -40,6 +40,12 @@ public:
     // The first column at a cluster boundary placed at `x` or right of it; the piece's start
     // when that lies right of `x`.
     std::size_t FirstColumnFrom(qreal x) const;
+    // The least first column, from `guess` on, of a piece that places `column` at `room` or
+    // left of it: the guess, when it does. Where right-to-left runs mix with others, the
+    // columns after the first one in view are not all right of it.
+    static std::size_t FirstColumnShowing(const TTextNavigation& nav, std::size_t line,
+                                          std::size_t column, std::size_t guess, qreal room,
+                                          qreal width, const QFont& font, qreal advance);
     // The column of the character drawn at `x`, whichever half of it `x` falls in; right of
     // the piece, its end.
     std::size_t CharacterAt(qreal x) const;

@@ -30,7 +30,9 @@ std::size_t TLineReach::LastFirstColumn(const TTextNavigation& nav, std::size_t 
     if (const std::optional<std::size_t> counted = Counted(nav.Content(), line, length, width))
         return *counted;
     const TLineLayout end(nav, line, length, width, FFont, FAdvance);
-    return end.FirstColumnFrom(FAdvance - width);
+    const std::size_t guess = end.FirstColumnFrom(FAdvance - width);
+    return TLineLayout::FirstColumnShowing(nav, line, length, guess, width - FAdvance, width, FFont,
+                                           FAdvance);
 }
 
 namespace {
@@ -94,6 +96,9 @@ std::optional<std::size_t> TLineReach::Counted(const TLines& lines, std::size_t 
     const std::size_t room = columns - 1;
     const std::size_t first = length - std::min(length, room);
     const std::size_t from = first - std::min(first, TLineLayout::TabReach + 1);
+    if (from == 0)
+        if (const std::optional<std::size_t> indented = Indented(lines, line, length, room))
+            return indented;
     if (EndsInOneAdvanceEach(lines, line, from, first, length))
         return first;
     struct TCount {
@@ -176,4 +181,46 @@ bool TLineReach::EndsInOneAdvanceEach(const TLines& lines, std::size_t line, std
         });
     });
     return scan.Holds;
+}
+
+// A line short enough for its every tab to count, made of tabs and then units one advance
+// wide, as text indented by tabs is: each tab then reaches a whole stop, and the end that fits
+// follows from the counts, without the units' widths one by one.
+std::optional<std::size_t> TLineReach::Indented(const TLines& lines, std::size_t line,
+                                                std::size_t length, std::size_t room) const {
+    struct TScan {
+        const std::array<bool, 256>& OneAdvance;
+        std::size_t Tabs = 0;
+        bool InText = false;
+        bool Holds = true;
+    } scan{FOneAdvance};
+    lines.ForEachPiece(line, 0, length, [&scan](TNarrowOrWideUnits piece) {
+        if (!scan.Holds)
+            return;
+        scan.Holds = piece.Visit([&scan](auto units) {
+            using TUnit = typename decltype(units)::value_type;
+            std::size_t i = 0;
+            if (!scan.InText) {
+                while (i < units.size() && units[i] == TUnit('\t'))
+                    ++i;
+                scan.Tabs += i;
+                scan.InText = i < units.size();
+            }
+            return std::all_of(units.begin() + std::ptrdiff_t(i), units.end(), [&scan](TUnit unit) {
+                const auto value = static_cast<std::make_unsigned_t<TUnit>>(unit);
+                return value < scan.OneAdvance.size() && scan.OneAdvance[value];
+            });
+        });
+    });
+    if (!scan.Holds)
+        return std::nullopt;
+    const std::size_t text = length - scan.Tabs;
+    if (text >= room)
+        return length - room;
+    const qreal stop = qreal(TLineLayout::TabColumns) * FAdvance;
+    const qreal left = FAdvance * qreal(room - text);
+    auto tabs = std::min(scan.Tabs, static_cast<std::size_t>(std::max<qreal>(0, left / stop)));
+    while (tabs > 0 && qreal(tabs) * stop > left)
+        --tabs;
+    return scan.Tabs - tabs;
 }

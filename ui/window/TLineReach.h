@@ -24,6 +24,8 @@ public:
 private:
     std::optional<std::size_t> Counted(const TLines& lines, std::size_t line, std::size_t length,
                                        qreal width) const;
+    std::optional<std::size_t> Indented(const TLines& lines, std::size_t line, std::size_t length,
+                                        std::size_t room) const;
     bool EndsInOneAdvanceEach(const TLines& lines, std::size_t line, std::size_t from,
                               std::size_t first, std::size_t length) const;
     std::optional<qreal> CountedAdvance(char16_t unit) const;

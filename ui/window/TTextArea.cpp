@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -37,6 +38,11 @@ constexpr int Margin = 3;
 constexpr int ColumnStep = 4;
 // How often the view follows a selection dragged outside it, in milliseconds.
 constexpr int DragInterval = 50;
+// Lines measured at once for the horizontal range, for how long at most between events, and
+// for how long at first, before the range is shown.
+constexpr std::size_t MeasureSlice = 64;
+constexpr qint64 MeasureMilliseconds = 5;
+constexpr qint64 FirstMeasureMilliseconds = 8;
 const QColor FocusColour(0xF0, 0xAB, 0xA6);
 // Selected text is shown under a translucent grey-blue, the text keeping its own colour.
 const QColor SelectionColour(196, 204, 208, 127);
@@ -129,6 +135,7 @@ TTextArea::TTextArea(QWidget* parent)
          [this] {
              CaretMoved();
          }});
+    FEditor.WidestLines().SetSlice(MeasureSlice);
     FEditor.SetLineMeasure([this](std::size_t line) { return LastFirstColumnOf(line); });
     UpdateScrollBars();
 }
@@ -532,6 +539,8 @@ void TTextArea::timerEvent(QTimerEvent* e) {
         viewport()->update(CaretRect().adjusted(-4, 0, 4, 0));
     } else if (e->timerId() == FDragTimer.timerId()) {
         DragTo(FDragPoint);
+    } else if (e->timerId() == FMeasureTimer.timerId()) {
+        MeasureMoreLines();
     } else {
         QAbstractScrollArea::timerEvent(e);
     }
@@ -561,6 +570,8 @@ void TTextArea::UpdateMetrics() {
 // It reaches the first column from which the widest line's end shows, with room for the caret
 // after its last character.
 void TTextArea::UpdateScrollBars() {
+    if (FEditor.WidestLines().Pending() && !FMeasureTimer.isActive())
+        MeasureLinesFor(FirstMeasureMilliseconds);
     QScrollBar* horizontal = horizontalScrollBar();
     const std::size_t columns = VisibleColumns();
     horizontal->setRange(0, ToInt(LastFirstColumn()));
@@ -572,6 +583,26 @@ void TTextArea::UpdateScrollBars() {
                                     ? FEditor.Navigation().LineCount() - lines
                                     : 0));
     vertical->setPageStep(ToInt(lines));
+    if (FEditor.WidestLines().Pending() && !FMeasureTimer.isActive())
+        FMeasureTimer.start(0, this);
+}
+
+// Lines that lay out slowly, a million of them, take seconds to measure: a text of a few
+// thousand lines is measured at once, a larger one then between events, a few milliseconds at
+// a time, the range counting the lines left as long as they are until then.
+void TTextArea::MeasureLinesFor(qint64 milliseconds) {
+    TWidestLines& widest = FEditor.WidestLines();
+    QElapsedTimer spent;
+    spent.start();
+    while (widest.Pending() && spent.elapsed() < milliseconds)
+        widest.MeasureMore();
+}
+
+void TTextArea::MeasureMoreLines() {
+    MeasureLinesFor(MeasureMilliseconds);
+    if (!FEditor.WidestLines().Pending())
+        FMeasureTimer.stop();
+    UpdateScrollBars();
 }
 
 std::size_t TTextArea::LastFirstColumn() const {
@@ -595,7 +626,10 @@ void TTextArea::EnsureVisible(TPosition p) {
         const TLineLayout around(FEditor.Navigation(), p.Line, p.Column, TextWidth(), FTextFont,
                                  FAdvance);
         const qreal before = qreal(columns - 1 - std::min(columns - 1, lead)) * FAdvance;
-        horizontalScrollBar()->setValue(ToInt(around.ColumnAt(-before)));
+        const std::size_t guess = around.ColumnAt(-before);
+        horizontalScrollBar()->setValue(ToInt(TLineLayout::FirstColumnShowing(
+            FEditor.Navigation(), p.Line, p.Column, guess, TextWidth() - FAdvance, TextWidth(),
+            FTextFont, FAdvance)));
     }
     const std::size_t lines = VisibleLines();
     if (p.Line < FirstLine())

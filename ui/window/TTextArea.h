@@ -118,6 +118,8 @@ private:
     void UpdateScrollBars();
     std::size_t LastFirstColumn() const;
     std::size_t LastFirstColumnOf(std::size_t line) const;
+    void MeasureLinesFor(qint64 milliseconds);
+    void MeasureMoreLines();
     std::size_t VisibleColumns() const noexcept;
     std::size_t VisibleLines() const noexcept;
     std::size_t FirstLine() const noexcept;
@@ -147,6 +149,7 @@ private:
     bool FCaretShown = true;
     QBasicTimer FBlinkTimer;
     QBasicTimer FDragTimer;
+    QBasicTimer FMeasureTimer;
     QPoint FDragPoint;
     bool FDragging = false;
     qreal FWheelX = 0;
