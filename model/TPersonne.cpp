@@ -128,6 +128,12 @@ std::u16string TPersonne::Widened(std::size_t at) const {
     });
 }
 
+TPersonne::TNameUnits TPersonne::UnitsAhead(std::size_t at) const noexcept {
+    TSizes sizes{};
+    std::memcpy(sizes.data(), static_cast<const char*>(FNames) + SourceBytes(FForm), sizeof sizes);
+    return UnitsAt(at, HeadBytes(FForm), {sizes[NomAt], sizes[PrenomAt]});
+}
+
 std::pmr::memory_resource* TPersonne::Source() const noexcept {
     std::pmr::memory_resource* source = nullptr;
     if ((FForm & KeepsSource) != 0)

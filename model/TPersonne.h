@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory_resource>
 #include <new>
 #include <string>
@@ -101,15 +100,6 @@ private:
     static constexpr std::uint32_t SizeMask = (1u << SizeBits) - 1;
     static_assert(SizeShift + SizeBits * NameCount <= 32, "the sizes must fit the form");
 
-    // The size of name `at`: in the form, or at the block's head for a long name.
-    std::size_t SizeOf(std::size_t at) const noexcept {
-        if ((FForm & SizesAhead) == 0)
-            return (FForm >> (SizeShift + SizeBits * at)) & SizeMask;
-        std::uint32_t size = 0;
-        std::memcpy(&size, static_cast<const char*>(FNames) + SourceBytes(FForm) + sizeof size * at,
-                    sizeof size);
-        return size;
-    }
     static std::size_t SourceBytes(std::uint32_t form) noexcept {
         return (form & KeepsSource) != 0 ? sizeof(std::pmr::memory_resource*) : 0;
     }
@@ -117,22 +107,30 @@ private:
         return SourceBytes(form) + ((form & SizesAhead) != 0 ? sizeof(TSizes) : 0);
     }
     std::u16string Widened(std::size_t at) const;
-    // Inline, as the writer and the display read every name through them.
+    // Inline, as the writer and the display read every name through them: one test of the form
+    // leaves the long names' sizes, at the block's head, out of line.
     TNameUnits Units(std::size_t at) const noexcept {
-        const char* units = static_cast<const char*>(FNames) + OffsetOf(at);
+        if ((FForm & SizesAhead) != 0) [[unlikely]]
+            return UnitsAhead(at);
+        const auto sizeAt = [form = FForm](std::size_t name) -> std::size_t {
+            return (form >> (SizeShift + SizeBits * name)) & SizeMask;
+        };
+        return UnitsAt(at, SourceBytes(FForm), {sizeAt(NomAt), sizeAt(PrenomAt)});
+    }
+    TNameUnits UnitsAhead(std::size_t at) const noexcept;
+    // Name `at` of a block whose names start at `head` and have the sizes given: after the
+    // names before it, a name of two bytes a unit at an even offset.
+    TNameUnits UnitsAt(std::size_t at, std::size_t head,
+                       const std::array<std::size_t, NameCount>& sizes) const noexcept {
+        std::size_t offset = head;
+        for (std::size_t before = 0; before < at; ++before)
+            offset = AlignedFor(offset, IsWide(before)) + sizes[before] * (IsWide(before) ? 2 : 1);
+        const char* units = static_cast<const char*>(FNames) + AlignedFor(offset, IsWide(at));
         if (IsWide(at))
-            return std::u16string_view(reinterpret_cast<const char16_t*>(units), SizeOf(at));
-        return std::string_view(units, SizeOf(at));
+            return std::u16string_view(reinterpret_cast<const char16_t*>(units), sizes[at]);
+        return std::string_view(units, sizes[at]);
     }
     bool IsWide(std::size_t at) const noexcept { return (FForm & (1u << at)) != 0; }
-    // Where name `at` begins in the block: after the head and the names before it, a name of two
-    // bytes a unit at an even offset.
-    std::size_t OffsetOf(std::size_t at) const noexcept {
-        std::size_t offset = HeadBytes(FForm);
-        for (std::size_t before = 0; before < at; ++before)
-            offset = AlignedFor(offset, IsWide(before)) + SizeOf(before) * (IsWide(before) ? 2 : 1);
-        return AlignedFor(offset, IsWide(at));
-    }
     static std::size_t AlignedFor(std::size_t offset, bool wide) noexcept {
         return wide ? offset + offset % 2 : offset;
     }
