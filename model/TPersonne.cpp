@@ -152,11 +152,11 @@ std::uint32_t TPersonne::FormOf(const TNames& names, std::uint32_t kind) {
             throw EOutOfMemory();
         if (names[at].Size > SizeMask)
             form |= SizesAhead;
-        sizes |= static_cast<std::uint32_t>(names[at].Size << (SizeBits * at));
+        sizes |= static_cast<std::uint32_t>(names[at].Size << SizeShiftOf(at));
         if (names[at].IsWide && HasWideUnit(names[at]))
             form |= 1u << at;
     }
-    return (form & SizesAhead) != 0 ? form : form | sizes << SizeShift;
+    return (form & SizesAhead) != 0 ? form : form | sizes;
 }
 
 // Makes the block of `names` (the heap's when kind is Owned, else source's), then lets the

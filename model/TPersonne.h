@@ -95,10 +95,13 @@ private:
     static constexpr std::uint32_t Owned = 1u << NameCount;
     static constexpr std::uint32_t KeepsSource = Owned << 1;
     static constexpr std::uint32_t SizesAhead = KeepsSource << 1;
-    static constexpr unsigned SizeShift = std::bit_width(SizesAhead);
-    static constexpr unsigned SizeBits = (32 - SizeShift) / NameCount;
+    static constexpr unsigned SizeBits = (32 - std::bit_width(SizesAhead)) / NameCount;
     static constexpr std::uint32_t SizeMask = (1u << SizeBits) - 1;
-    static_assert(SizeShift + SizeBits * NameCount <= 32, "the sizes must fit the form");
+    // Where name `at`'s size stands in the form: the sizes fill its top, the last name's at the
+    // very top, so that reading it takes a shift alone.
+    static constexpr unsigned SizeShiftOf(std::size_t at) noexcept {
+        return static_cast<unsigned>(32 - SizeBits * (NameCount - at));
+    }
 
     static std::size_t SourceBytes(std::uint32_t form) noexcept {
         return (form & KeepsSource) != 0 ? sizeof(std::pmr::memory_resource*) : 0;
@@ -113,7 +116,7 @@ private:
         if ((FForm & SizesAhead) != 0) [[unlikely]]
             return UnitsAhead(at);
         const auto sizeAt = [form = FForm](std::size_t name) -> std::size_t {
-            return (form >> (SizeShift + SizeBits * name)) & SizeMask;
+            return (form >> SizeShiftOf(name)) & SizeMask;
         };
         return UnitsAt(at, SourceBytes(FForm), {sizeAt(NomAt), sizeAt(PrenomAt)});
     }
