@@ -141,33 +141,28 @@ std::pmr::memory_resource* TPersonne::Source() const noexcept {
     return source;
 }
 
-// The form of `names` beside `kind`: their widths, and their sizes where the form holds them.
-// The document's format comes from a 32-bit program, whose texts are shorter than the longest
-// name the head holds.
-std::uint32_t TPersonne::FormOf(const TNames& names, std::uint32_t kind) {
+// Makes the block of `names` (the heap's when kind is Owned, else source's), then lets the
+// previous one go: the names may be read from it. The form holds the names' widths, and their
+// sizes unless one is too long for it. The document's format comes from a 32-bit program, whose
+// texts are shorter than the longest name the block's head holds.
+void TPersonne::Place(const TNames& names, std::pmr::memory_resource* source, std::uint32_t kind) {
     std::uint32_t form = kind;
     std::uint32_t sizes = 0;
+    std::size_t bytes = 0;
     for (std::size_t at = 0; at < NameCount; ++at) {
         if (names[at].Size > std::numeric_limits<std::uint32_t>::max())
             throw EOutOfMemory();
         if (names[at].Size > SizeMask)
             form |= SizesAhead;
         sizes |= static_cast<std::uint32_t>(names[at].Size << SizeShiftOf(at));
-        if (names[at].IsWide && HasWideUnit(names[at]))
-            form |= 1u << at;
-    }
-    return (form & SizesAhead) != 0 ? form : form | sizes;
-}
-
-// Makes the block of `names` (the heap's when kind is Owned, else source's), then lets the
-// previous one go: the names may be read from it.
-void TPersonne::Place(const TNames& names, std::pmr::memory_resource* source, std::uint32_t kind) {
-    const std::uint32_t form = FormOf(names, kind);
-    std::size_t bytes = HeadBytes(form);
-    for (std::size_t at = 0; at < NameCount; ++at) {
-        const bool wide = (form & (1u << at)) != 0;
+        const bool wide = names[at].IsWide && HasWideUnit(names[at]);
+        form |= wide ? 1u << at : 0u;
         bytes = AlignedFor(bytes, wide) + names[at].Size * (wide ? 2 : 1);
     }
+    form |= (form & SizesAhead) != 0 ? 0 : sizes;
+    static_assert(sizeof(std::pmr::memory_resource*) % 2 == 0 && sizeof(TSizes) % 2 == 0,
+                  "a head of even size leaves the names' alignment as it is");
+    bytes += HeadBytes(form);
     void* block = bytes == 0 ? nullptr : Allocate(bytes, form, source);
     if (block != nullptr)
         Write(names, form, source, static_cast<char*>(block));

@@ -139,7 +139,6 @@ private:
     }
     TNames Names() const noexcept { return {Units(NomAt), Units(PrenomAt)}; }
     std::pmr::memory_resource* Source() const noexcept;
-    static std::uint32_t FormOf(const TNames& names, std::uint32_t kind);
     void Place(const TNames& names, std::pmr::memory_resource* source, std::uint32_t kind);
     static void* Allocate(std::size_t bytes, std::uint32_t form, std::pmr::memory_resource* source);
     static void Write(const TNames& names, std::uint32_t form, std::pmr::memory_resource* source,
