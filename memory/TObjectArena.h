@@ -2,10 +2,14 @@
 
 #include "TLargeBlockMemory.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <memory_resource>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -33,7 +37,7 @@ public:
             AddBlock();
         TBlock& block = FBlocks.back();
         T* item = MakeAt(block.Data + block.Used, std::forward<TArgs>(args)...);
-        block.Alive[block.Used] = true;
+        block.SetAlive(block.Used, true);
         ++block.Used;
         ++FAlive;
         return item;
@@ -46,10 +50,10 @@ public:
         if (block == nullptr)
             return false;
         const auto index = static_cast<std::size_t>(item - block->Data);
-        if (!block->Alive[index])
+        if (!block->IsAlive(index))
             return true;
         std::destroy_at(item);
-        block->Alive[index] = false;
+        block->SetAlive(index, false);
         --FAlive;
         return true;
     }
@@ -69,7 +73,7 @@ public:
                 index = 0;
             }
             if (block == FBlocks.size() || item != FBlocks[block].Data + index ||
-                !FBlocks[block].Alive[index])
+                !FBlocks[block].IsAlive(index))
                 return false;
             ++index;
             ++seen;
@@ -79,10 +83,9 @@ public:
 
     // Releases every object held, then gives the blocks back.
     void ReleaseAll() noexcept {
-        for (TBlock& block : FBlocks)
-            for (std::size_t i = 0; i < block.Used; ++i)
-                if (block.Alive[i])
-                    std::destroy_at(block.Data + i);
+        if constexpr (!std::is_trivially_destructible_v<T>)
+            for (TBlock& block : FBlocks)
+                block.DestroyAlive();
         FAlive = 0;
         FreeBlocks();
     }
@@ -95,11 +98,35 @@ public:
     }
 
 private:
+    // Which objects of a block are alive is a bit each: a byte each would cost a loaded list
+    // of a million persons a megabyte.
     struct TBlock {
+        using TWord = std::uint64_t;
+        static constexpr std::size_t WordBits = std::numeric_limits<TWord>::digits;
+
         T* Data;
-        std::unique_ptr<bool[]> Alive;
+        std::unique_ptr<TWord[]> Alive;
         std::size_t Used;
         std::size_t Size;
+
+        static std::size_t WordsFor(std::size_t size) noexcept {
+            return (size + WordBits - 1) / WordBits;
+        }
+        bool IsAlive(std::size_t i) const noexcept {
+            return (Alive[i / WordBits] >> (i % WordBits) & 1u) != 0;
+        }
+        void SetAlive(std::size_t i, bool alive) noexcept {
+            const TWord bit = TWord{1} << (i % WordBits);
+            Alive[i / WordBits] = alive ? Alive[i / WordBits] | bit : Alive[i / WordBits] & ~bit;
+        }
+        // A word at a time, so that a sweep over a million persons skips the released ones by
+        // the 64.
+        void DestroyAlive() noexcept {
+            for (std::size_t word = 0; word < WordsFor(Used); ++word)
+                for (TWord bits = Alive[word]; bits != 0; bits &= bits - 1)
+                    std::destroy_at(Data + word * WordBits +
+                                    static_cast<std::size_t>(std::countr_zero(bits)));
+        }
     };
 
     using TAllocator = std::pmr::polymorphic_allocator<std::byte>;
@@ -125,7 +152,8 @@ private:
         TAllocator allocator(&TLargeBlockMemory::Instance());
         T* data = allocator.allocate_object<T>(size);
         try {
-            FBlocks.push_back(TBlock{data, std::make_unique<bool[]>(size), 0, size});
+            FBlocks.push_back(TBlock{
+                data, std::make_unique<typename TBlock::TWord[]>(TBlock::WordsFor(size)), 0, size});
         } catch (...) {
             allocator.deallocate_object(data, size);
             throw;

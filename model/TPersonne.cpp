@@ -34,23 +34,32 @@ char* Copy(std::u16string_view units, bool wide, char* out) noexcept {
 } // namespace
 
 // The heap's block when the names are the person's own, else one of the source's, aligned only
-// as its units need: most names are narrow, and a list's memory rounds no byte up for them.
-void* TPersonne::Allocate(std::size_t bytes, std::uint8_t form, std::pmr::memory_resource* source) {
+// as its head and units need: most names are narrow, and a list's memory rounds no byte up for
+// them.
+void* TPersonne::Allocate(std::size_t bytes, std::uint32_t form,
+                          std::pmr::memory_resource* source) {
     if ((form & Owned) != 0)
         return ::operator new(bytes);
     const bool wide = (form & (Owned - 1)) != 0;
-    const std::size_t alignment = (form & KeepsSource) != 0 ? alignof(std::pmr::memory_resource*)
-                                  : wide                    ? alignof(char16_t)
-                                                            : 1;
+    const std::size_t alignment = (form & KeepsSource) != 0  ? alignof(std::pmr::memory_resource*)
+                                  : (form & SizesAhead) != 0 ? alignof(std::uint32_t)
+                                  : wide                     ? alignof(char16_t)
+                                                             : 1;
     return source->allocate(bytes, alignment);
 }
 
-// The source first when the block keeps it, then each name at its width.
-void TPersonne::Write(const TNames& names, std::uint8_t form, std::pmr::memory_resource* source,
+// The head first (the source when the block keeps it, then the sizes when they stand there),
+// then each name at its width.
+void TPersonne::Write(const TNames& names, std::uint32_t form, std::pmr::memory_resource* source,
                       char* block) noexcept {
     char* out = block;
     if ((form & KeepsSource) != 0)
         out = static_cast<char*>(std::memcpy(out, &source, sizeof source)) + sizeof source;
+    if ((form & SizesAhead) != 0)
+        for (const TNameUnits& name : names) {
+            const auto size = static_cast<std::uint32_t>(name.Size);
+            out = static_cast<char*>(std::memcpy(out, &size, sizeof size)) + sizeof size;
+        }
     for (std::size_t at = 0; at < NameCount; ++at) {
         const bool wide = (form & (1u << at)) != 0;
         out = block + AlignedFor(static_cast<std::size_t>(out - block), wide);
@@ -119,6 +128,12 @@ std::u16string TPersonne::Widened(std::size_t at) const {
     });
 }
 
+TPersonne::TNameUnits TPersonne::UnitsAhead(std::size_t at) const noexcept {
+    TSizes sizes{};
+    std::memcpy(sizes.data(), static_cast<const char*>(FNames) + SourceBytes(FForm), sizeof sizes);
+    return UnitsAt(at, HeadBytes(FForm), {sizes[NomAt], sizes[PrenomAt]});
+}
+
 std::pmr::memory_resource* TPersonne::Source() const noexcept {
     std::pmr::memory_resource* source = nullptr;
     if ((FForm & KeepsSource) != 0)
@@ -127,26 +142,32 @@ std::pmr::memory_resource* TPersonne::Source() const noexcept {
 }
 
 // Makes the block of `names` (the heap's when kind is Owned, else source's), then lets the
-// previous one go: the names may be read from it.
-void TPersonne::Place(const TNames& names, std::pmr::memory_resource* source, std::uint8_t kind) {
-    std::uint8_t form = kind;
-    std::array<std::uint32_t, NameCount> sizes{};
-    std::size_t bytes = (kind & KeepsSource) != 0 ? sizeof source : 0;
+// previous one go: the names may be read from it. The form holds the names' widths, and their
+// sizes unless one is too long for it. The document's format comes from a 32-bit program, whose
+// texts are shorter than the longest name the block's head holds.
+void TPersonne::Place(const TNames& names, std::pmr::memory_resource* source, std::uint32_t kind) {
+    std::uint32_t form = kind;
+    std::uint32_t sizes = 0;
+    std::size_t bytes = 0;
     for (std::size_t at = 0; at < NameCount; ++at) {
-        // The document's format comes from a 32-bit program, whose texts are shorter still.
         if (names[at].Size > std::numeric_limits<std::uint32_t>::max())
             throw EOutOfMemory();
-        sizes[at] = static_cast<std::uint32_t>(names[at].Size);
+        if (names[at].Size > SizeMask)
+            form |= SizesAhead;
+        sizes |= static_cast<std::uint32_t>(names[at].Size << SizeShiftOf(at));
         const bool wide = names[at].IsWide && HasWideUnit(names[at]);
-        form |= static_cast<std::uint8_t>(wide ? 1u << at : 0u);
+        form |= wide ? 1u << at : 0u;
         bytes = AlignedFor(bytes, wide) + names[at].Size * (wide ? 2 : 1);
     }
+    form |= (form & SizesAhead) != 0 ? 0 : sizes;
+    static_assert(sizeof(std::pmr::memory_resource*) % 2 == 0 && sizeof(TSizes) % 2 == 0,
+                  "a head of even size leaves the names' alignment as it is");
+    bytes += HeadBytes(form);
     void* block = bytes == 0 ? nullptr : Allocate(bytes, form, source);
     if (block != nullptr)
         Write(names, form, source, static_cast<char*>(block));
     FreeNames();
     FNames = block;
-    FSizes = sizes;
     FForm = form;
 }
 
@@ -161,7 +182,6 @@ void TPersonne::Rename(std::size_t at, std::u16string_view value) {
 
 void TPersonne::Take(TPersonne& other) noexcept {
     FNames = std::exchange(other.FNames, nullptr);
-    FSizes = std::exchange(other.FSizes, {});
     FForm = std::exchange(other.FForm, Owned);
     fAge = other.fAge;
 }

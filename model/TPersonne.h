@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory_resource>
@@ -13,9 +14,11 @@
 //
 // The names keep every UTF-16 code unit, held as compactly as the units allow: one byte a unit
 // when every unit of the name is below U+0100 (the byte is the unit of the same value, as in
-// Latin-1), two bytes otherwise, both names in one block. A million persons of a loaded list
-// then take 24 bytes each, and their names their length: most names are ASCII, and a window of
-// a million loaded persons must stay within a few times its document's size.
+// Latin-1), two bytes otherwise, both names in one block. A person is a pointer to that block,
+// the age, and one word of form that holds the names' sizes too, so that a million persons of a
+// loaded list take 16 bytes each and their names their length: most names are ASCII, and a
+// window of a million loaded persons must stay within a few times its document's size. A name
+// longer than the word holds (8,191 units) puts both sizes at the head of the block instead.
 //
 // A person that a list makes is given the list's memory (the allocator), and its names stay
 // there until the list lets go of its persons all at once: the person never gives them back. A
@@ -83,38 +86,62 @@ private:
     static constexpr std::size_t NameCount = 2;
     enum : std::size_t { NomAt, PrenomAt };
     using TNames = std::array<TNameUnits, NameCount>;
+    using TSizes = std::array<std::uint32_t, NameCount>;
 
     // FForm's bits: which names take two bytes a unit, whether the block is the person's own,
-    // and whether it starts with the memory resource it comes from (a person made by a list
-    // without its values keeps that resource for the names it is given later).
-    static constexpr std::uint8_t Owned = 1u << NameCount;
-    static constexpr std::uint8_t KeepsSource = Owned << 1;
+    // whether it starts with the memory resource it comes from (a person made by a list
+    // without its values keeps that resource for the names it is given later), and whether the
+    // sizes stand at the block's head (after the resource) rather than in the bits above these.
+    static constexpr std::uint32_t Owned = 1u << NameCount;
+    static constexpr std::uint32_t KeepsSource = Owned << 1;
+    static constexpr std::uint32_t SizesAhead = KeepsSource << 1;
+    static constexpr unsigned SizeBits = (32 - std::bit_width(SizesAhead)) / NameCount;
+    static constexpr std::uint32_t SizeMask = (1u << SizeBits) - 1;
+    // Where name `at`'s size stands in the form: the sizes fill its top, the last name's at the
+    // very top, so that reading it takes a shift alone.
+    static constexpr unsigned SizeShiftOf(std::size_t at) noexcept {
+        return static_cast<unsigned>(32 - SizeBits * (NameCount - at));
+    }
 
+    static std::size_t SourceBytes(std::uint32_t form) noexcept {
+        return (form & KeepsSource) != 0 ? sizeof(std::pmr::memory_resource*) : 0;
+    }
+    static std::size_t HeadBytes(std::uint32_t form) noexcept {
+        return SourceBytes(form) + ((form & SizesAhead) != 0 ? sizeof(TSizes) : 0);
+    }
     std::u16string Widened(std::size_t at) const;
-    // Inline, as the writer and the display read every name through them.
+    // Inline, as the writer and the display read every name through them: one test of the form
+    // leaves the long names' sizes, at the block's head, out of line.
     TNameUnits Units(std::size_t at) const noexcept {
-        const char* units = static_cast<const char*>(FNames) + OffsetOf(at);
+        if ((FForm & SizesAhead) != 0) [[unlikely]]
+            return UnitsAhead(at);
+        const auto sizeAt = [form = FForm](std::size_t name) -> std::size_t {
+            return (form >> SizeShiftOf(name)) & SizeMask;
+        };
+        return UnitsAt(at, SourceBytes(FForm), {sizeAt(NomAt), sizeAt(PrenomAt)});
+    }
+    TNameUnits UnitsAhead(std::size_t at) const noexcept;
+    // Name `at` of a block whose names start at `head` and have the sizes given: after the
+    // names before it, a name of two bytes a unit at an even offset.
+    TNameUnits UnitsAt(std::size_t at, std::size_t head,
+                       const std::array<std::size_t, NameCount>& sizes) const noexcept {
+        std::size_t offset = head;
+        for (std::size_t before = 0; before < at; ++before)
+            offset = AlignedFor(offset, IsWide(before)) + sizes[before] * (IsWide(before) ? 2 : 1);
+        const char* units = static_cast<const char*>(FNames) + AlignedFor(offset, IsWide(at));
         if (IsWide(at))
-            return std::u16string_view(reinterpret_cast<const char16_t*>(units), FSizes[at]);
-        return std::string_view(units, FSizes[at]);
+            return std::u16string_view(reinterpret_cast<const char16_t*>(units), sizes[at]);
+        return std::string_view(units, sizes[at]);
     }
     bool IsWide(std::size_t at) const noexcept { return (FForm & (1u << at)) != 0; }
-    // Where name `at` begins in the block: after the source a block may keep, and the names
-    // before it, a name of two bytes a unit at an even offset.
-    std::size_t OffsetOf(std::size_t at) const noexcept {
-        std::size_t offset = (FForm & KeepsSource) != 0 ? sizeof(std::pmr::memory_resource*) : 0;
-        for (std::size_t before = 0; before < at; ++before)
-            offset = AlignedFor(offset, IsWide(before)) + FSizes[before] * (IsWide(before) ? 2 : 1);
-        return AlignedFor(offset, IsWide(at));
-    }
     static std::size_t AlignedFor(std::size_t offset, bool wide) noexcept {
         return wide ? offset + offset % 2 : offset;
     }
     TNames Names() const noexcept { return {Units(NomAt), Units(PrenomAt)}; }
     std::pmr::memory_resource* Source() const noexcept;
-    void Place(const TNames& names, std::pmr::memory_resource* source, std::uint8_t kind);
-    static void* Allocate(std::size_t bytes, std::uint8_t form, std::pmr::memory_resource* source);
-    static void Write(const TNames& names, std::uint8_t form, std::pmr::memory_resource* source,
+    void Place(const TNames& names, std::pmr::memory_resource* source, std::uint32_t kind);
+    static void* Allocate(std::size_t bytes, std::uint32_t form, std::pmr::memory_resource* source);
+    static void Write(const TNames& names, std::uint32_t form, std::pmr::memory_resource* source,
                       char* block) noexcept;
     void Rename(std::size_t at, std::u16string_view value);
     // Inline, so that a list's sweep over a million persons costs a test of a bit each.
@@ -125,11 +152,14 @@ private:
     void Take(TPersonne& other) noexcept;
 
     const void* FNames = nullptr; // the block of both names
-    std::array<std::uint32_t, NameCount> FSizes{};
 
 public:
     std::int32_t fAge = 0;
 
 private:
-    std::uint8_t FForm = Owned;
+    std::uint32_t FForm = Owned;
 };
+
+// What a loaded list's million persons cost beside their names.
+static_assert(sizeof(TPersonne) == sizeof(void*) + 8,
+              "a person is its names' block, its age and its form");

@@ -11,12 +11,14 @@
 namespace {
 
 constexpr std::size_t Count = 1'000'000;
-// A person takes no more than a pointer to its names, their lengths, the age and a byte of form.
-static_assert(sizeof(TPersonne) <= 24);
-// What the process may hold beyond the persons, their slots and their names: the slot array's
-// spare room, the loader's growing slot arrays let go of (about 17 MB in all, measured), and
-// the partly used last pages of the blocks, which are huge pages where the system gives them.
-constexpr std::size_t Allowance = std::size_t{32} << 20;
+// A person takes no more than a pointer to its names, the age and a word of form that holds the
+// names' lengths.
+static_assert(sizeof(TPersonne) <= 16);
+// What the process may hold beyond the persons, their slots and their names: the arena's
+// liveness bits, what the loader lets go of as it grows its slot arrays, and the partly used
+// last pages of the blocks (under 1 MB in all, measured with small pages), which are huge pages
+// where the system gives them: a few of 2 MiB, with room to spare for the loader's growth.
+constexpr std::size_t Allowance = std::size_t{16} << 20;
 
 // Names as the window's users type them: mostly ASCII, an accented letter in each last name
 // (escaped in the document, so read back through decoding), and every tenth first name with a

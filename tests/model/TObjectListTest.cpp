@@ -427,6 +427,96 @@ TEST(TPersonneTest, NarrowUnitsAreTakenAsTheirOwnValues) {
     EXPECT_TRUE(person->PrenomUnits().IsWide);
 }
 
+namespace {
+
+// A name of `size` units that differ from their neighbours, so that a name read from the wrong
+// place or with the wrong size shows; two bytes a unit when `wide`.
+std::u16string Varied(std::size_t size, bool wide, char16_t first) {
+    std::u16string name(size, u' ');
+    for (std::size_t i = 0; i < size; ++i)
+        name[i] = static_cast<char16_t>((wide ? 0x100 : first) + i % 26);
+    return name;
+}
+
+} // namespace
+
+// A person's form holds the sizes of names up to 8,191 units; a longer name puts both sizes at
+// the head of the block instead. Either way, however the person was made, copied, moved or
+// renamed, each name keeps its units, its size and its width, beside a name that needs neither.
+TEST(TPersonneTest, NamesLongerThanTheFormHoldsKeepEveryUnit) {
+    const struct {
+        const char* Description;
+        std::size_t NomSize;
+        bool NomWide;
+        std::size_t PrenomSize;
+        bool PrenomWide;
+    } rows[] = {
+        {"both as long as the form holds", 8191, false, 8191, true},
+        {"a last name one unit longer", 8192, false, 3, false},
+        {"a first name one unit longer, two bytes a unit", 5, false, 8192, true},
+        {"both longer, the last name two bytes a unit", 70000, true, 9001, false},
+    };
+    TObjectList<TPersonne> list(true);
+    for (const auto& row : rows) {
+        const std::u16string nom = Varied(row.NomSize, row.NomWide, u'a');
+        const std::u16string prenom = Varied(row.PrenomSize, row.PrenomWide, u'A');
+        std::vector<std::pair<const char*, TPersonne>> persons;
+        persons.emplace_back("made on its own", TPersonne(nom, prenom, 9));
+        TPersonne* made = list.NewItem(nom, prenom, 9);
+        persons.emplace_back("copied from one the list made", *made);
+        TPersonne renamed(u"x", u"y", 9);
+        renamed.SetPrenom(prenom);
+        renamed.SetNom(nom);
+        persons.emplace_back("renamed", renamed);
+        persons.emplace_back("moved", std::move(renamed));
+        TPersonne* filled = list.NewItem();
+        filled->SetNom(nom);
+        filled->SetPrenom(prenom);
+        filled->SetAge(9);
+        for (const TPersonne* person : {made, filled})
+            persons.emplace_back("made by the list", *person);
+        EXPECT_FALSE(made->OwnsNames()) << row.Description;
+        EXPECT_FALSE(filled->OwnsNames()) << row.Description;
+        for (const auto& [how, person] : persons) {
+            SCOPED_TRACE(std::string(row.Description) + ", " + how);
+            EXPECT_EQ(person.Nom(), nom);
+            EXPECT_EQ(person.NomUnits().Size, nom.size());
+            EXPECT_EQ(person.NomUnits().IsWide, row.NomWide);
+            EXPECT_EQ(person.Prenom(), prenom);
+            EXPECT_EQ(person.PrenomUnits().Size, prenom.size());
+            EXPECT_EQ(person.PrenomUnits().IsWide, row.PrenomWide);
+            EXPECT_EQ(person.Age(), 9);
+        }
+        // Back to names the form holds: the sizes leave the block's head.
+        TPersonne shortened = persons.front().second;
+        shortened.SetNom(u"Roy");
+        EXPECT_EQ(shortened.Nom(), u"Roy") << row.Description;
+        EXPECT_EQ(shortened.Prenom(), prenom) << row.Description;
+        shortened.SetPrenom(u"\u0152");
+        EXPECT_EQ(shortened.Nom(), u"Roy") << row.Description;
+        EXPECT_EQ(shortened.Prenom(), u"\u0152") << row.Description;
+        EXPECT_TRUE(shortened.PrenomUnits().IsWide) << row.Description;
+    }
+}
+
+// A name's size must fit the 32 bits that the block's head gives it: a longer one fails as memory
+// running out, before a unit of it is read, and the list stays as it was.
+TEST(TPersonneTest, ANameBeyondFourGibiUnitsFailsAsOutOfMemory) {
+    if constexpr (sizeof(std::size_t) > sizeof(std::uint32_t)) {
+        const char units[] = "abc";
+        TPersonne::TNameUnits huge(std::string_view(units, 3));
+        huge.Size = std::size_t{std::numeric_limits<std::uint32_t>::max()} + 1;
+        const TPersonne::TNameUnits small(std::string_view(units, 3));
+        TObjectList<TPersonne> list(true);
+        EXPECT_THROW(list.NewItem(huge, small, 1), EOutOfMemory);
+        EXPECT_THROW(list.NewItem(small, huge, 1), EOutOfMemory);
+        TPersonne* person = list.NewItem(small, small, 1);
+        list.Add(person);
+        EXPECT_EQ(list.Count(), 1);
+        EXPECT_EQ(person->Nom(), u"abc");
+    }
+}
+
 // The names of the persons a list makes live in the list's own memory, which goes when the
 // last of them goes: a copy must not share it, and a list emptied and filled again must
 // still hold every name it is given.
