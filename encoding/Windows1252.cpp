@@ -86,7 +86,7 @@ bool ByteMapsToItself(std::uint8_t byte) {
 
 // The bytes looked at between two exits of the scan below: a whole file is scanned before it is
 // read in place or written as it stands, and with an exit every 16 bytes the scan of a 67 MB
-// document took longer than the rest of its save.
+// document took longer than the rest of its save (docs/performance.md).
 constexpr std::size_t ScanBlock = 256;
 
 // A fixed-size block with no exit inside asks only whether some byte lies in 80 to 9F, which

@@ -74,7 +74,8 @@ void WriteAll(int file, std::string_view data) {
 // requests; a large piece (a document's line, a writer's full buffer) goes as it stands, never
 // copied. Every few megabytes it asks the system to start putting what it has on the disk, and
 // a piece larger than that is written a step at a time, so that the disk works while the rest
-// is made and written, and the final wait for the disk is for the last step only.
+// is made and written, and the final wait for the disk is for the last step only (what it
+// buys: docs/performance.md).
 class TContentWriter {
 public:
     explicit TContentWriter(int file)

@@ -12,7 +12,7 @@
 // string's own reserved capacity, reached as the put area of a string buffer, so nothing is
 // zeroed before it is written nor copied after, and the string's length is set once, when it
 // is taken. Staging each piece and appending it instead made the writer at 100,000 persons
-// 4.5-4.9 ms where this takes 4.2-4.3 (against RapidJSON's Writer 1.76x -> 1.97x faster).
+// 4.5-4.9 ms where this takes 4.2-4.3 (docs/performance.md).
 // The document is ASCII, so each code unit is written as its byte.
 class TDocumentBuffer : private std::stringbuf {
 public:

@@ -20,9 +20,8 @@
 // would give, with no name matched in any letter case, no value's kind looked up and no
 // event between the tokens.
 //
-// It is there for speed alone: the loader must read a document at least twice as fast as
-// RapidJSON's UTF-16 DOM, and through the reader's events alone it took nearly twice as long
-// at 100,000 persons (18 to 21 ms against 10.5), only 1.5 to 1.65 times as fast as that DOM.
+// It is there for speed alone: through the reader's events the loader took nearly twice as
+// long at 100,000 persons (18 to 21 ms against 10.5; docs/performance.md).
 //
 // The text is UTF-16 (TChar char16_t) or 8-bit (TChar char), as TJsonCursor reads it.
 template <class TChar> class TWrittenDocumentReader {

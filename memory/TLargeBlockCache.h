@@ -7,7 +7,7 @@
 // Large blocks given back by their owners, kept mapped for the next request of the same size,
 // within a bound. Loading a document again (each "Charger JSON") asks for the very sizes the
 // list it replaces gave back: found here, they come already backed by memory, where fresh
-// mappings would have the system clear every huge page again. Beyond the bound the oldest go
+// mappings would have the system clear every page again. Beyond the bound the oldest go
 // back to the system, so a long session still holds no more than the bound.
 class TLargeBlockCache {
 public:

@@ -10,8 +10,7 @@
 // Why: a list of a million persons (TObjectArena) takes some hundred megabytes in blocks of a
 // few megabytes, released and asked for again at each "Charger JSON". Mapped and given back,
 // eight rounds of loading and releasing a million persons leave the process at 262 MB each
-// time, where through the heap it grew from 262 to 529 MB (the window's peak 761 → 637 MB).
-// Figures from docs/performance.md.
+// time, where through the heap it grew from 262 to 529 MB (docs/performance.md).
 class TLargeBlockMemory : public std::pmr::memory_resource {
 public:
     // One is enough: what it keeps stands in one cache for the whole program.

@@ -20,9 +20,8 @@
 // size, and an object that takes an allocator (a person, for its names) is given one that draws
 // on the arena's own memory, all from TLargeBlockMemory. A million persons then cost a few large
 // allocations instead of three million small ones, and are released in one sweep. Measured
-// against plain `new` and `delete` (docs/performance.md): loader at 100,000 persons 10.4 ms
-// against 92 ms, which alone keeps it twice as fast as RapidJSON's DOM (1.60× without); at
-// 1,000 persons 0.056 against 0.141 ms; "Effacer cas" of 1,000,000 12 against 132 ms.
+// against plain `new` and `delete`: the loader at 100,000 persons took 10.4 ms against 92 ms
+// (docs/performance.md).
 template <class T> class TObjectArena {
 public:
     TObjectArena() = default;

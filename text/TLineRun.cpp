@@ -22,7 +22,7 @@ template <class TUnit> bool IsBreakOrNul(TUnit unit) {
 // block at a time with no early exit inside a block; a document is one line of tens of
 // megabytes. The block test only asks whether some unit is CR or below, a plain comparison
 // that the compiler makes many units at a time; a block that passes it is then looked at
-// closely, so that a tab does not end the fast scan.
+// closely, so that a tab does not end the fast scan (what it buys: docs/performance.md).
 template <class TUnit>
 std::size_t FindBreakOrNul(const TUnit* text, std::size_t size, std::size_t from) {
     constexpr std::size_t Block = 32;
@@ -87,7 +87,7 @@ TBreaks ScanBreaks(const TUnit* text, std::size_t size, TOnUnits units, TOnBreak
 
 // Counted a stretch of at most 65,535 units at a time into a 16-bit sum, which the compiler
 // keeps in vector lanes as wide as the units: through std::count_if's 64-bit count the
-// measure of a 67 MB line took longer than finding its line breaks.
+// measure of a 67 MB line took longer than finding its line breaks (docs/performance.md).
 template <class TUnit>
 std::size_t CountWide(const TUnit* units, std::size_t begin, std::size_t end) noexcept {
     if constexpr (sizeof(TUnit) == 1) {

@@ -21,5 +21,5 @@ struct TNameRoom {
 // narrows it again, two passes and a buffer twice the size for a name that is nearly always
 // ASCII or French. Measured at 1,000,000 persons (demo-json-cli serialiser, one core):
 // the whole command took 167 ms warm and cold through UTF-16 and the window's "Créer", 144 and
-// 141 ms this way (medians of 5 alternated runs, bench/cli_run).
+// 141 ms this way (medians of 5 alternated runs, bench/cli_run; docs/performance.md).
 bool NameUnits(std::string_view bytes, TNameRoom& room, TPersonne::TNameUnits& units);

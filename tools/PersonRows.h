@@ -21,7 +21,7 @@ void ReadPersonRows(std::string_view input, const std::function<void(const TPers
 // Why not the whole input, then its rows: the input of a million persons weighs 19 MB, every
 // page of which is faulted in, zeroed and written once only to be read once. Measured at
 // 1,000,000 persons (demo-json-cli serialiser < file, one core, medians of alternated runs,
-// bench/cli_run): 138 ms warm and 139 cold with the input held whole, 128 and 128 this way;
-// a peak of 66 MB against 49.
+// bench/cli_run): 138 ms warm and 139 cold with the input held whole, 128 and 128 this way
+// (docs/performance.md).
 void ReadPersonRows(const std::function<std::size_t(char* room, std::size_t size)>& read,
                     const std::function<void(const TPersonRow&)>& take);

@@ -16,7 +16,7 @@
 // cost a few instructions each, and the rows are then read three ends at a time, a branch that
 // nearly always goes one way. Measured at 1,000,000 persons (demo-json-cli serialiser, one core,
 // alternated runs): the rows read without making persons in 41 ms through a search for each
-// end, 33 ms this way; the whole command 123 ms against 118.
+// end, 33 ms this way (docs/performance.md).
 void FindRowEnds(std::string_view bytes, std::vector<std::uint64_t>& ends);
 
 constexpr std::uint64_t NonAsciiBefore = std::uint64_t{1} << 63;

@@ -15,8 +15,7 @@
 // well; the old document's pages, written into again, are the process's already. And a new
 // string is sized from an estimate that a document with many escaped letters outgrows, and is
 // then copied whole, where the old document's room fits the same document exactly. At a million
-// persons, after "Charger JSON" and two idle seconds, the window's "Sérialiser en JSON" took
-// 0.18-0.22 s of processor time with a new string and 0.09-0.20 s in the old one's room, a
-// second save 0.08-0.20 s against 0.056-0.058 s, and the step's peak memory went from 219 to
-// 155 MB (bench_window_session, alternated, medians of three).
+// persons, after "Charger JSON" and two idle seconds, a second "Sérialiser en JSON" took
+// 0.056-0.058 s of processor time in the old document's room and 0.08-0.20 s with a new string
+// (bench_window_session, alternated, medians of three; docs/performance.md).
 std::string DocumentInRoom(const TObjectList<TPersonne>& list, std::string room);
