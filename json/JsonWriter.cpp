@@ -2,7 +2,7 @@
 
 #include "EOutOfMemory.h"
 #include "JsonLiterals.h"
-#include "MemberNames.h"
+#include "ListPieces.h"
 #include "PersonFields.h"
 #include "TDocumentBuffer.h"
 #include "TFixedText.h"
@@ -27,12 +27,12 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// The fixed pieces between the values, each with the member name after it. The names need no
-// escaping: they come from names of fields.
-using namespace MemberNames;
-constexpr auto ListHead = JoinedText([] { return std::array{u"{\""sv, OwnsObjects, u"\":"sv}; });
-constexpr auto CountHead = JoinedText([] { return std::array{u",\""sv, ListHelper, u"\":["sv}; });
-constexpr auto ItemsHead = JoinedText([] { return std::array{u"],\""sv, Items, u"\":["sv}; });
+// The fixed pieces between the values. The names need no escaping: they come from names of
+// fields.
+using ListPieces::CountHead;
+using ListPieces::ItemsHead;
+using ListPieces::OwnsHead;
+constexpr std::string_view CountTail = "]"sv;
 constexpr std::string_view ListTail = "]}"sv;
 constexpr std::string_view True = JsonLiterals::True.Narrow();
 constexpr std::string_view False = JsonLiterals::False.Narrow();
@@ -219,10 +219,11 @@ void Write(TDocumentBuffer& buffer, std::string_view piece) {
 }
 
 void WriteDocument(const TObjectList<TPersonne>& list, TDocumentBuffer& buffer) {
-    Write(buffer, ListHead.Narrow());
+    Write(buffer, OwnsHead.Narrow());
     Write(buffer, list.OwnsObjects() ? True : False);
     Write(buffer, CountHead.Narrow());
     buffer.Done(PutInteger(list.Count(), buffer.Room(WidestInteger)));
+    Write(buffer, CountTail);
     Write(buffer, ItemsHead.Narrow());
     WriteSlots(buffer, list.Items());
     Write(buffer, ListTail);
@@ -233,8 +234,8 @@ void WriteDocument(const TObjectList<TPersonne>& list, TDocumentBuffer& buffer) 
 // only makes the room grow.
 std::size_t UnescapedLength(const TObjectList<TPersonne>& list) noexcept {
     constexpr std::size_t IntegerDigits = 3 * PersonFields::IntegerCount;
-    std::size_t length = ListHead.Length + False.size() + CountHead.Length + WidestInteger +
-                         ItemsHead.Length + ListTail.size();
+    std::size_t length = OwnsHead.Length + False.size() + CountHead.Length + WidestInteger +
+                         CountTail.size() + ItemsHead.Length + ListTail.size();
     for (const TPersonne* person : list.Items())
         length += 1 + (person != nullptr ? PersonFrame + IntegerDigits + TextUnits(*person)
                                          : Null.size());

@@ -1,7 +1,7 @@
 #include "TWrittenDocumentReader.h"
 
 #include "JsonLiterals.h"
-#include "MemberNames.h"
+#include "ListPieces.h"
 #include "PersonFields.h"
 #include "TFixedText.h"
 #include "TextConversion.h"
@@ -13,12 +13,10 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// The pieces that stand before each value in the written form, made at compile time from the
-// member names, so that the cursor compares them as it compares literals.
-using namespace MemberNames;
-constexpr auto OwnsHead = JoinedText([] { return std::array{u"{\""sv, OwnsObjects, u"\":"sv}; });
-constexpr auto CountHead = JoinedText([] { return std::array{u",\""sv, ListHelper, u"\":["sv}; });
-constexpr auto ItemsHead = JoinedText([] { return std::array{u",\""sv, Items, u"\":["sv}; });
+// The cursor compares the pieces as it compares literals.
+using ListPieces::CountHead;
+using ListPieces::ItemsHead;
+using ListPieces::OwnsHead;
 
 } // namespace
 
